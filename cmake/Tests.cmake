@@ -1,0 +1,32 @@
+# Every folder under tests/<layer>/ with sources becomes one test program, linked
+# against that layer (and what it sees) plus the shared support code in tests/support.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(coachway_test_support STATIC ${support_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(coachway_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(coachway_test_support PUBLIC coachway_app GTest::gmock GTest::gtest)
+target_compile_definitions(coachway_test_support PUBLIC
+  COACHWAY_BINARY="$<TARGET_FILE:coachway>"
+  COACHWAY_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
+
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+list(FILTER test_sources EXCLUDE REGEX ".*/tests/support/.*")
+set(test_dirs "")
+foreach(src ${test_sources})
+  get_filename_component(dir ${src} DIRECTORY)
+  list(APPEND test_dirs ${dir})
+endforeach()
+list(REMOVE_DUPLICATES test_dirs)
+
+foreach(dir ${test_dirs})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE coachway_test_support GTest::gmock_main)
+  add_dependencies(${name} coachway)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=1")
+endforeach()

@@ -1,0 +1,1 @@
+// keeps a target buildable while its folder is still empty

@@ -1,0 +1,23 @@
+// Everything the command line can set for one run of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;   // stop after this many frames
+    std::optional<double> seconds;    // stop after this much unscaled time
+    std::optional<uint64_t> seed;
+    std::string dataDir;              // resolved, never empty after parsing
+    std::string scene;                // empty: the default first scene
+    std::string reportPath;
+    int width = 1280;
+    int height = 720;
+};
+
+}  // namespace app

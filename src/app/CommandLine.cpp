@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/coachway";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/coachway";
+    return "coachway-data";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    AppOptions& o = result.options;
+    CLI::App cli{"Coachway: drive a bus between towns and serve every stand.", "coachway"};
+    cli.set_version_flag("--version", std::string("coachway ") + COACHWAY_VERSION);
+
+    uint64_t frames = 0, seed = 0;
+    double seconds = 0;
+    std::string size;
+    cli.add_flag("--headless", o.headless, "Run without a window or sound card, at a fixed 1/60 s per frame");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")->check(CLI::PositiveNumber);
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
+    cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
+    cli.add_option("--scene", o.scene, "First scene");
+    cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
+    cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        result.exitCode = cli.exit(e, out, err);
+        // CLI11 returns 0 for --help and --version, which print to out.
+        if (result.exitCode != 0) result.exitCode = 2;
+        result.output = out.str() + err.str();
+        result.exitNow = true;
+        return result;
+    }
+    if (framesOpt->count()) o.frames = frames;
+    if (secondsOpt->count()) o.seconds = seconds;
+    if (seedOpt->count()) o.seed = seed;
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(size);
+        if (!(in >> w >> x >> h) || x != 'x' || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            result.exitNow = true;
+            result.exitCode = 2;
+            result.output = "--size: expected WxH with each side from 64 to 16384, got \"" + size + "\"\n";
+            return result;
+        }
+        o.width = w;
+        o.height = h;
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return result;
+}
+
+}  // namespace app

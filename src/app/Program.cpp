@@ -1,0 +1,103 @@
+#include "app/Program.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Report.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+
+namespace app {
+
+namespace {
+void OnSignal(int) { engine::Application::Quit(); }
+
+bool WriteReport(const std::string& path, nlohmann::json report) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) {
+        engine::Log::Error("cannot write the report to " + path);
+        return false;
+    }
+    out << report.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+int Program::Run() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        engine::Log::Error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(options_.dataDir);
+    engine::Application::SetIdentity("com.coachway.game", COACHWAY_VERSION);
+    engine::Application::ResetQuit();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::Runtime::Settings settings;
+    if (options_.seed) settings.seed = *options_.seed;
+    engine::Runtime runtime(settings);
+
+    std::unique_ptr<engine::Window> window;
+    if (!options_.headless) {
+        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
+        if (!window) {
+            engine::Log::Error("no window could be opened; try --headless");
+            return 1;
+        }
+    }
+
+    content::RegisterAll();
+    const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
+    if (!engine::SceneManager::Exists(first)) {
+        engine::Log::Error("no scene named \"" + first + "\"");
+        return 2;
+    }
+    runtime.LoadSceneNow(first);
+
+    using Clock = std::chrono::steady_clock;
+    const auto wallStart = Clock::now();
+    auto last = wallStart;
+    constexpr float kHeadlessStep = 1.f / 60.f;
+    uint64_t frames = 0;
+    double simulated = 0;
+    while (!engine::Application::quitRequested()) {
+        if (options_.frames && frames >= *options_.frames) break;
+        if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
+        float dt = kHeadlessStep;
+        if (window) {
+            if (!window->PumpEvents()) break;
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frames == 0) dt = kHeadlessStep;
+        }
+        runtime.Frame(dt);
+        if (window) {
+            window->Clear(0.45f, 0.62f, 0.85f);
+            window->Swap();
+        }
+        ++frames;
+        simulated += dt;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+
+    if (!options_.reportPath.empty()) {
+        nlohmann::json report = engine::Report::Collect();
+        report["frames"] = frames;
+        report["simulatedSeconds"] = simulated;
+        report["wallSeconds"] = wall;
+        report["scene"] = runtime.activeScene();
+        if (!WriteReport(options_.reportPath, report)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// A behaviour attached to a game object. The runtime calls the lifecycle hooks in this
+// order: Awake (once, on first activation), OnEnable, Start (once, before the first
+// FixedUpdate or Update), then each frame FixedUpdate / Update / LateUpdate while the
+// component is enabled and its object active in the hierarchy; OnDisable when either stops
+// being true; OnDestroy once, at the end of the frame in which it was destroyed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed sequence owned by this component; it runs at once up to its first wait.
+    // It stops when this component's object is deactivated or destroyed.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopAllSequences();
+    // Calls fn after `seconds` of scaled time, under the same rules as a sequence.
+    SequenceHandle Invoke(std::function<void()> fn, float seconds);
+
+    // Component lookups on the owning object.
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Trigger hooks: `other` is the collider on the other object.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;           // OnEnable delivered and OnDisable not yet
+    bool destroyPending_ = false;
+    int updateSlot_ = -1;         // position in the runtime's update list, -1 when absent
+    std::vector<SequenceHandle> sequences_;
+};
+
+}  // namespace engine
+
+// Component lookups are defined with GameObject.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,57 @@
+#include "engine/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+    const Quaternion qx = glm::angleAxis(glm::radians(xDeg), kRight);
+    const Quaternion qy = glm::angleAxis(glm::radians(yDeg), kUp);
+    const Quaternion qz = glm::angleAxis(glm::radians(zDeg), kForward);
+    return qy * qx * qz;
+}
+
+Quaternion Euler(const Vector3& deg) { return Euler(deg.x, deg.y, deg.z); }
+
+static float Wrap360(float deg) {
+    float r = std::fmod(deg, 360.f);
+    if (r < 0) r += 360.f;
+    if (r >= 360.f) r -= 360.f;
+    return r;
+}
+
+Vector3 EulerAngles(const Quaternion& q) {
+    // Decompose R = Ry * Rx * Rz.
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m[col][row]
+    const float sx = std::clamp(-m[2][1], -1.f, 1.f);
+    const float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+
+float DeltaAngle(float currentDeg, float targetDeg) {
+    float d = std::fmod(targetDeg - currentDeg, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d < -180.f) d += 360.f;
+    return d;
+}
+
+}  // namespace engine

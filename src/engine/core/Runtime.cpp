@@ -1,0 +1,345 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Runtime::Runtime(Settings settings)
+    : settings_(settings),
+      random_(settings.seed ? settings.seed
+                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    if (current_) {
+        Log::Error("a second runtime was created while one exists");
+        std::abort();
+    }
+    current_ = this;
+    time_.fixedDeltaTime = settings.fixedDeltaTime;
+}
+
+Runtime::~Runtime() {
+    shuttingDown_ = true;
+    // Every object goes with its hooks, so systems (still alive) see colliders, sources etc. leave.
+    for (const auto& o : objects_)
+        if (!o->transform().parent()) QueueDestroy(o.get());
+    FlushDestroyed();
+    scheduler_.StopAll();
+    objects_.clear();
+    systems_.clear();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!current_) {
+        Log::Error("no runtime exists");
+        std::abort();
+    }
+    return *current_;
+}
+
+// One frame, in this order:
+//   1. systems' BeginFrame (input is polled)
+//   2. fixed steps: the frame's scaled time is added to an accumulator and spent in steps of
+//      fixedDeltaTime (at most maxFixedStepsPerFrame): pending Starts, every FixedUpdate, then
+//      each system's FixedStep (one physics step, then its trigger enter/stay/exit events)
+//   3. pending Starts, then every Update
+//   4. timed sequences and delayed calls whose waits have passed
+//   5. every LateUpdate
+//   6. systems' Render
+//   7. end of frame: marked objects are destroyed, then a requested scene switch happens
+//   8. systems' EndFrame
+// Components that appear during a pass take part from the next pass on.
+void Runtime::Frame(float unscaledDelta) {
+    if (unscaledDelta < 0) unscaledDelta = 0;
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.unscaledTime += unscaledDelta;
+    t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
+
+    for (auto& s : systems_) s->BeginFrame();
+
+    accumulator_ += t.deltaTime;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= t.fixedDeltaTime && steps < settings_.maxFixedStepsPerFrame) {
+        t.inFixedStep = true;
+        RunPendingStarts();
+        RunPass([](Component* c) { c->FixedUpdate(); });
+        for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        accumulator_ -= t.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == settings_.maxFixedStepsPerFrame) accumulator_ = std::min<double>(accumulator_, t.fixedDeltaTime);
+
+    RunPendingStarts();
+    RunPass([](Component* c) { c->Update(); });
+    scheduler_.ResumeDue(t.time, t.unscaledTime, t.frameCount);
+    RunPass([](Component* c) { c->LateUpdate(); });
+    for (auto& s : systems_) s->Render();
+
+    FlushDestroyed();
+    ProcessSceneRequests();
+    for (auto& s : systems_) s->EndFrame();
+}
+
+template <typename Hook> void Runtime::RunPass(Hook hook) {
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updates_[i];
+        if (c) hook(c);
+    }
+    CompactUpdates();
+}
+
+void Runtime::CompactUpdates() {
+    if (!updatesDirty_) return;
+    size_t out = 0;
+    for (Component* c : updates_) {
+        if (!c) continue;
+        c->updateSlot_ = static_cast<int>(out);
+        updates_[out++] = c;
+    }
+    updates_.resize(out);
+    updatesDirty_ = false;
+}
+
+void Runtime::AddToUpdates(Component* c) {
+    if (c->updateSlot_ >= 0) return;
+    c->updateSlot_ = static_cast<int>(updates_.size());
+    updates_.push_back(c);
+}
+
+void Runtime::RemoveFromUpdates(Component* c) {
+    if (c->updateSlot_ < 0) return;
+    updates_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+    c->updateSlot_ = -1;
+    updatesDirty_ = true;
+}
+
+void Runtime::RunPendingStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (const auto& ref : batch) {
+        Component* c = ref.Get();
+        if (!c || c->started_ || !c->live_ || c->destroyPending_) continue;
+        c->started_ = true;
+        c->Start();
+        if (c->live_ && !c->destroyPending_) AddToUpdates(c);
+    }
+}
+
+void Runtime::Activate(Component* c) {
+    if (c->destroyPending_) return;
+    if (buildDepth_ > 0) {
+        QueueActivation(c);
+        return;
+    }
+    if (!c->owner_->activeInHierarchy()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        // Awake may have deactivated the object or disabled the component.
+        if (!c->owner_->activeInHierarchy() || c->destroyPending_) return;
+    }
+    if (c->enabled_ && !c->live_) {
+        c->live_ = true;
+        c->OnEnable();
+        if (!c->live_) return;
+        if (c->started_)
+            AddToUpdates(c);
+        else
+            pendingStart_.emplace_back(c);
+    }
+}
+
+void Runtime::Deactivate(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    RemoveFromUpdates(c);
+    c->OnDisable();
+}
+
+void Runtime::EndBuild() {
+    if (buildDepth_ <= 0) return;
+    if (--buildDepth_ > 0) return;
+    // Activation may create more objects (outside any batch now), which activate at once.
+    std::vector<Ref<Component>> queue;
+    queue.swap(activationQueue_);
+    for (const auto& ref : queue)
+        if (Component* c = ref.Get()) Activate(c);
+}
+
+GameObject* Runtime::NewObject(const std::string& name) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, name)));
+    return objects_.back().get();
+}
+
+void Runtime::QueueDestroy(GameObject* o) {
+    if (!o || o->destroyPending_) return;
+    // Mark the whole subtree so lookups skip it for the rest of the frame.
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyPending_ = true;
+        for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
+    }
+    destroyQueue_.emplace_back(o);
+}
+
+void Runtime::QueueDestroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+    Deactivate(c);
+    for (SequenceHandle h : c->sequences_) scheduler_.Stop(h);
+    c->sequences_.clear();
+    if (c->awoken_) c->OnDestroy();
+    GameObject* owner = c->owner_;
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> doomed = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Runtime::DestroyNow(GameObject* o) {
+    // Disable the subtree first (parents before children), then tell every component.
+    if (o->activeInHierarchy()) o->PropagateActivation(false);
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
+    }
+    for (GameObject* g : subtree) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            for (SequenceHandle h : c->sequences_) scheduler_.Stop(h);
+            c->sequences_.clear();
+            Deactivate(c);
+            if (c->awoken_) {
+                c->awoken_ = false;  // OnDestroy once
+                c->OnDestroy();
+            }
+        }
+    }
+    if (Transform* p = o->transform().parent()) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform()), siblings.end());
+        o->transform_.parent_ = nullptr;
+    }
+    // Delete children first so nothing points at a freed parent while it goes.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        g->transform_.children_.clear();
+        g->components_.clear();
+        auto& slot = objects_[g->slot_];
+        slot.reset();
+    }
+}
+
+void Runtime::FlushDestroyed() {
+    bool removed = false;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (const auto& ref : comps)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        // Slots must be current before DestroyNow indexes objects_.
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]) objects_[i]->slot_ = i;
+        for (const auto& ref : objs) {
+            if (GameObject* o = ref.Get()) {
+                DestroyNow(o);
+                removed = true;
+            }
+        }
+        if (removed) {
+            objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+            removed = false;
+        }
+    }
+    CompactUpdates();
+}
+
+void Runtime::RegisterScene(const std::string& name, SceneManager::Builder builder) {
+    scenes_[name] = std::move(builder);
+}
+
+void Runtime::RequestScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named \"" + name + "\"");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named \"" + name + "\"");
+        return nullptr;
+    }
+    pendingAsync_ = std::make_shared<AsyncOperation>();
+    pendingAsync_->sceneName = name;
+    return pendingAsync_;
+}
+
+void Runtime::ProcessSceneRequests() {
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        SwitchScene(name);
+        return;
+    }
+    if (!pendingAsync_) return;
+    AsyncOperation& op = *pendingAsync_;
+    if (op.progress < 0.9f) {
+        // The load "works" over a few frames; building happens at activation.
+        op.progress = std::min(0.9f, op.progress + 0.3f);
+        return;
+    }
+    if (!op.allowSceneActivation) return;
+    auto done = std::move(pendingAsync_);
+    SwitchScene(done->sceneName);
+    done->progress = 1;
+    done->isDone = true;
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named \"" + name + "\"");
+        return;
+    }
+    SwitchScene(name);
+}
+
+void Runtime::SwitchScene(const std::string& name) {
+    for (auto& s : systems_) s->BeforeSceneUnload();
+    for (const auto& o : objects_)
+        if (o && !o->transform().parent() && !o->dontDestroyOnLoad_) QueueDestroy(o.get());
+    FlushDestroyed();
+    activeScene_ = name;
+    {
+        BuildScope batch;
+        scenes_.at(name)();
+    }
+    for (auto& s : systems_) s->AfterSceneLoad();
+}
+
+}  // namespace engine

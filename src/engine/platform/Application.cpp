@@ -1,0 +1,107 @@
+#include "engine/platform/Application.h"
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+std::atomic<bool> g_quit{false};
+std::string g_identifier = "com.coachway.game";
+std::string g_version = "0.1.0";
+std::string g_dataPath;
+std::string g_lastUrl;
+bool g_openEnabled = true;
+int g_sleepTimeout = -2;
+}  // namespace
+
+const std::string& Application::identifier() { return g_identifier; }
+const std::string& Application::version() { return g_version; }
+
+std::string Application::platform() {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__APPLE__)
+    return "macOS";
+#else
+    return "Linux";
+#endif
+}
+
+bool Application::isMobilePlatform() { return platform() == "Android"; }
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+void Application::ResetQuit() { g_quit = false; }
+
+std::string Application::EncodeUrl(const std::string& url) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : url) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(static_cast<char>(c)) !=
+                              std::string_view::npos;
+        // A quote is kept out too: the address must never close an argument anywhere downstream.
+        if (keep && c != '\'') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    const std::string encoded = EncodeUrl(url);
+    if (encoded.rfind("https://", 0) != 0 && encoded.rfind("http://", 0) != 0 &&
+        encoded.rfind("market://", 0) != 0) {
+        Log::Error("refused to open an address that is not http(s): " + encoded);
+        return false;
+    }
+    g_lastUrl = encoded;
+    if (!g_openEnabled) return true;
+    char arg0[] = "xdg-open";
+    std::string arg1 = encoded;
+    char* argv[] = {arg0, arg1.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("cannot start xdg-open for " + encoded);
+        return false;
+    }
+    return true;
+}
+
+const std::string& Application::lastOpenedUrl() { return g_lastUrl; }
+void Application::SetOpenUrlEnabled(bool enabled) { g_openEnabled = enabled; }
+
+void Application::SetSleepTimeout(int value) {
+    g_sleepTimeout = value;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (value == -1)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+}
+int Application::sleepTimeout() { return g_sleepTimeout; }
+
+const std::string& Application::persistentDataPath() { return g_dataPath; }
+void Application::SetPersistentDataPath(const std::string& path) { g_dataPath = path; }
+void Application::SetIdentity(const std::string& identifier, const std::string& version) {
+    g_identifier = identifier;
+    g_version = version;
+}
+
+}  // namespace engine

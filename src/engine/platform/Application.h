@@ -1,0 +1,40 @@
+// Application services: identity, platform, quitting, opening an address, the screen's
+// sleep timeout and the folder for kept data.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    static const std::string& identifier();
+    static const std::string& version();
+    // "Linux", "Windows", "macOS" or "Android".
+    static std::string platform();
+    static bool isMobilePlatform();
+
+    // Asks the frame loop to stop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ResetQuit();
+
+    // Opens an http(s) address in the desktop's browser. The address is percent-encoded and
+    // handed to the opener as one argument (never through a shell). False when refused.
+    static bool OpenURL(const std::string& url);
+    // Percent-encodes what must not appear raw in an address (spaces, quotes, controls, ...).
+    static std::string EncodeUrl(const std::string& url);
+    // The last address OpenURL accepted (tests and headless runs open nothing).
+    static const std::string& lastOpenedUrl();
+    static void SetOpenUrlEnabled(bool enabled);
+
+    // -1 never sleep, -2 the system setting; otherwise seconds.
+    static void SetSleepTimeout(int value);
+    static int sleepTimeout();
+
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    static void SetIdentity(const std::string& identifier, const std::string& version);
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The desktop window and its GL context. Only the platform layer sees SDL; the rest of the
+// engine asks this class for the drawable size, the events of the frame and the swap.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Coachway";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+};
+
+class Window {
+public:
+    // Opens the window; null (and an error line) when no display or GL 3.3 context can be had.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings);
+    ~Window();
+
+    // Handles pending window events; false once the player closed the window. Every event is
+    // also handed to the listener (the input system), as an SDL_Event pointer.
+    bool PumpEvents();
+    void SetEventListener(std::function<void(const void* sdlEvent)> listener) { listener_ = std::move(listener); }
+    void Clear(float r, float g, float b);
+    void Swap();
+    int width() const;
+    int height() const;
+    void SetVSync(int count);
+    // The SDL window and GL context for the engine's own input and renderer code.
+    void* nativeWindow() const { return window_; }
+    void* glContext() const { return context_; }
+
+private:
+    Window() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool open_ = true;
+    std::function<void(const void*)> listener_;
+};
+
+}  // namespace engine
