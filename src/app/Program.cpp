@@ -65,21 +65,21 @@ int Program::Run() {
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
     auto last = wallStart;
-    constexpr float kHeadlessStep = 1.f / 60.f;
+    constexpr double kHeadlessStep = 1.0 / 60.0;
     uint64_t frames = 0;
     double simulated = 0;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
-        float dt = kHeadlessStep;
+        double dt = kHeadlessStep;
         if (window) {
             if (!window->PumpEvents()) break;
             const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            dt = std::chrono::duration<double>(now - last).count();
             last = now;
             if (frames == 0) dt = kHeadlessStep;
         }
-        runtime.Frame(dt);
+        runtime.Frame(static_cast<float>(dt));
         if (window) {
             window->Clear(0.45f, 0.62f, 0.85f);
             window->Swap();

@@ -1,0 +1,34 @@
+// Whole runs of the program, headless.
+#include <gtest/gtest.h>
+
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+TEST(Program, HeadlessRunStopsAfterItsFramesAndReports) {
+    TempDir dir;
+    const std::string report = dir.str() + "/report.json";
+    auto run = RunGame({"--headless", "--frames", "90", "--seed", "1", "--data-dir", dir.str() + "/data"}, report);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["frames"], 90);
+    EXPECT_NEAR(run.report["simulatedSeconds"].get<double>(), 1.5, 1e-6);
+    EXPECT_TRUE(run.report["wallSeconds"].is_number());
+    EXPECT_TRUE(run.report["scene"].is_string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data"));  // created when missing
+}
+
+TEST(Program, SecondsLimitCountsSimulatedTime) {
+    TempDir dir;
+    const std::string report = dir.str() + "/report.json";
+    auto run = RunGame({"--headless", "--seconds", "2", "--data-dir", dir.str()}, report);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["frames"], 120);
+}
+
+TEST(Program, UnknownFirstSceneExitsWithAnError) {
+    TempDir dir;
+    auto run = RunGame({"--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir.str()});
+    EXPECT_EQ(run.exitCode, 2);
+}

@@ -1,0 +1,45 @@
+// Runs the built game binary as a child process and reads back its report.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace testing_support {
+
+struct GameRun {
+    int exitCode = -1;
+    nlohmann::json report;
+};
+
+// Starts COACHWAY_BINARY with the arguments (no shell) and waits for it. With a report path,
+// the report is read back when the file exists.
+inline GameRun RunGame(std::vector<std::string> args, const std::string& reportPath = "") {
+    args.insert(args.begin(), COACHWAY_BINARY);
+    if (!reportPath.empty()) {
+        args.push_back("--report");
+        args.push_back(reportPath);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    GameRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (!reportPath.empty()) {
+        std::ifstream in(reportPath);
+        if (in) run.report = nlohmann::json::parse(in, nullptr, false);
+    }
+    return run;
+}
+
+}  // namespace testing_support
