@@ -1,0 +1,91 @@
+#include "content/RouteCatalog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+namespace {
+bool Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string* error) {
+    const std::string where = "route " + std::to_string(index) + ": ";
+    if (!j.is_object()) return Fail(error, where + "not an object");
+    try {
+        r.levelNo = j.at("levelNo").get<std::string>();
+        r.from = j.at("from").get<std::string>();
+        r.to = j.at("to").get<std::string>();
+        r.LevelCash = j.at("LevelCash").get<int>();
+        r.LevelTime = j.value("LevelTime", 0);
+        r.roadWidth = j.value("roadWidth", 9.f);
+        r.savePointEvery = j.value("savePointEvery", 500.f);
+        for (const auto& p : j.at("controlPoints")) {
+            if (!p.is_array() || p.size() != 2) return Fail(error, where + "a control point is not [x, z]");
+            r.controlPoints.push_back({p[0].get<float>(), 0.f, p[1].get<float>()});
+        }
+        for (const auto& s : j.at("stands")) {
+            StandData st;
+            st.distance = s.at("distance").get<float>();
+            st.passengers = s.value("passengers", 0);
+            st.final = s.value("final", false);
+            r.stands.push_back(st);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return Fail(error, where + e.what());
+    }
+    if (r.LevelCash < 0) return Fail(error, where + "LevelCash is negative");
+    if (r.roadWidth < 6 || r.roadWidth > 30) return Fail(error, where + "roadWidth must be 6 to 30 m");
+    if (r.controlPoints.size() < 2) return Fail(error, where + "a road needs at least two control points");
+    if (r.stands.size() < 2) return Fail(error, where + "a route needs at least two stands");
+    for (size_t i = 0; i < r.stands.size(); ++i) {
+        const StandData& s = r.stands[i];
+        const bool last = i + 1 == r.stands.size();
+        if (s.final != last) return Fail(error, where + "only the last stand is final");
+        if (!last && (s.passengers < 1 || s.passengers > 8))
+            return Fail(error, where + "a stand before the last needs 1 to 8 passengers");
+        if (i > 0 && s.distance <= r.stands[i - 1].distance + 50)
+            return Fail(error, where + "stands must be in driving order, 50 m apart at least");
+    }
+    if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
+    return true;
+}
+}  // namespace
+
+std::optional<RouteCatalog> RouteCatalog::Parse(const std::string& text, std::string* error) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("routes") || !doc["routes"].is_array()) {
+        Fail(error, "expected an object with a \"routes\" array");
+        return std::nullopt;
+    }
+    RouteCatalog catalog;
+    for (size_t i = 0; i < doc["routes"].size(); ++i) {
+        RouteData r;
+        if (!ReadRoute(doc["routes"][i], i, r, error)) return std::nullopt;
+        catalog.routes.push_back(std::move(r));
+    }
+    if (catalog.routes.empty()) {
+        Fail(error, "no routes");
+        return std::nullopt;
+    }
+    return catalog;
+}
+
+std::optional<RouteCatalog> RouteCatalog::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        Fail(error, "cannot read " + path);
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    auto catalog = Parse(buffer.str(), error);
+    if (!catalog && error) *error = path + ": " + *error;
+    return catalog;
+}
+
+}  // namespace content

@@ -1,0 +1,38 @@
+// The nine routes as authored in assets/routes.json: label, pay, clock start, the road's
+// control points and the stands along it. Loading checks every value, since the file is
+// edited by hand.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace content {
+
+struct StandData {
+    float distance = 0;  // along the road, metres
+    int passengers = 0;  // spawn points (0 only at the final stand)
+    bool final = false;
+};
+
+struct RouteData {
+    std::string levelNo;
+    std::string from, to;
+    int LevelCash = 0;
+    int LevelTime = 0;
+    float roadWidth = 9;
+    std::vector<engine::Vector3> controlPoints;
+    std::vector<StandData> stands;
+    float savePointEvery = 500;
+};
+
+struct RouteCatalog {
+    std::vector<RouteData> routes;
+    // Reads and checks the catalogue; on failure returns nothing and says why in `error`.
+    static std::optional<RouteCatalog> Load(const std::string& path, std::string* error);
+    static std::optional<RouteCatalog> Parse(const std::string& json, std::string* error);
+};
+
+}  // namespace content

@@ -1,0 +1,88 @@
+// The road curve and the route catalogue: the shipped routes and the checks on hand edits.
+#include <gtest/gtest.h>
+
+#include "content/RoadPath.h"
+#include "content/RouteCatalog.h"
+
+using content::RoadPath;
+using content::RouteCatalog;
+
+TEST(RoadPath, PassesThroughItsControlPointsAndMeasuresLength) {
+    RoadPath straight({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}});
+    EXPECT_NEAR(straight.length(), 200.f, 0.01f);
+    EXPECT_NEAR(straight.PointAt(150).z, 150.f, 0.01f);
+    EXPECT_NEAR(straight.YawAt(10), 0.f, 0.01f);
+    EXPECT_NEAR(straight.RightAt(10).x, 1.f, 1e-5f);
+    EXPECT_NEAR(straight.NearestDistance({5, 0, 120}), 120.f, 0.01f);
+    // Out-of-range distances clamp to the ends.
+    EXPECT_NEAR(straight.PointAt(-5).z, 0.f, 1e-5f);
+    EXPECT_NEAR(straight.PointAt(1e6f).z, 200.f, 1e-3f);
+    RoadPath turn({{0, 0, 0}, {0, 0, 100}, {100, 0, 100}});
+    EXPECT_NEAR(turn.PointAt(turn.length()).x, 100.f, 1e-3f);
+    EXPECT_NEAR(turn.YawAt(turn.length()), 90.f, 3.f);
+}
+
+TEST(RoadPath, ResampleKeepsBothEnds) {
+    RoadPath p({{0, 0, 0}, {0, 0, 250}});
+    auto pts = p.Resample(100);
+    ASSERT_EQ(pts.size(), 4u);
+    EXPECT_NEAR(pts.back().z, 250.f, 1e-3f);
+    EXPECT_TRUE(RoadPath({{1, 0, 1}}).Resample(10).empty());
+}
+
+TEST(RouteCatalog, TheShippedRoutesAreNineAndSound) {
+    std::string error;
+    auto catalog = RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
+    ASSERT_TRUE(catalog) << error;
+    ASSERT_EQ(catalog->routes.size(), 9u);
+    const char* from[] = {"Morbi", "Halved", "Rajkot", "Jasdan", "Jetpur", "Amreli", "Mangrol", "Mahuva", "Limbdi"};
+    const char* to[] = {"Amreli", "Amreli", "Jetpur", "Limbdi", "Mangrol", "Halved", "Amreli", "Jasdan", "Mahuva"};
+    for (size_t i = 0; i < 9; ++i) {
+        const auto& r = catalog->routes[i];
+        EXPECT_EQ(r.from, from[i]);
+        EXPECT_EQ(r.to, to[i]);
+        const float length = RoadPath(r.controlPoints).length();
+        EXPECT_GE(length, 1500.f) << i;
+        EXPECT_LE(length, 4000.f) << i;
+        EXPECT_GE(r.stands.size(), 3u);
+        EXPECT_LE(r.stands.size(), 6u);
+        EXPECT_LT(r.stands.back().distance, length - 40.f) << i;
+        for (size_t s = 0; s + 1 < r.stands.size(); ++s) {
+            EXPECT_GE(r.stands[s].passengers, 2);
+            EXPECT_LE(r.stands[s].passengers, 5);
+        }
+    }
+    // Cash grows with the length of the road.
+    for (size_t i = 0; i < 9; ++i)
+        for (size_t k = 0; k < 9; ++k)
+            if (RoadPath(catalog->routes[i].controlPoints).length() + 200 <
+                RoadPath(catalog->routes[k].controlPoints).length()) {
+                EXPECT_LT(catalog->routes[i].LevelCash, catalog->routes[k].LevelCash) << i << " vs " << k;
+            }
+}
+
+TEST(RouteCatalog, RefusesBrokenHandEdits) {
+    const std::string good =
+        R"({"levelNo":"x","from":"a","to":"b","LevelCash":100,"controlPoints":[[0,0],[0,500]],)"
+        R"("stands":[{"distance":100,"passengers":2},{"distance":300,"final":true}]})";
+    std::string error;
+    EXPECT_TRUE(RouteCatalog::Parse("{\"routes\":[" + good + "]}", &error)) << error;
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"not json", "routes"},
+        {R"({"routes":[]})", "no routes"},
+        {R"({"routes":[{"levelNo":"x"}]})", "route 0"},
+        {R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":-1,"controlPoints":[[0,0],[0,9]],"stands":[]}]})",
+         "negative"},
+        {R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,500]],)"
+         R"("stands":[{"distance":100,"final":true},{"distance":300,"final":true}]}]})",
+         "final"},
+        {R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,500]],)"
+         R"("stands":[{"distance":300,"passengers":2},{"distance":100,"final":true}]}]})",
+         "order"},
+    };
+    for (const auto& [text, why] : broken) {
+        error.clear();
+        EXPECT_FALSE(RouteCatalog::Parse(text, &error)) << text;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
