@@ -1,0 +1,79 @@
+// The store's file, prefs.sqlite3: opening and checking it, moving an unreadable one aside,
+// loading its rows and committing batches of changes. The only code that talks to SQLite.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/prefs/PrefValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Changes gathered for one transaction: nullopt deletes the key; clearAll empties the table
+// before the changes are applied.
+struct PrefBatch {
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    bool clearAll = false;
+    std::unordered_map<std::string, std::optional<PrefValue>, KeyHash, std::equal_to<>> changes;
+    bool empty() const { return !clearAll && changes.empty(); }
+};
+
+class PrefFile {
+public:
+    enum class Status {
+        Ready,    // open and checked (rows loaded when asked)
+        Refused,  // the disk or the system would not let us open or create it; try again later
+    };
+    using RowSink = std::function<void(std::string key, PrefValue value)>;
+
+    PrefFile(std::string path, std::chrono::milliseconds busyTimeout);
+    ~PrefFile();
+    PrefFile(const PrefFile&) = delete;
+    PrefFile& operator=(const PrefFile&) = delete;
+
+    // Opens the file, creating it when missing, and hands every row to `sink` (may be null).
+    // A file that is not this store (garbage, another schema, truncated, locked) is renamed to
+    // <path>.unreadable-<UTC time> and a fresh one is started, unless rows were already loaded
+    // from this path: then it is left alone and Refused is returned.
+    Status Open(const RowSink& sink);
+    // Commits the batch in one transaction, opening the file first when needed. False (and
+    // the reason in `error`) when it was refused; nothing of the batch is then committed.
+    bool Write(const PrefBatch& batch, std::string* error);
+    bool isOpen() const { return db_ != nullptr; }
+    // Why the last Open was refused.
+    const std::string& lastError() const { return lastError_; }
+    const std::string& path() const { return path_; }
+
+    // The current UTC time as used in the name of a moved-aside file (20240131T235959Z).
+    static std::string UtcStamp();
+
+private:
+    enum class Attempt { Ok, Unreadable, Refused };
+    Attempt TryOpen(const RowSink& sink, std::string* why);
+    Attempt CheckSchema(bool* empty, std::string* why);
+    Attempt Load(const RowSink& sink, std::string* why);
+    bool MoveAside(std::string* movedTo, std::string* why);
+    bool Exec(const char* sql, std::string* error);
+    Attempt Classify(int rc) const;
+    void Close();
+
+    std::string path_;
+    std::chrono::milliseconds busyTimeout_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    bool everOpened_ = false;  // rows of this path may be in memory: never move it aside
+    std::string lastError_;
+};
+
+}  // namespace engine

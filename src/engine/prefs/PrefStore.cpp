@@ -1,0 +1,89 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefFile.h"
+#include "engine/prefs/PrefWriter.h"
+
+namespace engine {
+
+PrefStore::PrefStore() = default;
+
+PrefStore::PrefStore(const std::string& filePath, Options options) : filePath_(filePath) {
+    auto file = std::make_unique<PrefFile>(filePath, options.busyTimeout);
+    const auto status = file->Open([this](std::string key, PrefValue value) {
+        values_.insert_or_assign(std::move(key), std::move(value));
+    });
+    // One error for the whole outage: the writer retries quietly after this.
+    const bool refused = status == PrefFile::Status::Refused;
+    if (refused)
+        Log::Error("prefs: " + file->lastError() + "; keeping every value in memory and trying again");
+    writer_ = std::make_unique<PrefWriter>(std::move(file), options, refused);
+}
+
+PrefStore::~PrefStore() = default;
+
+const PrefValue* PrefStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+int32_t PrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const PrefValue* v = Find(key);
+    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const PrefValue* v = Find(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const PrefValue* v = Find(key);
+    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string(defaultValue);
+}
+
+namespace {
+// Same kind and the same bits (so NaN equals NaN and -0 differs from 0).
+bool Same(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+}  // namespace
+
+void PrefStore::Set(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (Same(it->second, value)) return;  // settings screens store unchanged values often
+        it->second = std::move(value);
+    } else {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    }
+    if (writer_) writer_->Put(key, it->second);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (writer_) writer_->Erase(key);
+}
+
+void PrefStore::DeleteAll() {
+    values_.clear();
+    if (writer_) writer_->EraseAll();
+}
+
+bool PrefStore::Flush() {
+    return writer_ ? writer_->Flush() : true;
+}
+
+}  // namespace engine

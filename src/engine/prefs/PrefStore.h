@@ -1,0 +1,70 @@
+// One preference store: the values in memory (the only thing reads and writes touch) and,
+// when it has a file, the background writer that commits changes to it in batches.
+// Reads and writes belong to one thread (the main thread); the writer has its own.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/prefs/PrefValue.h"
+
+namespace engine {
+
+class PrefWriter;
+
+class PrefStore {
+public:
+    struct Options {
+        // How long the writer gathers changes before committing them as one batch.
+        std::chrono::milliseconds batchDelay{250};
+        // How long the writer waits before trying again after the disk refused a batch.
+        std::chrono::milliseconds retryInterval{5000};
+        // How long opening waits for another process's lock before calling the file unreadable.
+        std::chrono::milliseconds busyTimeout{1000};
+        // False: changes reach the file only on Flush (tests that need exact batches).
+        bool backgroundWriter = true;
+    };
+
+    // A store that keeps everything in memory only.
+    PrefStore();
+    // The store of `filePath`: loads what the file holds, then writes changes back to it.
+    PrefStore(const std::string& filePath, Options options);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Typed reads: the default when the key is absent or holds another kind.
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+    float GetFloat(std::string_view key, float defaultValue) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    // The value under the key, whatever its kind; null when absent.
+    const PrefValue* Find(std::string_view key) const;
+    bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+    size_t size() const { return values_.size(); }
+
+    void Set(std::string_view key, PrefValue value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits every change made so far, now, on the calling thread. False when the disk
+    // refused; the changes stay queued and the writer tries again later.
+    bool Flush();
+    // The file behind the store; empty for a memory-only store.
+    const std::string& filePath() const { return filePath_; }
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
+    std::string filePath_;
+    std::unique_ptr<PrefWriter> writer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/prefs/PrefWriter.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using Clock = std::chrono::steady_clock;
+
+PrefWriter::PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, bool refused)
+    : file_(std::move(file)), options_(options), failing_(refused) {
+    retryAt_ = Clock::now() + options_.retryInterval;
+    if (options_.backgroundWriter) thread_ = std::thread([this] { Run(); });
+}
+
+PrefWriter::~PrefWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    Flush();
+}
+
+void PrefWriter::Queued() {
+    if (pending_.changes.size() + (pending_.clearAll ? 1 : 0) == 1) {
+        firstChange_ = Clock::now();
+        wake_.notify_one();
+    }
+}
+
+void PrefWriter::Put(std::string_view key, const PrefValue& value) {
+    std::lock_guard lock(mutex_);
+    if (auto it = pending_.changes.find(key); it != pending_.changes.end())
+        it->second = value;
+    else
+        pending_.changes.emplace(std::string(key), value);
+    Queued();
+}
+
+void PrefWriter::Erase(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    if (auto it = pending_.changes.find(key); it != pending_.changes.end())
+        it->second.reset();
+    else
+        pending_.changes.emplace(std::string(key), std::nullopt);
+    Queued();
+}
+
+void PrefWriter::EraseAll() {
+    std::lock_guard lock(mutex_);
+    pending_.changes.clear();
+    pending_.clearAll = true;
+    Queued();
+}
+
+bool PrefWriter::Flush() {
+    std::lock_guard fileLock(fileMutex_);
+    return WriteNow();
+}
+
+bool PrefWriter::WriteNow() {
+    PrefBatch batch;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return true;  // failed batches are queued again, so all is committed
+        std::swap(batch, pending_);
+    }
+    std::string error;
+    if (file_->Write(batch, &error)) {
+        std::lock_guard lock(mutex_);
+        if (failing_) Log::Info("prefs: writing to " + file_->path() + " again");
+        failing_ = false;
+        return true;
+    }
+    std::lock_guard lock(mutex_);
+    // Queue the refused batch again under whatever changed since; a later DeleteAll wins.
+    if (!pending_.clearAll) {
+        pending_.clearAll = batch.clearAll;
+        pending_.changes.merge(batch.changes);  // keeps the newer entries already in pending_
+    }
+    if (!failing_)
+        Log::Error("prefs: cannot write " + file_->path() + ": " + error +
+                   "; keeping every value in memory and trying again");
+    failing_ = true;
+    retryAt_ = Clock::now() + options_.retryInterval;
+    firstChange_ = Clock::now();
+    return false;
+}
+
+void PrefWriter::Run() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        if (pending_.empty()) {
+            wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+            continue;
+        }
+        const auto due = failing_ ? retryAt_ : firstChange_ + options_.batchDelay;
+        if (wake_.wait_until(lock, due, [&] { return stop_; })) break;
+        if (Clock::now() < due || pending_.empty()) continue;
+        lock.unlock();
+        {
+            std::lock_guard fileLock(fileMutex_);
+            WriteNow();
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// The background writer of a store with a file: collects changed keys and commits them as one
+// transaction per batch, soon after they change, or at once on Flush. When the disk refuses a
+// batch the changes stay queued (newer ones win), one error is logged, and it tries again.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "engine/prefs/PrefFile.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace engine {
+
+class PrefWriter {
+public:
+    // `refused`: opening the file was already refused (and reported); retry quietly.
+    PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, bool refused);
+    // Commits what is queued (once more) and stops the thread.
+    ~PrefWriter();
+    PrefWriter(const PrefWriter&) = delete;
+    PrefWriter& operator=(const PrefWriter&) = delete;
+
+    // Queue one change; cheap, never touches the disk.
+    void Put(std::string_view key, const PrefValue& value);
+    void Erase(std::string_view key);
+    void EraseAll();
+    // Commits everything queued so far on the calling thread. False when refused.
+    bool Flush();
+
+private:
+    void Queued();    // call with mutex_ held after adding to pending_
+    bool WriteNow();  // with fileMutex_ held
+    void Run();
+
+    std::unique_ptr<PrefFile> file_;
+    PrefStore::Options options_;
+
+    std::mutex fileMutex_;  // one batch at a time, in the order they were taken; before mutex_
+    std::mutex mutex_;      // guards everything below
+    std::condition_variable wake_;
+    PrefBatch pending_;
+    std::chrono::steady_clock::time_point firstChange_;
+    std::chrono::steady_clock::time_point retryAt_;
+    bool failing_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine
