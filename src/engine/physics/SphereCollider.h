@@ -1,0 +1,18 @@
+// A sphere collider of `radius` around the collider's centre.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void SetRadius(float r);
+    ShapeDesc Shape() const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine

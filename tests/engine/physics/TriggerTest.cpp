@@ -1,0 +1,198 @@
+// Trigger enter / stay / exit, delivered to both objects and naming each collider's object.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/FlatGround.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::RigidBody;
+using testing_support::FlatGround;
+
+namespace {
+
+class TriggerLog : public engine::Component {
+public:
+    explicit TriggerLog(std::vector<std::string>* log) : log_(log) {}
+    void OnTriggerEnter(Collider& o) override { Add("enter", o); }
+    void OnTriggerStay(Collider& o) override { Add("stay", o); }
+    void OnTriggerExit(Collider& o) override { Add("exit", o); }
+
+private:
+    void Add(const char* what, Collider& o) {
+        log_->push_back(gameObject().name() + " " + what + " " + o.gameObject().name());
+    }
+    std::vector<std::string>* log_;
+};
+
+size_t Count(const std::vector<std::string>& log, const std::string& line) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+}
+
+// A bus body (gravity off, moving along +z) with four small corner colliders on children.
+struct BusWithCorners {
+    GameObject* bus = nullptr;
+    RigidBody* body = nullptr;
+    std::vector<GameObject*> corners;
+
+    BusWithCorners(std::vector<std::string>* log, bool cornersAreTriggers) {
+        bus = GameObject::Create("Bus");
+        bus->SetTag("Player");
+        bus->transform().SetPosition({0, 1, -20});
+        body = bus->AddComponent<RigidBody>();
+        body->SetUseGravity(false);
+        const char* names[] = {"FL", "FR", "BL", "BR"};
+        const float xs[] = {-1, 1, -1, 1};
+        const float zs[] = {3, 3, -3, -3};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* c = GameObject::Create(names[i], &bus->transform());
+            c->transform().SetLocalPosition({xs[i], 0, zs[i]});
+            auto* box = c->AddComponent<BoxCollider>();
+            box->SetSize({0.2f, 0.2f, 0.2f});
+            box->SetTrigger(cornersAreTriggers);
+            c->AddComponent<TriggerLog>(log);
+            corners.push_back(c);
+        }
+    }
+};
+
+GameObject* MakeZone(std::vector<std::string>* log) {
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform().SetPosition({0, 1, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({4, 2, 8});
+    box->SetTrigger(true);
+    zone->AddComponent<TriggerLog>(log);
+    return zone;
+}
+
+}  // namespace
+
+class TriggerCornerTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TriggerCornerTest, EachCornerEntersStaysAndExitsByItsOwnName) {
+    std::vector<std::string> log;  // outlives the scene, which sends exits as it goes
+    FlatGround scene;
+    MakeZone(&log);
+    BusWithCorners bus(&log, GetParam());
+    bus.body->SetVelocity({0, 0, 10});
+    // Drive until the whole bus sits in the zone: the front corners enter first.
+    scene.Seconds(1.65f);  // z = -3.5: FL/FR at -0.5, BL/BR at -6.5
+    EXPECT_EQ(Count(log, "Zone enter FL"), 1u);
+    EXPECT_EQ(Count(log, "Zone enter FR"), 1u);
+    EXPECT_EQ(Count(log, "FL enter Zone"), 1u);
+    EXPECT_EQ(Count(log, "Zone enter BL"), 0u);
+    scene.Seconds(0.35f);  // z = 0: all four inside
+    EXPECT_EQ(Count(log, "Zone enter BL"), 1u);
+    EXPECT_EQ(Count(log, "Zone enter BR"), 1u);
+    bus.body->SetVelocity({0, 0, 0});
+    log.clear();
+    scene.Steps(10);
+    // Stay every fixed step, on both sides.
+    for (const char* n : {"FL", "FR", "BL", "BR"}) {
+        EXPECT_EQ(Count(log, std::string("Zone stay ") + n), 10u) << n;
+        EXPECT_EQ(Count(log, std::string(n) + " stay Zone"), 10u) << n;
+    }
+    EXPECT_EQ(Count(log, "Zone enter FL"), 0u);
+    log.clear();
+    bus.body->SetVelocity({0, 0, 10});
+    scene.Seconds(1.5f);  // z = 15: every corner out
+    for (const char* n : {"FL", "FR", "BL", "BR"}) {
+        EXPECT_EQ(Count(log, std::string("Zone exit ") + n), 1u) << n;
+        EXPECT_EQ(Count(log, std::string(n) + " exit Zone"), 1u) << n;
+    }
+    EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolidOrTriggerCorners, TriggerCornerTest, ::testing::Values(false, true));
+
+TEST(TriggerTest, DeactivatedColliderSendsItsExitAtOnce) {
+    std::vector<std::string> log;  // outlives the scene, which sends exits as it goes
+    FlatGround scene;
+    MakeZone(&log);
+    BusWithCorners bus(&log, false);
+    bus.bus->transform().SetPosition({0, 1, 0});
+    scene.Steps(2);
+    ASSERT_EQ(Count(log, "Zone enter FL"), 1u);
+    log.clear();
+    bus.corners[0]->SetActive(false);
+    EXPECT_EQ(Count(log, "Zone exit FL"), 1u);
+    EXPECT_EQ(log.size(), 1u);  // the deactivated side no longer listens
+    scene.Steps(3);
+    EXPECT_EQ(Count(log, "Zone stay FL"), 0u);
+    EXPECT_EQ(Count(log, "Zone stay FR"), 3u);
+    // Back again: a fresh enter.
+    bus.corners[0]->SetActive(true);
+    scene.Steps(1);
+    EXPECT_EQ(Count(log, "Zone enter FL"), 1u);
+}
+
+TEST(TriggerTest, DestroyedObjectAndDisabledColliderSendExits) {
+    std::vector<std::string> log;  // outlives the scene, which sends exits as it goes
+    FlatGround scene;
+    MakeZone(&log);
+    BusWithCorners bus(&log, true);
+    bus.bus->transform().SetPosition({0, 1, 0});
+    scene.Steps(2);
+    log.clear();
+    bus.corners[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(Count(log, "Zone exit FR"), 1u);
+    EXPECT_EQ(Count(log, "FR exit Zone"), 1u);  // its object is still active and hears it
+    GameObject::Destroy(bus.bus);
+    scene.Steps(1);  // destruction happens at the end of this frame
+    EXPECT_EQ(Count(log, "Zone exit FL"), 1u);
+    EXPECT_EQ(Count(log, "Zone exit BL"), 1u);
+    EXPECT_EQ(Count(log, "Zone exit BR"), 1u);
+    EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
+    scene.Steps(2);
+}
+
+TEST(TriggerTest, ZoneThatDeactivatesItselfOnEnterIsSafe) {
+    class OneShot : public engine::Component {
+    public:
+        int enters = 0;
+        void OnTriggerEnter(Collider&) override {
+            ++enters;
+            gameObject().SetActive(false);
+        }
+    };
+    std::vector<std::string> log;
+    FlatGround scene;
+    GameObject* point = GameObject::Create("SavePoint");
+    auto* box = point->AddComponent<BoxCollider>();
+    box->SetSize({4, 2, 8});
+    box->SetTrigger(true);
+    auto* shot = point->AddComponent<OneShot>();
+    BusWithCorners bus(&log, false);
+    bus.bus->transform().SetPosition({0, 0, 0});
+    scene.Steps(3);
+    EXPECT_EQ(shot->enters, 1);
+    EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
+}
+
+TEST(TriggerTest, TriggerRidingOnABodyMeetsAnotherBody) {
+    std::vector<std::string> log;  // outlives the scene, which sends exits as it goes
+    FlatGround scene;
+    GameObject* passenger = GameObject::Create("Passenger");
+    passenger->transform().SetPosition({0, 1, -5});
+    auto* range = passenger->AddComponent<engine::SphereCollider>();
+    range->SetRadius(2);
+    range->SetTrigger(true);
+    auto* prb = passenger->AddComponent<RigidBody>();
+    prb->SetUseGravity(false);
+    passenger->AddComponent<TriggerLog>(&log);
+    BusWithCorners bus(&log, false);
+    bus.body->SetVelocity({0, 0, 10});
+    scene.Seconds(2);
+    EXPECT_GE(Count(log, "Passenger enter FL"), 1u);
+    EXPECT_GE(Count(log, "FL enter Passenger"), 1u);
+    EXPECT_GE(Count(log, "Passenger stay FL"), 1u);
+}
