@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 
@@ -44,6 +45,7 @@ int Program::Run() {
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     engine::Runtime runtime(settings);
+    runtime.AddSystem<engine::PhysicsWorld>();
 
     std::unique_ptr<engine::Window> window;
     if (!options_.headless) {
