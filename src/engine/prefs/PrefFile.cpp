@@ -205,13 +205,14 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
     Statement list;
     int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &list.st, nullptr);
     bool hasPrefs = false, hasOther = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(list.st)) == SQLITE_ROW) {
-        const std::string type = ColumnText(list.st, 0), name = ColumnText(list.st, 1);
-        if (type == "table" && name == "prefs")
-            hasPrefs = true;
-        else if (type == "table")
-            hasOther = true;
-    }
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(list.st)) == SQLITE_ROW) {
+            const std::string type = ColumnText(list.st, 0), name = ColumnText(list.st, 1);
+            if (type == "table" && name == "prefs")
+                hasPrefs = true;
+            else if (type == "table")
+                hasOther = true;
+        }
     if (rc != SQLITE_DONE) {
         *why = ErrorText(db_, rc);
         return Classify(rc);
@@ -234,16 +235,17 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
                             &info.st, nullptr);
     size_t n = 0;
     bool same = true;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(info.st)) == SQLITE_ROW) {
-        if (n < std::size(expected)) {
-            const Column& c = expected[n];
-            same = same && ColumnText(info.st, 0) == c.name &&
-                   sqlite3_stricmp(ColumnText(info.st, 1).c_str(), c.type) == 0 &&
-                   sqlite3_column_int(info.st, 2) == c.notNull &&
-                   (sqlite3_column_int(info.st, 3) != 0) == (c.pk != 0);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(info.st)) == SQLITE_ROW) {
+            if (n < std::size(expected)) {
+                const Column& c = expected[n];
+                same = same && ColumnText(info.st, 0) == c.name &&
+                       sqlite3_stricmp(ColumnText(info.st, 1).c_str(), c.type) == 0 &&
+                       sqlite3_column_int(info.st, 2) == c.notNull &&
+                       (sqlite3_column_int(info.st, 3) != 0) == (c.pk != 0);
+            }
+            ++n;
         }
-        ++n;
-    }
     if (rc != SQLITE_DONE) {
         *why = ErrorText(db_, rc);
         return Classify(rc);
@@ -272,18 +274,19 @@ PrefFile::Attempt PrefFile::Load(const RowSink& sink, std::string* why) {
     Statement rows;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &rows.st, nullptr);
     size_t skipped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
-        if (sqlite3_column_type(rows.st, 0) != SQLITE_TEXT) {
-            ++skipped;
-            continue;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
+            if (sqlite3_column_type(rows.st, 0) != SQLITE_TEXT) {
+                ++skipped;
+                continue;
+            }
+            auto value = DecodeValue(ColumnText(rows.st, 1), rows.st, 2);
+            if (!value) {
+                ++skipped;  // unknown kind or a value of another type: reads as the default
+                continue;
+            }
+            sink(ColumnText(rows.st, 0), std::move(*value));
         }
-        auto value = DecodeValue(ColumnText(rows.st, 1), rows.st, 2);
-        if (!value) {
-            ++skipped;  // unknown kind or a value of another type: reads as the default
-            continue;
-        }
-        sink(ColumnText(rows.st, 0), std::move(*value));
-    }
     if (rc != SQLITE_DONE) {
         *why = ErrorText(db_, rc);
         return Classify(rc);
