@@ -1,0 +1,121 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Font::Impl {
+    stbtt_fontinfo info{};
+};
+
+namespace {
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+Font& Font::Default() {
+    static Font font(ReadFile(COACHWAY_FONT_PATH));
+    static bool reported = false;
+    if (!font.ok() && !reported) {
+        reported = true;
+        Log::Error(std::string("cannot read the UI font ") + COACHWAY_FONT_PATH + "; texts stay blank");
+    }
+    return font;
+}
+
+Font::Font(std::vector<unsigned char> ttf) : impl_(std::make_unique<Impl>()), data_(std::move(ttf)) {
+    atlas_ = std::make_unique<Texture>(kAtlasSize, kAtlasSize);
+    atlas_->SetName("font atlas");
+    if (data_.size() < 12) return;
+    const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) return;
+    stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
+    ok_ = true;
+    ResetAtlas();
+}
+
+Font::~Font() = default;
+
+float Font::Scale(int pixelSize) const {
+    return ok_ ? stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize)) : 0.f;
+}
+
+float Font::Ascent(int pixelSize) const { return static_cast<float>(ascent_) * Scale(pixelSize); }
+float Font::Descent(int pixelSize) const { return static_cast<float>(descent_) * Scale(pixelSize); }
+float Font::LineHeight(int pixelSize) const {
+    return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(pixelSize);
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
+    if (!ok_) return 0;
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
+                                                            static_cast<int>(right))) *
+           Scale(pixelSize);
+}
+
+void Font::ResetAtlas() {
+    glyphs_.clear();
+    std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
+    // White everywhere, so the renderer can sample rgb; alpha carries the coverage.
+    for (size_t i = 0; i < atlas_->pixels().size(); i += 4) atlas_->pixels()[i] = atlas_->pixels()[i + 1] = atlas_->pixels()[i + 2] = 255;
+    atlas_->MarkChanged();
+    penX_ = penY_ = 1;
+    rowHeight_ = 0;
+    ++generation_;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph g;
+    if (!ok_) return glyphs_[key] = g;
+    const float scale = Scale(pixelSize);
+    int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    if (glyph == 0 && codepoint != 0xFFFD) glyph = stbtt_FindGlyphIndex(&impl_->info, 0xFFFD);
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0 && w < kAtlasSize - 2 && h < kAtlasSize - 2) {
+        if (penX_ + w + 1 > kAtlasSize) {
+            penX_ = 1;
+            penY_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (penY_ + h + 1 > kAtlasSize) {
+            // Full: start over. Glyphs handed out before are stale; the generation says so.
+            ResetAtlas();
+        }
+        std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
+        stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, glyph);
+        auto& px = atlas_->pixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[(static_cast<size_t>(penY_ + y) * kAtlasSize + static_cast<size_t>(penX_ + x)) * 4 + 3] =
+                    bitmap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        atlas_->MarkChanged();
+        const float inv = 1.f / static_cast<float>(kAtlasSize);
+        g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
+        g.uv = {static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv, static_cast<float>(penX_ + w) * inv,
+                static_cast<float>(penY_ + h) * inv};
+        penX_ += w + 1;
+        rowHeight_ = std::max(rowHeight_, h);
+    }
+    return glyphs_[key] = g;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// A coloured, optionally textured rectangle. Filled images show only part of themselves by
+// `fillAmount`: a horizontal or vertical bar, or a radial sweep around the centre (gauges,
+// progress bars, countdown rings).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // Horizontal: Left/Right; vertical: Bottom/Top; radial: where the sweep starts.
+    enum class FillOrigin { Left, Right, Bottom, Top };
+
+    Ref<Texture> sprite;
+    // Shown instead of the sprite while set (a button's pressed or disabled sprite).
+    Ref<Texture> overrideSprite;
+    // Part of the sprite shown: u0, v0 (top-left), u1, v1.
+    Vector4 uvRect{0, 0, 1, 1};
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    bool fillClockwise = true;
+
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1]; NaN leaves the amount unchanged.
+    void SetFillAmount(float amount);
+    void SetSprite(Texture* texture) { sprite = texture; }
+    // The sprite that is drawn now.
+    const Texture* activeSprite() const;
+
+    void Populate(UiDrawList& list, const UiRect& screenRect, float pixelScale, float alpha) override;
+
+    // Vertices of the filled shape for `r` (triangles, three vertices each); empty when nothing shows.
+    std::vector<UiVertex> FillGeometry(const UiRect& r, const Color& c) const;
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace engine

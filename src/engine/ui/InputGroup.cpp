@@ -1,0 +1,18 @@
+#include "engine/ui/InputGroup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+bool InputGroup::AllowsInteraction(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        for (InputGroup* g : t->gameObject().GetComponents<InputGroup>()) {
+            if (!g->enabled()) continue;
+            if (!g->interactable) return false;
+            if (g->ignoreParentGroups) return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiSystem::UiSystem() {
+    if (current_) Log::Error("a second UI system was created; the newest one draws");
+    current_ = this;
+}
+
+UiSystem::~UiSystem() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+    if (width > 0 && height > 0) screen_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void UiSystem::Layout() {
+    nodes_.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Transform* p = c->transform().parent();
+        // Nested canvases are drawn as part of the root canvas above them.
+        bool nested = false;
+        for (; p && !nested; p = p->parent()) nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        if (!nested) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->creationOrder() < b->creationOrder();
+    });
+    for (Canvas* c : roots) {
+        const float s = c->ComputeScale(screen_);
+        const UiRect full{0, 0, screen_.x / s, screen_.y / s};
+        Walk(c->gameObject(), full, {1, 1}, s, Group{});
+    }
+}
+
+void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, float canvasScale, Group group) {
+    if (!o.activeSelf() || o.IsDestroyPending()) return;
+    if (Canvas* cv = o.GetComponent<Canvas>(); cv && !cv->enabled()) return;
+    for (InputGroup* g : o.GetComponents<InputGroup>()) {
+        if (!g->enabled()) continue;
+        group.alpha *= Clamp01(g->alpha);
+        group.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (group.blocks && g->blocksRaycasts);
+    }
+    UiRect rect = parent;
+    Vector2 childScale = scale;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+        rect = rt->Compute(parent, scale);
+        rt->SetLayout(rect, canvasScale);
+        const Vector3& ls = o.transform().localScale();
+        childScale = scale * Vector2(ls.x, ls.y);
+    }
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled()) 
+            nodes_.push_back({g, rect.Scaled(canvasScale), canvasScale * childScale.y, group.alpha, group.blocks, Ref<Graphic>(g)});
+    for (Transform* child : o.transform().children()) Walk(child->gameObject(), rect, childScale, canvasScale, group);
+}
+
+void UiSystem::Fill() {
+    Font& font = Font::Default();
+    // Glyphs baked while filling can overflow the atlas and move; then fill once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = font.generation();
+        list_.Clear();
+        for (const Node& n : nodes_) n.graphic->Populate(list_, n.screenRect, n.pixelScale, n.alpha);
+        if (font.generation() == generation) break;
+    }
+}
+
+void UiSystem::Render() {
+    Layout();
+    Fill();
+    if (sink_) sink_(list_);
+}
+
+Graphic* UiSystem::Raycast(const Vector2& p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->screenRect.Contains(p)) continue;
+        Graphic* g = it->ref.Get();
+        if (g && g->raycastTarget && g->isActiveAndEnabled()) return g;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
