@@ -60,6 +60,7 @@ bool Same(const PrefValue& a, const PrefValue& b) {
 }  // namespace
 
 void PrefStore::Set(std::string_view key, PrefValue value) {
+    if (observer_) observer_(key, value);
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (Same(it->second, value)) return;  // settings screens store unchanged values often

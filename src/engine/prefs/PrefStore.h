@@ -51,6 +51,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Called on every write call, changed or not (debug tools, tests that check write order).
+    using WriteObserver = std::function<void(std::string_view key, const PrefValue& value)>;
+    void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
     // Commits every change made so far, now, on the calling thread. False when the disk
     // refused; the changes stay queued and the writer tries again later.
     bool Flush();
@@ -65,6 +69,7 @@ private:
     std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
     std::string filePath_;
     std::unique_ptr<PrefWriter> writer_;
+    WriteObserver observer_;
 };
 
 }  // namespace engine
