@@ -104,25 +104,42 @@ float ClipSynth::EnvelopeAt(const Envelope& e, float t, float duration) const {
 void ClipSynth::AddTone(const Tone& tone) {
     const auto first = static_cast<int64_t>(std::llround(tone.start * sampleRate_));
     const auto count = static_cast<int64_t>(std::llround(tone.duration * sampleRate_));
-    const float nyquist = sampleRate_ * 0.5f;
+    if (count <= 0 || tone.frequency <= 0) return;
     const float glide = tone.frequencyEnd > 0 ? std::log(tone.frequencyEnd / tone.frequency) : 0.f;
-    double phase = 0;
-    for (int64_t n = 0; n < count; ++n) {
-        const float t = static_cast<float>(n) / sampleRate_;
-        const float along = count > 1 ? static_cast<float>(n) / static_cast<float>(count - 1) : 0.f;
-        float f = tone.frequency * std::exp(glide * along);
-        if (tone.vibratoCents > 0)
-            f *= std::pow(2.f, tone.vibratoCents / 1200.f * std::sin(kTwoPi * tone.vibratoHz * t));
-        phase += static_cast<double>(f) / sampleRate_;
-        phase -= std::floor(phase);
-        const float p = kTwoPi * static_cast<float>(phase);
+    // One cycle of the wave, with only the partials that stay under Nyquist at the tone's
+    // highest pitch, looked up per sample: much cheaper than summing partials every sample.
+    const float highest = std::max(tone.frequency, tone.frequencyEnd) *
+                          std::pow(2.f, std::max(tone.vibratoCents, 0.f) / 1200.f);
+    int partials = tone.wave == Wave::Sine ? 1 : std::max(1, tone.harmonics);
+    partials = std::max(1, std::min(partials, static_cast<int>(sampleRate_ * 0.45f / highest)));
+    constexpr int kTable = 2048;
+    std::vector<float> table(kTable + 1);
+    for (int i = 0; i < kTable; ++i) {
+        const float p = kTwoPi * static_cast<float>(i) / kTable;
         float v = 0;
-        const int most = tone.wave == Wave::Sine ? 1 : std::max(1, tone.harmonics);
-        for (int k = 1; k <= most && k * f < nyquist * 0.9f; ++k) {
+        for (int k = 1; k <= partials; ++k) {
             const float g = Partial(tone.wave, k);
             if (g != 0.f) v += g * std::sin(p * static_cast<float>(k));
         }
+        table[static_cast<size_t>(i)] = v;
+    }
+    table[kTable] = table[0];
+    double phase = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        const float t = static_cast<float>(n) / sampleRate_;
+        float f = tone.frequency;
+        if (glide != 0.f)
+            f *=
+                std::exp(glide * static_cast<float>(n) / static_cast<float>(std::max<int64_t>(count - 1, 1)));
+        if (tone.vibratoCents > 0)
+            f *= std::pow(2.f, tone.vibratoCents / 1200.f * std::sin(kTwoPi * tone.vibratoHz * t));
+        const double x = phase * kTable;
+        const auto i = static_cast<size_t>(x);
+        const auto frac = static_cast<float>(x - static_cast<double>(i));
+        const float v = table[i] + (table[i + 1] - table[i]) * frac;
         Mix(first + n, v * tone.amplitude * EnvelopeAt(tone.envelope, t, tone.duration));
+        phase += static_cast<double>(f) / sampleRate_;
+        phase -= std::floor(phase);
     }
 }
 

@@ -1,0 +1,110 @@
+#include "game/audio/AudioManagerTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/audio/AudioClipBank.h"
+#include "game/audio/AudioManager.h"
+
+namespace game {
+
+namespace {
+bool ReadNumber(const nlohmann::json& e, const char* key, float* out) {
+    auto it = e.find(key);
+    if (it == e.end() || !it->is_number()) return false;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+}  // namespace
+
+std::optional<AudioTemplate> ParseAudioTemplate(const nlohmann::json& doc,
+                                                std::vector<std::string>* problems) {
+    auto problem = [problems](std::string text) {
+        if (problems) problems->push_back(std::move(text));
+    };
+    if (!doc.is_object() || !doc.contains("audioDatas") || !doc["audioDatas"].is_array() ||
+        !doc.contains("LoopClip") || !doc["LoopClip"].is_array()) {
+        problem("the audio template needs an \"audioDatas\" list and a \"LoopClip\" list");
+        return std::nullopt;
+    }
+    AudioTemplate t;
+    for (const auto& name : doc["LoopClip"]) {
+        if (name.is_string())
+            t.LoopClip.push_back(name.get<std::string>());
+        else
+            t.LoopClip.emplace_back();  // keeps the indices of the names after it
+    }
+    if (t.LoopClip.size() < 4) problem("the audio template names fewer than four loops");
+    size_t index = 0;
+    for (const auto& e : doc["audioDatas"]) {
+        const std::string where = "audio entry " + std::to_string(index++);
+        if (!e.is_object() || !e.contains("ClipName") || !e["ClipName"].is_string()) {
+            problem(where + " has no ClipName");
+            continue;
+        }
+        AudioData d;
+        d.ClipName = e["ClipName"].get<std::string>();
+        const std::string label = where + " (\"" + d.ClipName + "\")";
+        if (!ReadNumber(e, "minPitch", &d.minPitch) || !ReadNumber(e, "maxPitch", &d.maxPitch)) {
+            problem(label + " needs both minPitch and maxPitch");
+            continue;
+        }
+        if (d.minPitch <= 0 || d.maxPitch < d.minPitch) {
+            problem(label + " has pitch bounds that are not 0 < minPitch <= maxPitch");
+            continue;
+        }
+        d.minPitch = std::clamp(d.minPitch, engine::AudioSource::kMinPitch, engine::AudioSource::kMaxPitch);
+        d.maxPitch = std::clamp(d.maxPitch, engine::AudioSource::kMinPitch, engine::AudioSource::kMaxPitch);
+        if (e.contains("Volume")) {
+            if (!ReadNumber(e, "Volume", &d.Volume)) problem(label + " has a Volume that is not a number");
+            d.Volume = std::clamp(d.Volume, 0.f, 1.f);
+        }
+        const std::string recipe = e.value("AudioClip", d.ClipName);
+        d.AudioClip = AudioClipBank::Get(recipe);
+        if (!d.AudioClip) problem(label + " names no known clip \"" + recipe + "\"");
+        t.audioDatas.push_back(std::move(d));
+    }
+    return t;
+}
+
+void RegisterAudioManagerTemplate(AudioTemplate data) {
+    engine::Resources::Register(AudioManager::kTemplateName, [data = std::move(data)] {
+        engine::GameObject* go = engine::GameObject::Create(AudioManager::kTemplateName);
+        auto* manager = go->AddComponent<AudioManager>();
+        manager->LoopClip = data.LoopClip;
+        manager->audioDatas = data.audioDatas;
+        return go;
+    });
+}
+
+bool RegisterAudioManagerTemplate(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("audio: cannot read " + path);
+        return false;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        engine::Log::Error("audio: " + path + " is not valid JSON");
+        return false;
+    }
+    std::vector<std::string> problems;
+    auto data = ParseAudioTemplate(doc, &problems);
+    for (const auto& p : problems) engine::Log::Error("audio: " + path + ": " + p);
+    if (!data) return false;
+    RegisterAudioManagerTemplate(std::move(*data));
+    return true;
+}
+
+bool RegisterAudioManagerTemplate() {
+    return RegisterAudioManagerTemplate(COACHWAY_ASSET_DIR "/audio.json");
+}
+
+}  // namespace game
