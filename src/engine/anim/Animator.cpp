@@ -17,6 +17,8 @@ AnimationState& Animator::AddState(const std::string& name) {
     if (added) {
         it->second.name = name;
         if (defaultState_.empty()) defaultState_ = name;
+        // States are usually added after the component; the first one is where it starts.
+        if (current_.empty() && defaultState_ == name) Enter(name, 0);
     }
     return it->second;
 }
