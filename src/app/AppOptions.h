@@ -16,6 +16,9 @@ struct AppOptions {
     std::string dataDir;              // resolved, never empty after parsing
     std::string scene;                // empty: the default first scene
     std::string reportPath;
+    std::string audioOut;             // record the mix to this WAV file
+    std::vector<std::string> prefSets;  // --set KEY=VALUE, in order
+    std::vector<std::string> prefGets;  // --get KEY
     int width = 1280;
     int height = 720;
 };

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "app/PrefsCommandLine.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
@@ -12,11 +14,18 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsSystem.h"
 
 namespace app {
 
 namespace {
 void OnSignal(int) { engine::Application::Quit(); }
+
+// Commits and closes the preference store on every way out of Run (a quit signal ends the loop).
+struct PrefsSession {
+    ~PrefsSession() { engine::PlayerPrefs::Close(); }
+};
 
 bool WriteReport(const std::string& path, nlohmann::json report) {
     std::ofstream out(path, std::ios::trunc);
@@ -30,11 +39,24 @@ bool WriteReport(const std::string& path, nlohmann::json report) {
 }  // namespace
 
 int Program::Run() {
+    std::string prefsError;
+    const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
+    if (!prefSets) {
+        std::fprintf(stderr, "%s\n", prefsError.c_str());
+        return 2;  // nothing written
+    }
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
         engine::Log::Error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
         return 1;
+    }
+    engine::PlayerPrefs::Open(options_.dataDir);
+    PrefsSession prefsSession;
+    PrefsCommandLine::Apply(*prefSets);
+    if (!options_.prefGets.empty()) {
+        for (const auto& key : options_.prefGets) std::printf("%s\n", PrefsCommandLine::Read(key).c_str());
+        return 0;
     }
     engine::Application::SetPersistentDataPath(options_.dataDir);
     engine::Application::SetIdentity("com.coachway.game", COACHWAY_VERSION);
@@ -46,6 +68,7 @@ int Program::Run() {
     if (options_.seed) settings.seed = *options_.seed;
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
+    runtime.AddSystem<engine::PrefsSystem>();
 
     std::unique_ptr<engine::Window> window;
     if (!options_.headless) {
