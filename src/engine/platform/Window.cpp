@@ -5,9 +5,34 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+// Sanitizer builds only. The GL driver and the desktop libraries keep some allocations for
+// the life of the process; the leak checker reports them once the driver is unloaded and
+// its frames can no longer be named. Keeping the driver loaded lets these lines match.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libGLX.so\nleak:_dri.so\n"
+           "leak:libgallium\nleak:libLLVM\nleak:libX11.so\nleak:libxcb\nleak:libSDL2\n";
+}
+namespace {
+void KeepGlDriverLoaded() {
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"}) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/aarch64-linux-gnu/dri/", "/usr/lib/dri/"})
+        for (const char* drv : {"swrast_dri.so", "kms_swrast_dri.so"})
+            dlopen((std::string(dir) + drv).c_str(), RTLD_NOW | RTLD_NODELETE);
+}
+}  // namespace
+#endif
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    KeepGlDriverLoaded();
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
@@ -17,7 +42,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* w = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      settings.width, settings.height, flags);
@@ -36,7 +62,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     std::unique_ptr<Window> win(new Window());
     win->window_ = w;
     win->context_ = ctx;
-    SDL_GL_SetSwapInterval(1);
+    // Presenting waits for the display only when the quality settings ask for it.
+    SDL_GL_SetSwapInterval(0);
     return win;
 }
 
@@ -74,6 +101,10 @@ int Window::height() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     return h;
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width < 64 ? 64 : width, height < 64 ? 64 : height);
 }
 
 void Window::SetVSync(int count) { SDL_GL_SetSwapInterval(count > 0 ? 1 : 0); }

@@ -13,6 +13,7 @@ struct WindowSettings {
     int width = 1280;
     int height = 720;
     bool resizable = true;
+    bool visible = true;  // hidden windows still draw (benchmarks, tests)
 };
 
 class Window {
@@ -27,8 +28,12 @@ public:
     void SetEventListener(std::function<void(const void* sdlEvent)> listener) { listener_ = std::move(listener); }
     void Clear(float r, float g, float b);
     void Swap();
+    // Drawable size in pixels (follows resizes by the player).
     int width() const;
     int height() const;
+    // Resizes the window (in window units); sizes under 64 are raised to 64.
+    void SetSize(int width, int height);
+    // 0: present at once, 1 or more: wait for the display's refresh.
     void SetVSync(int count);
     // The SDL window and GL context for the engine's own input and renderer code.
     void* nativeWindow() const { return window_; }

@@ -21,7 +21,7 @@ struct UiBatch {
     const Texture* texture = nullptr;  // null: plain colour
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    bool alphaOnlyTexture = false;      // the texture's alpha masks the vertex colour (text)
+    bool alphaOnlyTexture = false;  // the texture's alpha masks the vertex colour (text)
 };
 
 class UiDrawList {
@@ -32,8 +32,8 @@ public:
         batches.clear();
     }
     // An axis-aligned quad; uv (u0, v0) at the top-left corner.
-    void AddQuad(const Vector2& topLeft, const Vector2& size, const Color& color, const Texture* texture = nullptr,
-                 Vector4 uv = {0, 0, 1, 1}, bool alphaOnly = false) {
+    void AddQuad(const Vector2& topLeft, const Vector2& size, const Color& color,
+                 const Texture* texture = nullptr, Vector4 uv = {0, 0, 1, 1}, bool alphaOnly = false) {
         const auto base = static_cast<uint32_t>(vertices.size());
         vertices.push_back({topLeft, {uv.x, uv.y}, color});
         vertices.push_back({{topLeft.x + size.x, topLeft.y}, {uv.z, uv.y}, color});
@@ -43,7 +43,8 @@ public:
         AddIndices(quad, 6, texture, alphaOnly);
     }
     // Triangles sharing one texture (radial fills, rotated images).
-    void AddTriangles(const std::vector<UiVertex>& verts, const Texture* texture = nullptr, bool alphaOnly = false) {
+    void AddTriangles(const std::vector<UiVertex>& verts, const Texture* texture = nullptr,
+                      bool alphaOnly = false) {
         const auto base = static_cast<uint32_t>(vertices.size());
         vertices.insert(vertices.end(), verts.begin(), verts.end());
         std::vector<uint32_t> idx(verts.size());
@@ -57,7 +58,8 @@ public:
 
 private:
     void AddIndices(const uint32_t* idx, size_t n, const Texture* texture, bool alphaOnly) {
-        if (batches.empty() || batches.back().texture != texture || batches.back().alphaOnlyTexture != alphaOnly)
+        if (batches.empty() || batches.back().texture != texture ||
+            batches.back().alphaOnlyTexture != alphaOnly)
             batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0, alphaOnly});
         indices.insert(indices.end(), idx, idx + n);
         batches.back().indexCount += static_cast<uint32_t>(n);

@@ -1,0 +1,82 @@
+#include "engine/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1) + 1, '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error =
+            (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + std::string(log.data());
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+std::string GlProgram::Preamble(ShaderDialect dialect) {
+    if (dialect == ShaderDialect::Desktop330) return "#version 330 core\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
+}
+
+bool GlProgram::Build(const std::string& vertexSource, const std::string& fragmentSource,
+                      ShaderDialect dialect, const std::string& label) {
+    error_.clear();
+    const std::string pre = Preamble(dialect);
+    GLuint vs = Compile(GL_VERTEX_SHADER, pre + vertexSource, error_);
+    if (!vs) {
+        error_ = label + " " + error_;
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, pre + fragmentSource, error_);
+    if (!fs) {
+        glDeleteShader(vs);
+        error_ = label + " " + error_;
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1) + 1, '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        error_ = label + " link: " + std::string(log.data());
+        glDeleteProgram(p);
+        return false;
+    }
+    if (id_) glDeleteProgram(id_);
+    id_ = p;
+    return true;
+}
+
+int GlProgram::Uniform(const char* name) const {
+    return id_ ? glGetUniformLocation(id_, name) : -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,590 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaderSources.h"
+#include "engine/render/QualitySettings.h"
+
+namespace engine {
+
+namespace {
+uint64_t KeyOf(const Object& o) {
+    return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation;
+}
+bool Alive(uint64_t key) {
+    return ObjectRegistry::Resolve({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)}) != nullptr;
+}
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+void SetMatrix(int loc, const Matrix4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+}
+int FogModeIndex(const FogParams& f) {
+    if (!f.enabled) return 0;
+    switch (f.mode) {
+        case FogMode::Linear:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 0;
+}
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+bool GlRenderer::CanCompileEs() {
+    return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+}
+
+bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
+    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
+        !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
+        !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
+        error = !surface_.error().empty() ? surface_.error()
+                : !depth_.error().empty() ? depth_.error()
+                                          : ui_.error();
+        return false;
+    }
+    const auto u = [this](const char* n) { return surface_.Uniform(n); };
+    su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
+           u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
+           u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
+           u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
+           u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
+    depthLightViewProj_ = depth_.Uniform("uLightViewProj");
+    uiScreen_ = ui_.Uniform("uScreen");
+    uiTexture_ = ui_.Uniform("uTexture");
+    uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
+    uiFlipV_ = ui_.Uniform("uFlipV");
+    return true;
+}
+
+bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
+    const bool ok = BuildPrograms(dialect, error);
+    // Back to the programs this context draws with.
+    std::string ignored;
+    BuildPrograms(ShaderDialect::Desktop330, ignored);
+    return ok;
+}
+
+bool GlRenderer::Init() {
+    if (epoxy_gl_version() < 33) {
+        Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(epoxy_gl_version()));
+        return false;
+    }
+    std::string error;
+    if (!BuildPrograms(ShaderDialect::Desktop330, error)) {
+        Log::Error("cannot build the renderer's shaders: " + error);
+        return false;
+    }
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Sampled when shadows are off, so the shadow sampler always has a depth texture.
+    glGenTextures(1, &dummyShadow_);
+    glBindTexture(GL_TEXTURE_2D, dummyShadow_);
+    const float one = 1.f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : textures_) {
+        glDeleteTextures(1, &t.texture);
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    ReleaseTarget(final_);
+    ReleaseTarget(scene_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    glDeleteTextures(1, &dummyShadow_);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &uiIbo_);
+}
+
+int GlRenderer::width() const {
+    return window_.width();
+}
+int GlRenderer::height() const {
+    return window_.height();
+}
+
+void GlRenderer::ReleaseTarget(FrameTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GlRenderer::EnsureTarget(FrameTarget& t, int w, int h, int samples) {
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    ReleaseTarget(t);
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTexture_ && shadowSize_ == size) return;
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+GlRenderer::MeshGpu* GlRenderer::Upload(const Mesh& mesh) {
+    MeshGpu& m = meshes_[KeyOf(mesh)];
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(3 + i);
+            glVertexAttribDivisor(3 + i, 1);
+        }
+    }
+    if (m.version != mesh.version()) {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+                     mesh.vertices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)), mesh.indices().data(),
+                     GL_STATIC_DRAW);
+        m.version = mesh.version();
+    }
+    return &m;
+}
+
+unsigned GlRenderer::TextureFor(const Texture* texture) {
+    if (!texture) return white_;
+    if (texture->isRenderTarget()) {
+        TextureGpu* t = RenderTargetFor(*texture);
+        return t ? t->texture : white_;
+    }
+    const size_t expected = static_cast<size_t>(std::max(texture->width(), 0)) *
+                            static_cast<size_t>(std::max(texture->height(), 0)) * 4;
+    if (expected == 0 || texture->pixels().size() != expected) return white_;
+    TextureGpu& t = textures_[KeyOf(*texture)];
+    if (!t.texture) {
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (t.version != texture->version() || t.renderTarget) {
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        t.version = texture->version();
+        t.width = texture->width();
+        t.height = texture->height();
+        t.renderTarget = false;
+    }
+    return t.texture;
+}
+
+GlRenderer::TextureGpu* GlRenderer::RenderTargetFor(const Texture& texture) {
+    const int w = texture.width(), h = texture.height();
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+    TextureGpu& t = textures_[KeyOf(texture)];
+    if (t.texture && t.renderTarget && t.width == w && t.height == h) return &t;
+    if (!t.texture) glGenTextures(1, &t.texture);
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    if (!t.depth) glGenRenderbuffers(1, &t.depth);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    // Never drawn yet: black, not whatever the memory held.
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    t.width = w;
+    t.height = h;
+    t.renderTarget = true;
+    t.version = texture.version();
+    return &t;
+}
+
+void GlRenderer::BeginFrame() {
+    current_ = {};
+    frameWidth_ = std::max(window_.width(), 1);
+    frameHeight_ = std::max(window_.height(), 1);
+    const QualityLevel& q = QualitySettings::current();
+    const int samples = q.antiAliasing > 1 ? std::min(q.antiAliasing, maxSamples_) : 0;
+    // A multisampled buffer resolves only at its own size, so anti-aliasing draws at full size.
+    const float scale = samples > 1 ? 1.f : std::clamp(q.resolutionScale, 0.1f, 1.f);
+    EnsureTarget(final_, frameWidth_, frameHeight_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    useScene_ = samples > 1 || scale < 1.f;
+    if (useScene_) {
+        EnsureTarget(scene_, std::max(1, static_cast<int>(std::lround(frameWidth_ * scale))),
+                     std::max(1, static_cast<int>(std::lround(frameHeight_ * scale))),
+                     samples > 1 ? samples : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glViewport(0, 0, scene_.width, scene_.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    sceneDirty_ = false;
+}
+
+void GlRenderer::DrawInstanced(const DrawBatch& b) {
+    if (b.instanceCount == 0 || b.range.indexCount == 0 || !b.mesh) return;
+    MeshGpu* m = Upload(*b.mesh);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Matrix4);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              Offset(base + i * sizeof(Vector4)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
+                            Offset(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.instanceCount));
+    ++current_.drawCalls;
+}
+
+void GlRenderer::DrawCamera(const CameraPass& pass) {
+    ++current_.cameras;
+    if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = pass.instances.size() * sizeof(Matrix4);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    const ShadowPass& sp = pass.shadow;
+    if (sp.enabled) {
+        EnsureShadowMap(sp.mapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        glUseProgram(depth_.id());
+        SetMatrix(depthLightViewProj_, sp.lightViewProj);
+        for (const DrawBatch& b : sp.casters) {
+            DrawInstanced(b);
+            current_.shadowCasters += static_cast<int>(b.instanceCount);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        const GLint filter = sp.soft ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+
+    PixelRect vp = pass.viewport;
+    if (pass.target) {
+        TextureGpu* t = RenderTargetFor(*pass.target);
+        if (!t) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    } else if (useScene_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        const float sx = static_cast<float>(scene_.width) / static_cast<float>(frameWidth_);
+        const float sy = static_cast<float>(scene_.height) / static_cast<float>(frameHeight_);
+        const int x0 = static_cast<int>(std::lround(vp.x * sx)),
+                  y0 = static_cast<int>(std::lround(vp.y * sy));
+        vp = {x0, y0, static_cast<int>(std::lround((vp.x + vp.width) * sx)) - x0,
+              static_cast<int>(std::lround((vp.y + vp.height) * sy)) - y0};
+        sceneDirty_ = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    }
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    if (pass.clear == CameraClearFlags::SolidColor) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // The scene is authored +Z forward and the view flips it into GL's -Z, which turns the
+    // outside of every triangle clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(surface_.id());
+    SetMatrix(su_.viewProj, pass.projection * pass.view);
+    SetMatrix(su_.lightViewProj, sp.lightViewProj);
+    glUniform3f(su_.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
+    const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
+    glUniform3f(su_.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(su_.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform3f(su_.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    glUniform1f(su_.shadowStrength, sp.strength);
+    glUniform1f(su_.shadowDistance, std::max(sp.distance, 1e-3f));
+    glUniform1f(su_.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
+    glUniform1i(su_.fogMode, FogModeIndex(pass.fog));
+    glUniform3f(su_.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
+    glUniform3f(su_.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+    glUniform1i(su_.mainTex, 0);
+    glUniform1i(su_.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sp.enabled ? shadowTexture_ : dummyShadow_);
+    glActiveTexture(GL_TEXTURE0);
+    const int shadowMode = sp.enabled ? (sp.soft ? 2 : 1) : 0;
+
+    const auto drawList = [&](const std::vector<DrawBatch>& list) {
+        for (const DrawBatch& b : list) {
+            const Material& m = *b.material;
+            const Color c = m.color(), t = m.tintColor();
+            glUniform4f(su_.color, c.r, c.g, c.b, c.a);
+            glUniform4f(su_.tint, t.r, t.g, t.b, t.a);
+            glUniform1f(su_.glossiness, m.glossiness());
+            glUniform1f(su_.metallic, m.metallic());
+            glUniform1i(su_.lit, m.shading() == Shading::Lit ? 1 : 0);
+            glUniform1i(su_.shadowMode, b.receiveShadows ? shadowMode : 0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
+            DrawInstanced(b);
+            current_.instances += static_cast<int>(b.instanceCount);
+        }
+    };
+    drawList(pass.opaque);
+    if (!pass.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawList(pass.transparent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::ResolveScene() {
+    if (!useScene_ || !sceneDirty_) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
+                      GL_COLOR_BUFFER_BIT, scene_.samples > 0 ? GL_NEAREST : GL_LINEAR);
+    sceneDirty_ = false;
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list) {
+    ResolveScene();
+    if (list.batches.empty() || list.vertices.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_.id());
+    glUniform2f(uiScreen_, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+    glUniform1i(uiTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    const auto indexCount = static_cast<uint32_t>(list.indices.size());
+    const auto vertexCount = static_cast<uint32_t>(list.vertices.size());
+    for (const UiBatch& b : list.batches) {
+        if (b.indexCount == 0 || b.firstIndex >= indexCount || b.indexCount > indexCount - b.firstIndex)
+            continue;
+        // An index past the vertices would read outside the buffer; such a batch is skipped.
+        bool valid = true;
+        for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount && valid; ++i)
+            valid = list.indices[i] < vertexCount;
+        if (!valid) continue;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        glUniform1i(uiAlphaOnly_, b.alphaOnlyTexture ? 1 : 0);
+        glUniform1i(uiFlipV_, b.texture && b.texture->isRenderTarget() ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++current_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::EndFrame() {
+    ResolveScene();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_.Swap();
+    hasFrame_ = true;
+    stats_ = current_;
+    if (++frames_ % 300 == 0) Prune();
+}
+
+void GlRenderer::Prune() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+        if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+        it = textures_.erase(it);
+    }
+}
+
+bool GlRenderer::ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba) {
+    if (w <= 0 || h <= 0) return false;
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> raw(row * static_cast<size_t>(h));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    raw.data() + static_cast<size_t>(h - 1 - y) * row, row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!hasFrame_) return false;
+    width = final_.width;
+    height = final_.height;
+    return ReadFramebuffer(final_.fbo, width, height, rgba);
+}
+
+bool GlRenderer::ReadRenderTarget(const Texture& target, std::vector<uint8_t>& rgba, int& width,
+                                  int& height) {
+    auto it = textures_.find(KeyOf(target));
+    if (it == textures_.end() || !it->second.renderTarget) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return ReadFramebuffer(it->second.fbo, width, height, rgba);
+}
+
+void GlRenderer::Finish() {
+    glFinish();
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/render/GlShaderSources.h"
+
+namespace engine::shaders {
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vWorldPos = world.xyz;
+    vUv = aUv;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform float uGlossiness;
+uniform float uMetallic;
+uniform sampler2D uMainTex;
+uniform int uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
+uniform float uShadowStrength;
+uniform float uShadowDistance;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;        // density, start, end
+
+float SunVisibility(vec3 n) {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = clamp(1.0 - dot(n, uToSun), 0.0, 1.0);
+    float ref = p.z - (0.0015 + 0.004 * slope);
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, vec3(p.xy, ref));
+    } else {
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
+        lit /= 9.0;
+    }
+    // Fade out over the last tenth of the shadow distance instead of ending on a line.
+    float d = length(vWorldPos - uCameraPos);
+    float fade = clamp((uShadowDistance - d) / (uShadowDistance * 0.1), 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+
+void main() {
+    vec4 base = uColor * uTint * texture(uMainTex, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uToSun), 0.0);
+        float sun = 1.0;
+        if (uShadowMode > 0 && ndl > 0.0) sun = mix(1.0, SunVisibility(n), uShadowStrength);
+        vec3 v = normalize(uCameraPos - vWorldPos);
+        vec3 h = normalize(uToSun + v);
+        float power = exp2(uGlossiness * 10.0 + 1.0);
+        float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGlossiness;
+        vec3 specColor = mix(vec3(0.04), base.rgb, uMetallic);
+        vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.8);
+        rgb = diffuse * uAmbient + (diffuse * ndl + specColor * spec * ndl) * uSunColor * sun +
+              specColor * uAmbient * uMetallic * 0.5;
+    }
+    if (uFogMode > 0) {
+        float d = length(vWorldPos - uCameraPos);
+        float visible = 1.0;
+        if (uFogMode == 1) {
+            float span = uFogParams.z - uFogParams.y;
+            visible = span > 1e-6 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d < uFogParams.z ? 1.0 : 0.0);
+        } else if (uFogMode == 2) {
+            visible = clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+        } else {
+            float k = uFogParams.x * d;
+            visible = clamp(exp(-k * k), 0.0, 1.0);
+        }
+        rgb = mix(uFogColor, rgb, visible);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+uniform int uFlipV;  // render targets are stored bottom row first
+void main() {
+    vec2 uv = uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
+    vec4 t = texture(uTexture, uv);
+    fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,17 @@
+// The renderer's shader texts, written in the common subset of GLSL 3.30 core and GLSL ES
+// 3.00; GlProgram adds the version line.
+#pragma once
+
+namespace engine::shaders {
+
+// Lit and unlit surfaces, instanced: the world matrix comes per instance in attributes 3-6.
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+// Depth only, for the sun's shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The UI: window pixels, a texture and a vertex colour.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,16 @@
+// Writes RGBA8 pixels (top row first) to a PNG file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PngFile {
+public:
+    // False (and an error line) when the pixels do not match the size or the file cannot be written.
+    static bool Write(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
+    {512, 0.7f, 0},
+    {1024, 0.85f, 0},
+    {2048, 1.f, 2},
+    {4096, 1.f, 4},
+};
+
+struct State {
+    int level = 2;
+    ShadowQuality shadows = ShadowQuality::All;
+    float shadowDistance = 70.f;
+    int vSync = 0;
+    uint64_t version = 1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+int ClampLevel(int level) {
+    return std::clamp(level, 0, QualitySettings::kLevelCount - 1);
+}
+}  // namespace
+
+void QualitySettings::SetQualityLevel(int level) {
+    const int clamped = ClampLevel(level);
+    if (clamped != level)
+        Log::Error("quality level " + std::to_string(level) + " does not exist; using " +
+                   std::to_string(clamped));
+    S().level = clamped;
+    ++S().version;
+}
+
+int QualitySettings::GetQualityLevel() {
+    return S().level;
+}
+const QualityLevel& QualitySettings::level(int index) {
+    return kLevels[ClampLevel(index)];
+}
+
+ShadowQuality QualitySettings::shadows() {
+    return S().shadows;
+}
+void QualitySettings::SetShadows(ShadowQuality q) {
+    S().shadows = q;
+    ++S().version;
+}
+
+float QualitySettings::shadowDistance() {
+    return S().shadowDistance;
+}
+void QualitySettings::SetShadowDistance(float d) {
+    S().shadowDistance = std::isfinite(d) ? std::max(d, 0.f) : S().shadowDistance;
+    ++S().version;
+}
+
+int QualitySettings::vSyncCount() {
+    return S().vSync;
+}
+void QualitySettings::SetVSyncCount(int count) {
+    S().vSync = std::clamp(count, 0, 1);
+    ++S().version;
+}
+
+uint64_t QualitySettings::version() {
+    return S().version;
+}
+
+void QualitySettings::Reset() {
+    const uint64_t v = S().version;
+    S() = State{};
+    S().version = v + 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+// The GL renderer on the proof scene, under a real (or virtual) display.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "RenderTestScene.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    // Sum of red + green + blue over a square of side 2r+1 around (x, y), clipped to the image.
+    double Brightness(float fx, float fy, int r = 4) const {
+        double sum = 0;
+        const int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
+        for (int y = std::max(cy - r, 0); y <= std::min(cy + r, height - 1); ++y)
+            for (int x = std::max(cx - r, 0); x <= std::min(cx + r, width - 1); ++x)
+                sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
+        return sum;
+    }
+};
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = OpenTestWindow();
+        if (!window_) {
+            if (DisplayRequired()) FAIL() << "no display although one is required";
+            GTEST_SKIP() << "no display";
+        }
+        runtime_ = std::make_unique<Runtime>();
+        auto gl = GlRenderer::Create(*window_);
+        ASSERT_TRUE(gl) << "GL 3.3 renderer could not start";
+        gl_ = gl.get();
+        system_ = runtime_->AddSystem<RenderSystem>(std::move(gl));
+        scene_ = BuildScene();
+        system_->SetUiDrawList(&scene_.ui);
+    }
+    void TearDown() override {
+        runtime_.reset();
+        window_.reset();
+    }
+    Image Draw(int frames = 2) {
+        for (int i = 0; i < frames; ++i) runtime_->Frame(1.f / 60.f);
+        Image img;
+        EXPECT_TRUE(gl_->ReadLastFrame(img.rgba, img.width, img.height));
+        return img;
+    }
+    Vector3 OnScreen(const Vector3& world) const {
+        return scene_.mainCamera->WorldToScreenPoint(world, kWidth, kHeight);
+    }
+    // Keeps a copy for a person to look at when COACHWAY_SCREENSHOT_DIR is set.
+    void Keep(const std::string& name) {
+        if (const char* dir = std::getenv("COACHWAY_SCREENSHOT_DIR"))
+            system_->SaveScreenshot(std::string(dir) + "/" + name + ".png");
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Runtime> runtime_;
+    GlRenderer* gl_ = nullptr;
+    RenderSystem* system_ = nullptr;
+    Scene scene_;
+};
+
+TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
+    Draw();
+    Keep("scene");
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/shot.png";
+    ASSERT_TRUE(system_->SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    Image img{w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
+    stbi_image_free(data);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+
+    std::set<uint32_t> colours;
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
+            const uint8_t* p = img.At(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 200u) << "the picture is flat";
+
+    // The bus's side is red and lit; the sky at the top left is the camera's clear colour.
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+    EXPECT_GT(bus[0], bus[2] + 40);
+    const uint8_t* sky = img.At(4, 4);
+    EXPECT_NEAR(sky[0], 0.45 * 255, 3);
+    EXPECT_NEAR(sky[1], 0.62 * 255, 3);
+    EXPECT_NEAR(sky[2], 0.85 * 255, 3);
+}
+
+TEST_F(GlRenderTest, TurningShadowsOffLightsTheShadowedGround) {
+    const Image on = Draw();
+    Keep("shadows-on");
+    QualitySettings::SetShadows(ShadowQuality::Disable);
+    const Image off = Draw();
+    Keep("shadows-off");
+    for (const Vector3& p : kShadowPoints) {
+        const Vector3 s = OnScreen(p);
+        ASSERT_GT(s.z, 0);
+        EXPECT_LT(on.Brightness(s.x, s.y), off.Brightness(s.x, s.y) * 0.8) << "at " << p.x << "," << p.z;
+    }
+    // Ground in the open sun looks the same either way.
+    const Vector3 open = OnScreen({-5, 0, -6});
+    EXPECT_NEAR(on.Brightness(open.x, open.y), off.Brightness(open.x, open.y),
+                off.Brightness(open.x, open.y) * 0.03);
+}
+
+TEST_F(GlRenderTest, HardOnlyModeStillCastsTheShadow) {
+    QualitySettings::SetShadows(ShadowQuality::HardOnly);
+    const Image hard = Draw();
+    QualitySettings::SetShadows(ShadowQuality::Disable);
+    const Image off = Draw();
+    const Vector3 s = OnScreen(kShadowPoints[1]);
+    EXPECT_LT(hard.Brightness(s.x, s.y), off.Brightness(s.x, s.y) * 0.8);
+}
+
+TEST_F(GlRenderTest, TopViewCameraAppearsInTheUiImage) {
+    const Image img = Draw();
+    Image top;
+    ASSERT_TRUE(gl_->ReadRenderTarget(*scene_.topView, top.rgba, top.width, top.height));
+    ASSERT_EQ(top.width, kTopViewSize);
+    // Straight down on the bus: red in the middle, ground around it.
+    const uint8_t* mid = top.At(kTopViewSize / 2, kTopViewSize / 2);
+    EXPECT_GT(mid[0], mid[1] + 40);
+    const uint8_t* edge = top.At(4, kTopViewSize / 2);
+    EXPECT_GT(edge[1], edge[2]);
+    // The UI quad shows the texture pixel for pixel.
+    double diff = 0;
+    for (int y = 0; y < kTopViewSize; ++y)
+        for (int x = 0; x < kTopViewSize; ++x)
+            for (int c = 0; c < 3; ++c)
+                diff += std::abs(int(top.At(x, y)[c]) - int(img.At(static_cast<int>(kTopViewX) + x,
+                                                                   static_cast<int>(kTopViewY) + y)[c]));
+    EXPECT_LT(diff / (kTopViewSize * kTopViewSize * 3), 2.0);
+    // The bus's long axis runs along the image's vertical: red above and below the middle too.
+    EXPECT_GT(top.At(kTopViewSize / 2, kTopViewSize / 2 - 20)[0], 150);
+    EXPECT_LT(top.At(kTopViewSize / 2 + 20, kTopViewSize / 2)[0], 150);
+}
+
+TEST_F(GlRenderTest, UiQuadsDrawOverTheScene) {
+    const Image img = Draw();
+    const uint8_t* panel = img.At(static_cast<int>(kPanelX + 10), static_cast<int>(kPanelY + 10));
+    EXPECT_EQ(panel[0], 0);
+    EXPECT_EQ(panel[1], 0);
+    EXPECT_EQ(panel[2], 255);
+    // Half-white glass brightens what lies under it, without hiding it.
+    scene_.ui.Clear();
+    const Image bare = Draw();
+    const int gx = static_cast<int>(kGlassX + 30), gy = static_cast<int>(kGlassY + 30);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(img.At(gx, gy)[c], (bare.At(gx, gy)[c] + 255) / 2.0, 3.0);
+}
+
+TEST_F(GlRenderTest, FogBlendsDistantGroundTowardTheFogColour) {
+    RenderSettings::SetFogColor({1, 1, 1, 1});
+    RenderSettings::SetFogDensity(0.05f);
+    const Image foggy = Draw();
+    RenderSettings::SetFog(false);
+    const Image clear = Draw();
+    const Vector3 far = OnScreen({-20, 0, 30});
+    ASSERT_GT(far.z, 0);
+    EXPECT_GT(foggy.Brightness(far.x, far.y), clear.Brightness(far.x, far.y) * 1.3);
+}
+
+TEST_F(GlRenderTest, NullRendererCountsTheSameDrawCalls) {
+    Draw();
+    const RenderStats gl = system_->stats();
+    EXPECT_GT(gl.drawCalls, 0);
+    EXPECT_EQ(gl.cameras, 2);
+    NullRenderer null(kWidth, kHeight);
+    RenderQueue queue;
+    queue.CollectScene();
+    CameraPass pass;
+    null.BeginFrame();
+    queue.BuildPass(*scene_.topCamera, scene_.topView.get(), kTopViewSize, kTopViewSize, pass);
+    null.DrawCamera(pass);
+    queue.BuildPass(*scene_.mainCamera, nullptr, kWidth, kHeight, pass);
+    null.DrawCamera(pass);
+    null.DrawUi(scene_.ui);
+    null.EndFrame();
+    EXPECT_EQ(null.stats().drawCalls, gl.drawCalls);
+    EXPECT_EQ(null.stats().instances, gl.instances);
+    EXPECT_EQ(null.stats().shadowCasters, gl.shadowCasters);
+}
+
+TEST_F(GlRenderTest, ThousandsOfIdenticalBoxesTakeFewDrawCalls) {
+    auto mesh = Mesh::Box({0.6f, 0.8f, 0.6f});
+    auto mat = std::make_shared<Material>("Crate", Color(0.7f, 0.6f, 0.3f));
+    for (int i = 0; i < 2000; ++i) {
+        auto* o = GameObject::Create("Crate");
+        o->transform().SetLocalPosition({-15.f + (i % 40) * 0.8f, 0.4f, 4.f + (i / 40) * 0.8f});
+        o->AddComponent<MeshRenderer>(mesh, mat);
+    }
+    Draw(1);
+    Keep("crates");
+    // Per camera: casters and surfaces of ground, bus and crates; then two UI batches.
+    EXPECT_EQ(system_->drawCalls(), 2 * (3 + 3) + 2);
+    EXPECT_GT(system_->stats().instances, 1000);
+    EXPECT_GT(system_->stats().shadowCasters, 1000);
+}
+
+TEST_F(GlRenderTest, EachQualityLevelDraws) {
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        QualitySettings::SetQualityLevel(level);
+        const Image img = Draw(1);
+        ASSERT_EQ(img.width, kWidth) << "level " << level;
+        const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+        const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+        EXPECT_GT(bus[0], bus[1] + 40) << "level " << level;
+    }
+}
+
+TEST_F(GlRenderTest, ShadersAlsoBuildAsGlslEs) {
+    if (!GlRenderer::CanCompileEs()) GTEST_SKIP() << "this driver cannot compile GLSL ES";
+    std::string error;
+    EXPECT_TRUE(gl_->CheckShaders(ShaderDialect::Es300, error)) << error;
+    // Drawing still works with the desktop programs restored.
+    const Image img = Draw(1);
+    EXPECT_EQ(img.At(static_cast<int>(kPanelX + 10), static_cast<int>(kPanelY + 10))[2], 255);
+}
+
+TEST_F(GlRenderTest, ResizedWindowDrawsAtTheNewSize) {
+    window_->SetSize(400, 300);
+    window_->PumpEvents();
+    const Image img = Draw(1);
+    EXPECT_EQ(img.width, window_->width());
+    EXPECT_EQ(img.height, window_->height());
+    EXPECT_EQ(Screen::width(), window_->width());
+}
+
+}  // namespace
