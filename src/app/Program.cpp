@@ -11,11 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -78,6 +81,11 @@ int Program::Run() {
             return 1;
         }
     }
+    // The event system reads the input system's touches in BeginFrame, so it comes after it.
+    auto* input = runtime.AddSystem<engine::InputSystem>();
+    runtime.AddSystem<engine::UiSystem>();
+    runtime.AddSystem<engine::EventSystem>();
+    if (window) window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
 
     content::RegisterAll();
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
