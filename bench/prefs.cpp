@@ -91,6 +91,20 @@ void BM_WriteBack1000ChangedKeys(benchmark::State& state) {
     state.counters["keys"] = 1000;
 }
 BENCHMARK(BM_WriteBack1000ChangedKeys)->Unit(benchmark::kMillisecond);
+
+// One changed key: the fixed cost of a committed batch (mostly the WAL's sync).
+void BM_WriteBackOneChangedKey(benchmark::State& state) {
+    BenchDir dir;
+    engine::PrefStore::Options o;
+    o.backgroundWriter = false;
+    engine::PlayerPrefs::Open(dir.path.string(), o);
+    int cash = 0;
+    for (auto _ : state) {
+        PrefManager::SetPlayerLocalMoney(++cash);
+        if (!engine::PlayerPrefs::Save()) state.SkipWithError("the write-back was refused");
+    }
+}
+BENCHMARK(BM_WriteBackOneChangedKey)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

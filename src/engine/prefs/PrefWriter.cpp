@@ -22,36 +22,39 @@ PrefWriter::~PrefWriter() {
     Flush();
 }
 
-void PrefWriter::Queued() {
-    if (pending_.changes.size() + (pending_.clearAll ? 1 : 0) == 1) {
-        firstChange_ = Clock::now();
-        wake_.notify_one();
-    }
+void PrefWriter::Queued(bool wasEmpty) {
+    // Only the first change of a batch starts its clock and wakes the writer.
+    if (!wasEmpty) return;
+    firstChange_ = Clock::now();
+    wake_.notify_one();
 }
 
 void PrefWriter::Put(std::string_view key, const PrefValue& value) {
     std::lock_guard lock(mutex_);
+    const bool wasEmpty = pending_.empty();
     if (auto it = pending_.changes.find(key); it != pending_.changes.end())
         it->second = value;
     else
         pending_.changes.emplace(std::string(key), value);
-    Queued();
+    Queued(wasEmpty);
 }
 
 void PrefWriter::Erase(std::string_view key) {
     std::lock_guard lock(mutex_);
+    const bool wasEmpty = pending_.empty();
     if (auto it = pending_.changes.find(key); it != pending_.changes.end())
         it->second.reset();
     else
         pending_.changes.emplace(std::string(key), std::nullopt);
-    Queued();
+    Queued(wasEmpty);
 }
 
 void PrefWriter::EraseAll() {
     std::lock_guard lock(mutex_);
+    const bool wasEmpty = pending_.empty();
     pending_.changes.clear();
     pending_.clearAll = true;
-    Queued();
+    Queued(wasEmpty);
 }
 
 bool PrefWriter::Flush() {

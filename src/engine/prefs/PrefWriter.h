@@ -32,8 +32,8 @@ public:
     bool Flush();
 
 private:
-    void Queued();    // call with mutex_ held after adding to pending_
-    bool WriteNow();  // with fileMutex_ held
+    void Queued(bool wasEmpty);  // call with mutex_ held after adding to pending_
+    bool WriteNow();             // with fileMutex_ held
     void Run();
 
     std::unique_ptr<PrefFile> file_;
