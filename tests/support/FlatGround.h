@@ -1,11 +1,11 @@
 // A headless physics scene for tests: a runtime with a physics world and a large flat
-// static ground whose top face is at y = 0. Header-only, so only tests that link the
-// physics module pull it in.
+// static ground at y = 0. Header-only, so only tests that link the
+// physics module pull it in. The ground is two triangles: rays and contacts on it are exact.
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace testing_support {
@@ -15,8 +15,9 @@ public:
     explicit FlatGround(float halfSize = 2000.f) {
         world = runtime.AddSystem<engine::PhysicsWorld>();
         ground = engine::GameObject::Create("Ground");
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->SetSize({halfSize * 2, 1, halfSize * 2});
+        const float h = halfSize;
+        ground->AddComponent<engine::MeshCollider>()->SetMesh(
+            {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
     }
     // Runs frames of exactly one fixed step each.
     void Steps(int n) {

@@ -1,0 +1,111 @@
+#include "vehicle/DrivingControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "vehicle/CruiseControl.h"
+#include "vehicle/DrivingCamera.h"
+#include "vehicle/InputSource.h"
+#include "vehicle/JoystickControl.h"
+#include "vehicle/PedalButton.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/SteeringButtons.h"
+#include "vehicle/SteeringWheelControl.h"
+#include "vehicle/TiltSteering.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace vehicle {
+
+namespace {
+float Bigger(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
+}
+}  // namespace
+
+void DrivingControls::Update() {
+    if (VehicleController* v = PlayerVehicles::Active()) v->SetInput(Poll(*v, engine::Time::deltaTime()));
+}
+
+DriveInput DrivingControls::Poll(VehicleController& v, float) {
+    using engine::KeyCode;
+    const InputSource& in = input ? *input : InputSource::Engine();
+    const VehicleSettings& s = VehicleSettings::Instance();
+
+    float gas = 0, brake = 0, steer = 0;
+    if (PedalButton* p = gasPedal.Get(); p && p->isActiveAndEnabled()) gas = std::max(gas, p->value());
+    if (PedalButton* p = gradualGasPedal.Get(); p && p->isActiveAndEnabled()) gas = std::max(gas, p->value());
+    if (PedalButton* p = brakePedal.Get(); p && p->isActiveAndEnabled()) brake = std::max(brake, p->value());
+    switch (s.mobileController) {
+        case MobileController::TouchScreen:
+            if (SteeringButtons* b = steeringButtons.Get()) steer = b->value();
+            break;
+        case MobileController::Gyro:
+            steer = TiltSteering::Steer(in.Acceleration(), s.gyroSensitivity);
+            break;
+        case MobileController::SteeringWheel:
+            if (SteeringWheelControl* w = steeringWheel.Get()) steer = w->value();
+            break;
+        case MobileController::Joystick:
+            if (JoystickControl* j = joystick.Get()) {
+                const engine::Vector2 k = j->value();
+                steer = k.x;
+                gas = std::max(gas, std::max(0.f, k.y));
+                brake = std::max(brake, std::max(0.f, -k.y));
+            }
+            break;
+    }
+
+    // Keyboard and gamepad, whichever is pressed harder.
+    if (in.Key(KeyCode::W) || in.Key(KeyCode::UpArrow)) gas = 1;
+    if (in.Key(KeyCode::S) || in.Key(KeyCode::DownArrow) || in.Key(KeyCode::Space)) brake = 1;
+    float keySteer = 0;
+    if (in.Key(KeyCode::A) || in.Key(KeyCode::LeftArrow)) keySteer -= 1;
+    if (in.Key(KeyCode::D) || in.Key(KeyCode::RightArrow)) keySteer += 1;
+    steer = Bigger(steer, keySteer);
+    gas = std::max(gas, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerRight), 0.f, 1.f));
+    brake = std::max(brake, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerLeft), 0.f, 1.f));
+    float stick = in.GamepadAxis(engine::GamepadAxis::LeftX);
+    if (!std::isfinite(stick) || std::abs(stick) < 0.1f) stick = 0;
+    steer = std::clamp(Bigger(steer, stick), -1.f, 1.f);
+
+    // Reverse in automatic: a fresh press at rest changes direction; held pedals never do.
+    const bool gasDown = gas > 0.05f, brakeDown = brake > 0.05f;
+    Gearbox& box = v.gearbox();
+    const bool atRest = std::abs(v.speedKmh()) < 1.f;
+    if (box.mode() == GearboxMode::Automatic) {
+        const bool reversing = box.targetGear() < 0;
+        if (!reversing && atRest && brakeDown && !brakeWasDown_ && !gasDown)
+            box.StartGearChange(-1);
+        else if (reversing && atRest && gasDown && !gasWasDown_ && !brakeDown)
+            box.StartGearChange(0);
+    }
+    gasWasDown_ = gasDown;
+    brakeWasDown_ = brakeDown;
+    DriveInput out;
+    if (box.mode() == GearboxMode::Automatic && box.targetGear() < 0) {
+        out.throttle = brake;
+        out.brake = gas;
+    } else {
+        out.throttle = gas;
+        out.brake = brake;
+    }
+    out.steer = steer;
+    if (cruiseEnabled && cruiseEnabled() && box.targetGear() >= 0)
+        out.throttle = CruiseControl::Throttle(cruiseTarget ? cruiseTarget() : 0.f, v.speed());
+
+    if (in.KeyDown(KeyCode::C))
+        if (DrivingCamera* cam = drivingCamera.Get()) cam->NextCamera();
+    if (onHorn) {
+        if (in.KeyDown(KeyCode::H)) onHorn(true);
+        if (in.KeyUp(KeyCode::H)) onHorn(false);
+    }
+    if (in.KeyDown(KeyCode::Q)) v.indicators().Toggle(IndicatorState::Left);
+    if (in.KeyDown(KeyCode::E)) v.indicators().Toggle(IndicatorState::Right);
+    if (in.KeyDown(KeyCode::Escape) && onPause) onPause();
+    last_ = out;
+    return out;
+}
+
+}  // namespace vehicle

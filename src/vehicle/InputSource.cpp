@@ -1,0 +1,23 @@
+#include "vehicle/InputSource.h"
+
+#include "engine/input/Input.h"
+
+namespace vehicle {
+
+namespace {
+class EngineInput : public InputSource {
+public:
+    bool Key(engine::KeyCode k) const override { return engine::Input::GetKey(k); }
+    bool KeyDown(engine::KeyCode k) const override { return engine::Input::GetKeyDown(k); }
+    bool KeyUp(engine::KeyCode k) const override { return engine::Input::GetKeyUp(k); }
+    float GamepadAxis(engine::GamepadAxis a) const override { return engine::Input::GetGamepadAxis(a); }
+    engine::Vector3 Acceleration() const override { return engine::Input::acceleration(); }
+};
+}  // namespace
+
+InputSource& InputSource::Engine() {
+    static EngineInput input;
+    return input;
+}
+
+}  // namespace vehicle
