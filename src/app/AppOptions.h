@@ -17,6 +17,7 @@ struct AppOptions {
     std::string scene;                // empty: the default first scene
     std::string reportPath;
     std::string audioOut;             // record the mix to this WAV file
+    std::string screenshotPath;       // write the last frame as a PNG on exit (windowed runs)
     std::vector<std::string> prefSets;  // --set KEY=VALUE, in order
     std::vector<std::string> prefGets;  // --get KEY
     int width = 1280;

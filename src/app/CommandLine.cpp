@@ -30,6 +30,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--scene", o.scene, "First scene");
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
     cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
+    cli.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--set", o.prefSets, "Store KEY=VALUE before the first scene starts (repeatable)")
         ->allow_extra_args(false);
     cli.add_option("--get", o.prefGets, "Print the stored value of KEY, or its default, and exit (repeatable)")
@@ -61,6 +62,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
         o.width = w;
         o.height = h;
+    }
+    if (o.headless && !o.screenshotPath.empty()) {
+        // A headless run draws no pixels; better said now than after the whole run.
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.output = "--screenshot needs a window; it cannot be used with --headless\n";
+        return result;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;

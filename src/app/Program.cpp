@@ -17,6 +17,9 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsSystem.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -69,21 +72,29 @@ int Program::Run() {
 
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
+    std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
 
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
         window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
         if (!window) {
             engine::Log::Error("no window could be opened; try --headless");
             return 1;
         }
+        renderer = engine::GlRenderer::Create(*window);
+        if (!renderer) return 1;
+    } else {
+        renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
     }
+    auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
     auto* input = runtime.AddSystem<engine::InputSystem>();
-    runtime.AddSystem<engine::UiSystem>();
+    auto* ui = runtime.AddSystem<engine::UiSystem>();
+    // The renderer asks for the UI when it draws, after every LateUpdate of the frame.
+    render->SetUiProvider([ui] { return &ui->BuildFrame(); });
     runtime.AddSystem<engine::EventSystem>();
     if (window) window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
 
@@ -113,14 +124,11 @@ int Program::Run() {
             if (frames == 0) dt = kHeadlessStep;
         }
         runtime.Frame(static_cast<float>(dt));
-        if (window) {
-            window->Clear(0.45f, 0.62f, 0.85f);
-            window->Swap();
-        }
         ++frames;
         simulated += dt;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (!options_.screenshotPath.empty() && !render->SaveScreenshot(options_.screenshotPath)) return 1;
 
     if (!options_.reportPath.empty()) {
         nlohmann::json report = engine::Report::Collect();

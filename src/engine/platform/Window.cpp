@@ -21,8 +21,10 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 namespace {
 void KeepGlDriverLoaded() {
-    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"}) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/aarch64-linux-gnu/dri/", "/usr/lib/dri/"})
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/aarch64-linux-gnu/dri/", "/usr/lib/dri/"})
         for (const char* drv : {"swrast_dri.so", "kms_swrast_dri.so"})
             dlopen((std::string(dir) + drv).c_str(), RTLD_NOW | RTLD_NODELETE);
 }
@@ -89,7 +91,9 @@ void Window::Clear(float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -107,6 +111,8 @@ void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width < 64 ? 64 : width, height < 64 ? 64 : height);
 }
 
-void Window::SetVSync(int count) { SDL_GL_SetSwapInterval(count > 0 ? 1 : 0); }
+void Window::SetVSync(int count) {
+    SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+}
 
 }  // namespace engine

@@ -25,7 +25,9 @@ public:
     // Handles pending window events; false once the player closed the window. Every event is
     // also handed to the listener (the input system), as an SDL_Event pointer.
     bool PumpEvents();
-    void SetEventListener(std::function<void(const void* sdlEvent)> listener) { listener_ = std::move(listener); }
+    void SetEventListener(std::function<void(const void* sdlEvent)> listener) {
+        listener_ = std::move(listener);
+    }
     void Clear(float r, float g, float b);
     void Swap();
     // Drawable size in pixels (follows resizes by the player).
