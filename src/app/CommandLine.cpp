@@ -31,6 +31,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
     cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
     cli.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG FILE on exit (needs a window)");
+    cli.add_option("--audio-out", o.audioOut,
+                   "Record the whole mix, in step with the game clock, to a 16-bit WAV FILE written on exit");
     cli.add_option("--set", o.prefSets, "Store KEY=VALUE before the first scene starts (repeatable)")
         ->allow_extra_args(false);
     cli.add_option("--get", o.prefGets, "Print the stored value of KEY, or its default, and exit (repeatable)")

@@ -8,6 +8,7 @@
 
 #include "app/PrefsCommandLine.h"
 #include "content/Content.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
@@ -77,6 +78,16 @@ int Program::Run() {
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
 
+    // Headless runs open no sound card; a recording mixes through a loopback device instead.
+    engine::AudioSystem::Options audioOptions;
+    audioOptions.output = options_.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Default;
+    if (!options_.audioOut.empty()) {
+        audioOptions.output = engine::AudioSystem::Output::Record;
+        audioOptions.recordPath = options_.audioOut;
+    }
+    auto* audio = runtime.AddSystem<engine::AudioSystem>(audioOptions);
+    if (!audio->ok()) return 1;
+
     std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
         window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
@@ -129,6 +140,7 @@ int Program::Run() {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (!options_.screenshotPath.empty() && !render->SaveScreenshot(options_.screenshotPath)) return 1;
+    const bool recorded = audio->FinishRecording();
 
     if (!options_.reportPath.empty()) {
         nlohmann::json report = engine::Report::Collect();
@@ -138,7 +150,7 @@ int Program::Run() {
         report["scene"] = runtime.activeScene();
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
-    return 0;
+    return recorded ? 0 : 1;
 }
 
 }  // namespace app

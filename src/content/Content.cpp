@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/AudioManagerTemplate.h"
 
 namespace content {
 
 void RegisterAll() {
+    game::RegisterAudioManagerTemplate();
     // Until the splash exists the game opens on an empty scene.
     engine::SceneManager::Register("Boot", [] { engine::GameObject::Create("Main Camera"); });
 }

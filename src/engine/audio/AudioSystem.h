@@ -27,7 +27,9 @@ public:
     };
 
     explicit AudioSystem(Options options);
-    AudioSystem() : AudioSystem(Options{}) {}
+    explicit AudioSystem(Output output, std::string recordPath = {})
+        : AudioSystem(Options{output, std::move(recordPath), 44100}) {}
+    AudioSystem() : AudioSystem(Output::Silent) {}
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

@@ -35,7 +35,7 @@ engine::AudioClipPtr Beep(float seconds, bool loop) {
 WavFile RecordRun(const std::string& path, uint64_t* recordedFrames) {
     {
         engine::Runtime runtime({.seed = 1});
-        auto* audio = runtime.AddSystem<AudioSystem>(AudioSystem::Options{AudioSystem::Output::Record, path});
+        auto* audio = runtime.AddSystem<AudioSystem>(AudioSystem::Output::Record, path);
         EXPECT_TRUE(audio->ok());
         EXPECT_EQ(audio->deviceKind(), "loopback");
         runtime.RegisterScene("Test", [] {});
@@ -91,8 +91,8 @@ TEST(Recording, SameRunRecordsTheSameSamples) {
 TEST(Recording, UnwritablePathIsReportedAndTheGameStillRuns) {
     testing_support::LogCapture log;
     engine::Runtime runtime;
-    auto* audio = runtime.AddSystem<AudioSystem>(
-        AudioSystem::Options{AudioSystem::Output::Record, "/nonexistent-folder/x/run.wav"});
+    auto* audio =
+        runtime.AddSystem<AudioSystem>(AudioSystem::Output::Record, "/nonexistent-folder/x/run.wav");
     EXPECT_FALSE(audio->ok());
     EXPECT_EQ(audio->deviceKind(), "silent");
     EXPECT_TRUE(log.HasErrorContaining("cannot write the recording"));
