@@ -5,14 +5,19 @@
 namespace engine {
 
 namespace {
-Vector3 Mix(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
+Vector3 Mix(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 Color Mix(const Color& a, const Color& b, float t) {
     return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
 }
 
 // The value of a keyframe curve at `time`: held before the first and after the last key.
-template <typename T> T Sample(const std::vector<Keyframe<T>>& keys, float time, Ease ease) {
+template <typename T>
+T Sample(const std::vector<Keyframe<T>>& keys, float time, Ease ease) {
     if (keys.empty()) return T{};
     if (time <= keys.front().time) return keys.front().value;
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -27,17 +32,22 @@ template <typename T> T Sample(const std::vector<Keyframe<T>>& keys, float time,
     return keys.back().value;
 }
 
-template <typename T> void SortKeys(std::vector<Keyframe<T>>& keys) {
+template <typename T>
+void SortKeys(std::vector<Keyframe<T>>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
-template <typename T> float LastTime(const std::vector<Keyframe<T>>& keys) { return keys.empty() ? 0.f : keys.back().time; }
+template <typename T>
+float LastTime(const std::vector<Keyframe<T>>& keys) {
+    return keys.empty() ? 0.f : keys.back().time;
+}
 }  // namespace
 
 AnimationState& AnimationState::Position(GameObject* target, std::vector<Keyframe<Vector3>> keys, Ease ease) {
     SortKeys(keys);
     Ref<GameObject> ref(target);
     tracks_.push_back({LastTime(keys), [ref, keys, ease](float t) {
-                           if (GameObject* o = ref.Get()) o->transform().SetLocalPosition(Sample(keys, t, ease));
+                           if (GameObject* o = ref.Get())
+                               o->transform().SetLocalPosition(Sample(keys, t, ease));
                        }});
     return *this;
 }
@@ -46,7 +56,8 @@ AnimationState& AnimationState::Rotation(GameObject* target, std::vector<Keyfram
     SortKeys(keys);
     Ref<GameObject> ref(target);
     tracks_.push_back({LastTime(keys), [ref, keys, ease](float t) {
-                           if (GameObject* o = ref.Get()) o->transform().SetLocalEulerAngles(Sample(keys, t, ease));
+                           if (GameObject* o = ref.Get())
+                               o->transform().SetLocalEulerAngles(Sample(keys, t, ease));
                        }});
     return *this;
 }
@@ -74,8 +85,8 @@ AnimationState& AnimationState::Active(GameObject* target, std::vector<Keyframe<
     return *this;
 }
 
-AnimationState& AnimationState::Colour(std::function<void(const Color&)> setter, std::vector<Keyframe<Color>> keys,
-                                       Ease ease) {
+AnimationState& AnimationState::Colour(std::function<void(const Color&)> setter,
+                                       std::vector<Keyframe<Color>> keys, Ease ease) {
     SortKeys(keys);
     tracks_.push_back({LastTime(keys), [setter = std::move(setter), keys, ease](float t) {
                            if (setter) setter(Sample(keys, t, ease));
@@ -83,7 +94,8 @@ AnimationState& AnimationState::Colour(std::function<void(const Color&)> setter,
     return *this;
 }
 
-AnimationState& AnimationState::Float(std::function<void(float)> setter, std::vector<Keyframe<float>> keys, Ease ease) {
+AnimationState& AnimationState::Float(std::function<void(float)> setter, std::vector<Keyframe<float>> keys,
+                                      Ease ease) {
     SortKeys(keys);
     tracks_.push_back({LastTime(keys), [setter = std::move(setter), keys, ease](float t) {
                            if (setter) setter(Sample(keys, t, ease));

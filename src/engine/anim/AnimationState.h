@@ -15,7 +15,8 @@ namespace engine {
 
 enum class Ease { Linear, EaseInOut };
 
-template <typename T> struct Keyframe {
+template <typename T>
+struct Keyframe {
     float time = 0;
     T value{};
 };
@@ -31,8 +32,10 @@ public:
     std::string next;
 
     // Local position, Euler rotation in degrees, local scale of `target`.
-    AnimationState& Position(GameObject* target, std::vector<Keyframe<Vector3>> keys, Ease ease = Ease::Linear);
-    AnimationState& Rotation(GameObject* target, std::vector<Keyframe<Vector3>> keys, Ease ease = Ease::Linear);
+    AnimationState& Position(GameObject* target, std::vector<Keyframe<Vector3>> keys,
+                             Ease ease = Ease::Linear);
+    AnimationState& Rotation(GameObject* target, std::vector<Keyframe<Vector3>> keys,
+                             Ease ease = Ease::Linear);
     AnimationState& Scale(GameObject* target, std::vector<Keyframe<Vector3>> keys, Ease ease = Ease::Linear);
     // The active flag of `target` holds each key's value from its time on.
     AnimationState& Active(GameObject* target, std::vector<Keyframe<bool>> keys);

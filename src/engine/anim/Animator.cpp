@@ -28,7 +28,8 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
-void Animator::AddRule(const std::string& parameter, bool value, const std::string& to, const std::string& from) {
+void Animator::AddRule(const std::string& parameter, bool value, const std::string& to,
+                       const std::string& from) {
     rules_.push_back({parameter, value, to, from});
 }
 
@@ -56,7 +57,9 @@ void Animator::OnEnable() {
     if (!defaultState_.empty() && states_.count(defaultState_)) Enter(defaultState_, 0);
 }
 
-void Animator::Update() { Step((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+void Animator::Update() {
+    Step((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+}
 
 void Animator::ApplyRules() {
     for (const Rule& r : rules_) {

@@ -30,7 +30,8 @@ public:
     bool GetBool(const std::string& name) const;
     // When `parameter` reads `value` and the current state is `from` (empty: any state other
     // than `to`), the animator enters `to` at its next update. Rules are tried in order.
-    void AddRule(const std::string& parameter, bool value, const std::string& to, const std::string& from = "");
+    void AddRule(const std::string& parameter, bool value, const std::string& to,
+                 const std::string& from = "");
 
     const std::string& currentState() const { return current_; }
     bool IsInState(const std::string& name) const { return current_ == name; }

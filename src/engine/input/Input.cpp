@@ -16,14 +16,19 @@ float Keys(InputSystem& s, KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos
     if (s.key(pos1) || s.key(pos2)) v += 1;
     return v;
 }
-float Stronger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
+float Stronger(float a, float b) {
+    return std::abs(a) >= std::abs(b) ? a : b;
+}
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = touches();
-    if (index < 0 || static_cast<size_t>(index) >= t.size()) return Touch{0, {0, 0}, {0, 0}, TouchPhase::Stationary, false};
+    if (index < 0 || static_cast<size_t>(index) >= t.size())
+        return Touch{0, {0, 0}, {0, 0}, TouchPhase::Stationary, false};
     return t[static_cast<size_t>(index)];
 }
 
@@ -33,9 +38,15 @@ const std::vector<Touch>& Input::touches() {
     return s ? s->touches() : none;
 }
 
-bool Input::GetKey(KeyCode key) { return InputSystem::Current() && InputSystem::Current()->key(key); }
-bool Input::GetKeyDown(KeyCode key) { return InputSystem::Current() && InputSystem::Current()->keyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return InputSystem::Current() && InputSystem::Current()->keyUp(key); }
+bool Input::GetKey(KeyCode key) {
+    return InputSystem::Current() && InputSystem::Current()->key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return InputSystem::Current() && InputSystem::Current()->keyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return InputSystem::Current() && InputSystem::Current()->keyUp(key);
+}
 
 bool Input::anyKeyDown() {
     InputSystem* s = InputSystem::Current();
@@ -51,13 +62,18 @@ bool Input::GetMouseButton(int button) {
     return InputSystem::Current() && InputSystem::Current()->mouseButton(static_cast<MouseButton>(button));
 }
 bool Input::GetMouseButtonDown(int button) {
-    return InputSystem::Current() && InputSystem::Current()->mouseButtonDown(static_cast<MouseButton>(button));
+    return InputSystem::Current() &&
+           InputSystem::Current()->mouseButtonDown(static_cast<MouseButton>(button));
 }
 bool Input::GetMouseButtonUp(int button) {
     return InputSystem::Current() && InputSystem::Current()->mouseButtonUp(static_cast<MouseButton>(button));
 }
-Vector2 Input::mousePosition() { return InputSystem::Current() ? InputSystem::Current()->mousePosition() : Vector2{0, 0}; }
-Vector2 Input::mouseScrollDelta() { return InputSystem::Current() ? InputSystem::Current()->wheelDelta() : Vector2{0, 0}; }
+Vector2 Input::mousePosition() {
+    return InputSystem::Current() ? InputSystem::Current()->mousePosition() : Vector2{0, 0};
+}
+Vector2 Input::mouseScrollDelta() {
+    return InputSystem::Current() ? InputSystem::Current()->wheelDelta() : Vector2{0, 0};
+}
 
 float Input::GetAxis(const std::string& name) {
     InputSystem* s = InputSystem::Current();
@@ -74,17 +90,27 @@ float Input::GetAxis(const std::string& name) {
     return 0;
 }
 
-bool Input::GetGamepadButton(GamepadButton b) { return InputSystem::Current() && InputSystem::Current()->gamepadButton(b); }
+bool Input::GetGamepadButton(GamepadButton b) {
+    return InputSystem::Current() && InputSystem::Current()->gamepadButton(b);
+}
 bool Input::GetGamepadButtonDown(GamepadButton b) {
     return InputSystem::Current() && InputSystem::Current()->gamepadButtonDown(b);
 }
 bool Input::GetGamepadButtonUp(GamepadButton b) {
     return InputSystem::Current() && InputSystem::Current()->gamepadButtonUp(b);
 }
-float Input::GetGamepadAxis(GamepadAxis a) { return InputSystem::Current() ? InputSystem::Current()->gamepadAxis(a) : 0.f; }
+float Input::GetGamepadAxis(GamepadAxis a) {
+    return InputSystem::Current() ? InputSystem::Current()->gamepadAxis(a) : 0.f;
+}
 
-Vector3 Input::acceleration() { return InputSystem::Current() ? InputSystem::Current()->acceleration() : Vector3{0, 0, -1}; }
-bool Input::accelerometerAvailable() { return InputSystem::Current() && InputSystem::Current()->hasAccelerometer(); }
-std::string Input::inputString() { return InputSystem::Current() ? InputSystem::Current()->text() : std::string(); }
+Vector3 Input::acceleration() {
+    return InputSystem::Current() ? InputSystem::Current()->acceleration() : Vector3{0, 0, -1};
+}
+bool Input::accelerometerAvailable() {
+    return InputSystem::Current() && InputSystem::Current()->hasAccelerometer();
+}
+std::string Input::inputString() {
+    return InputSystem::Current() ? InputSystem::Current()->text() : std::string();
+}
 
 }  // namespace engine

@@ -14,72 +14,116 @@ constexpr float kStickDeadZone = 0.15f;
 constexpr float kStandardGravity = 9.80665f;
 
 KeyCode FromSdlKey(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
     if (sym >= SDLK_0 && sym <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
     if (sym >= SDLK_F1 && sym <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
     switch (sym) {
-        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_SPACE:
+            return KeyCode::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 int FromSdlButton(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return static_cast<int>(MouseButton::Left);
-        case SDL_BUTTON_RIGHT: return static_cast<int>(MouseButton::Right);
-        case SDL_BUTTON_MIDDLE: return static_cast<int>(MouseButton::Middle);
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return static_cast<int>(MouseButton::Left);
+        case SDL_BUTTON_RIGHT:
+            return static_cast<int>(MouseButton::Right);
+        case SDL_BUTTON_MIDDLE:
+            return static_cast<int>(MouseButton::Middle);
+        default:
+            return -1;
     }
 }
 
 int FromSdlPadButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(GamepadButton::South);
-        case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(GamepadButton::East);
-        case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(GamepadButton::West);
-        case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(GamepadButton::North);
-        case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(GamepadButton::Back);
-        case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(GamepadButton::Start);
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return static_cast<int>(GamepadButton::LeftShoulder);
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return static_cast<int>(GamepadButton::RightShoulder);
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return static_cast<int>(GamepadButton::LeftStick);
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return static_cast<int>(GamepadButton::RightStick);
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(GamepadButton::DPadUp);
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(GamepadButton::DPadDown);
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(GamepadButton::DPadLeft);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(GamepadButton::DPadRight);
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return static_cast<int>(GamepadButton::South);
+        case SDL_CONTROLLER_BUTTON_B:
+            return static_cast<int>(GamepadButton::East);
+        case SDL_CONTROLLER_BUTTON_X:
+            return static_cast<int>(GamepadButton::West);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return static_cast<int>(GamepadButton::North);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return static_cast<int>(GamepadButton::Back);
+        case SDL_CONTROLLER_BUTTON_START:
+            return static_cast<int>(GamepadButton::Start);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return static_cast<int>(GamepadButton::LeftShoulder);
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return static_cast<int>(GamepadButton::RightShoulder);
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return static_cast<int>(GamepadButton::LeftStick);
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return static_cast<int>(GamepadButton::RightStick);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return static_cast<int>(GamepadButton::DPadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return static_cast<int>(GamepadButton::DPadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return static_cast<int>(GamepadButton::DPadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return static_cast<int>(GamepadButton::DPadRight);
+        default:
+            return -1;
     }
 }
 
 int FromSdlAxis(Uint8 a) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return static_cast<int>(GamepadAxis::LeftX);
-        case SDL_CONTROLLER_AXIS_LEFTY: return static_cast<int>(GamepadAxis::LeftY);
-        case SDL_CONTROLLER_AXIS_RIGHTX: return static_cast<int>(GamepadAxis::RightX);
-        case SDL_CONTROLLER_AXIS_RIGHTY: return static_cast<int>(GamepadAxis::RightY);
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return static_cast<int>(GamepadAxis::TriggerLeft);
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return static_cast<int>(GamepadAxis::TriggerRight);
-        default: return -1;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return static_cast<int>(GamepadAxis::LeftX);
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return static_cast<int>(GamepadAxis::LeftY);
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return static_cast<int>(GamepadAxis::RightX);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return static_cast<int>(GamepadAxis::RightY);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return static_cast<int>(GamepadAxis::TriggerLeft);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return static_cast<int>(GamepadAxis::TriggerRight);
+        default:
+            return -1;
     }
 }
 
@@ -122,19 +166,24 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;
-            if (KeyCode k = FromSdlKey(e.key.keysym.sym); k != KeyCode::None) InjectKey(k, e.type == SDL_KEYDOWN);
+            if (KeyCode k = FromSdlKey(e.key.keysym.sym); k != KeyCode::None)
+                InjectKey(k, e.type == SDL_KEYDOWN);
             return;
-        case SDL_TEXTINPUT: InjectText(e.text.text); return;
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
+            return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // already seen as a finger
-            InjectMouseMove({static_cast<float>(e.motion.x) * pixelScale_.x, static_cast<float>(e.motion.y) * pixelScale_.y});
+            InjectMouseMove({static_cast<float>(e.motion.x) * pixelScale_.x,
+                             static_cast<float>(e.motion.y) * pixelScale_.y});
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             const int b = FromSdlButton(e.button.button);
             if (b < 0) return;
-            InjectMouseMove({static_cast<float>(e.button.x) * pixelScale_.x, static_cast<float>(e.button.y) * pixelScale_.y});
+            InjectMouseMove({static_cast<float>(e.button.x) * pixelScale_.x,
+                             static_cast<float>(e.button.y) * pixelScale_.y});
             InjectMouseButton(static_cast<MouseButton>(b), e.type == SDL_MOUSEBUTTONDOWN);
             return;
         }
@@ -172,7 +221,8 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
             for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
                 InjectGamepadAxis(static_cast<GamepadAxis>(a), 0);
             for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-                if (pad_[static_cast<size_t>(b)].held) InjectGamepadButton(static_cast<GamepadButton>(b), false);
+                if (pad_[static_cast<size_t>(b)].held)
+                    InjectGamepadButton(static_cast<GamepadButton>(b), false);
             return;
         case SDL_CONTROLLERAXISMOTION: {
             const int a = FromSdlAxis(e.caxis.axis);
@@ -184,13 +234,15 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const int b = FromSdlPadButton(e.cbutton.button);
-            if (b >= 0) InjectGamepadButton(static_cast<GamepadButton>(b), e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (b >= 0)
+                InjectGamepadButton(static_cast<GamepadButton>(b), e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         }
         case SDL_SENSORUPDATE: {
             SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
             if (!s || SDL_SensorGetType(s) != SDL_SENSOR_ACCEL) return;
-            InjectAcceleration(-Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) / kStandardGravity);
+            InjectAcceleration(-Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                               kStandardGravity);
             return;
         }
         case SDL_WINDOWEVENT:
@@ -199,10 +251,12 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
                 for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
                     if (keys_[static_cast<size_t>(k)].held) InjectKey(static_cast<KeyCode>(k), false);
                 for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
-                    if (mouse_[static_cast<size_t>(b)].held) InjectMouseButton(static_cast<MouseButton>(b), false);
+                    if (mouse_[static_cast<size_t>(b)].held)
+                        InjectMouseButton(static_cast<MouseButton>(b), false);
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -215,22 +269,33 @@ void InputSystem::InjectTouchMove(int64_t source, const Vector2& position) {
 void InputSystem::InjectTouchUp(int64_t source, const Vector2& position) {
     Push({Kind::TouchUp, source, 0, false, {position, 0}, {}});
 }
-void InputSystem::InjectMouseMove(const Vector2& position) { Push({Kind::MouseMove, 0, 0, false, {position, 0}, {}}); }
+void InputSystem::InjectMouseMove(const Vector2& position) {
+    Push({Kind::MouseMove, 0, 0, false, {position, 0}, {}});
+}
 void InputSystem::InjectMouseButton(MouseButton button, bool down) {
     Push({Kind::MouseButton, 0, static_cast<int>(button), down, {}, {}});
 }
-void InputSystem::InjectWheel(const Vector2& delta) { Push({Kind::Wheel, 0, 0, false, {delta, 0}, {}}); }
-void InputSystem::InjectKey(KeyCode key, bool down) { Push({Kind::Key, 0, static_cast<int>(key), down, {}, {}}); }
-void InputSystem::InjectText(const std::string& utf8) { Push({Kind::Text, 0, 0, false, {}, utf8}); }
+void InputSystem::InjectWheel(const Vector2& delta) {
+    Push({Kind::Wheel, 0, 0, false, {delta, 0}, {}});
+}
+void InputSystem::InjectKey(KeyCode key, bool down) {
+    Push({Kind::Key, 0, static_cast<int>(key), down, {}, {}});
+}
+void InputSystem::InjectText(const std::string& utf8) {
+    Push({Kind::Text, 0, 0, false, {}, utf8});
+}
 void InputSystem::InjectGamepadAxis(GamepadAxis axis, float value) {
     Push({Kind::Axis, 0, static_cast<int>(axis), false, {value, 0, 0}, {}});
 }
 void InputSystem::InjectGamepadButton(GamepadButton button, bool down) {
     Push({Kind::Pad, 0, static_cast<int>(button), down, {}, {}});
 }
-void InputSystem::InjectAcceleration(const Vector3& g) { Push({Kind::Accel, 0, 0, false, g, {}}); }
+void InputSystem::InjectAcceleration(const Vector3& g) {
+    Push({Kind::Accel, 0, 0, false, g, {}});
+}
 
-template <size_t N> void InputSystem::Press(std::array<ButtonFlags, N>& a, int i, bool down) {
+template <size_t N>
+void InputSystem::Press(std::array<ButtonFlags, N>& a, int i, bool down) {
     if (i < 0 || static_cast<size_t>(i) >= N) return;
     ButtonFlags& f = a[static_cast<size_t>(i)];
     if (down && !f.held) f.down = true;
@@ -257,8 +322,9 @@ bool InputSystem::Apply(const Event& e) {
     switch (e.kind) {
         case Kind::TouchDown: {
             Touch* t = FindTouch(e.source);
-            if (t && t->phase == TouchPhase::Ended) return false;  // lifted this frame: begin again next frame
-            if (t) {  // a second down without an up: treat as a move
+            if (t && t->phase == TouchPhase::Ended)
+                return false;  // lifted this frame: begin again next frame
+            if (t) {           // a second down without an up: treat as a move
                 t->position = p;
                 if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
                 return true;
@@ -305,14 +371,22 @@ bool InputSystem::Apply(const Event& e) {
             }
             Press(mouse_, e.code, e.down);
             return true;
-        case Kind::Wheel: wheel_ += p; return true;
-        case Kind::Key: Press(keys_, e.code, e.down); return true;
-        case Kind::Text: text_ += e.text; return true;
+        case Kind::Wheel:
+            wheel_ += p;
+            return true;
+        case Kind::Key:
+            Press(keys_, e.code, e.down);
+            return true;
+        case Kind::Text:
+            text_ += e.text;
+            return true;
         case Kind::Axis:
             if (e.code >= 0 && e.code < static_cast<int>(GamepadAxis::Count))
                 axes_[static_cast<size_t>(e.code)] = std::clamp(e.value.x, -1.f, 1.f);
             return true;
-        case Kind::Pad: Press(pad_, e.code, e.down); return true;
+        case Kind::Pad:
+            Press(pad_, e.code, e.down);
+            return true;
         case Kind::Accel:
             accel_ = e.value;
             hasAccelerometer_ = true;

@@ -71,7 +71,19 @@ public:
     Vector3 acceleration() const;
 
 private:
-    enum class Kind { TouchDown, TouchMove, TouchUp, MouseMove, MouseButton, Wheel, Key, Text, Axis, Pad, Accel };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseMove,
+        MouseButton,
+        Wheel,
+        Key,
+        Text,
+        Axis,
+        Pad,
+        Accel
+    };
     struct Event {
         Kind kind;
         int64_t source = 0;
@@ -83,10 +95,12 @@ private:
     struct ButtonFlags {
         bool held = false, down = false, up = false;
     };
-    template <size_t N> static ButtonFlags Flag(const std::array<ButtonFlags, N>& a, int i) {
+    template <size_t N>
+    static ButtonFlags Flag(const std::array<ButtonFlags, N>& a, int i) {
         return i >= 0 && static_cast<size_t>(i) < N ? a[static_cast<size_t>(i)] : ButtonFlags{};
     }
-    template <size_t N> static void Press(std::array<ButtonFlags, N>& a, int i, bool down);
+    template <size_t N>
+    static void Press(std::array<ButtonFlags, N>& a, int i, bool down);
     void Push(Event e) { queue_.push_back(std::move(e)); }
     // Applies one event; false when it must wait for the next frame.
     bool Apply(const Event& e);

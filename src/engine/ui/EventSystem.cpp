@@ -21,7 +21,8 @@ std::vector<PointerHandler*> HandlersOn(GameObject* o) {
     return out;
 }
 
-template <typename Fn> void Send(GameObject* o, Fn fn) {
+template <typename Fn>
+void Send(GameObject* o, Fn fn) {
     for (PointerHandler* h : HandlersOn(o)) fn(*h);
 }
 
@@ -94,9 +95,14 @@ void EventSystem::BeginFrame() {
     }
     for (const Touch& t : touches) {
         switch (t.phase) {
-            case TouchPhase::Began: Press(t); break;
-            case TouchPhase::Moved: Move(t); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                Press(t);
+                break;
+            case TouchPhase::Moved:
+                Move(t);
+                break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
                 if (t.deltaPosition != Vector2(0, 0)) Move(t);
                 Release(t);
@@ -193,7 +199,8 @@ void EventSystem::Navigate() {
         Send(selected_.Get(), [&](PointerHandler& h) { used = h.OnMove(d) || used; });
         if (!used) MoveFocus(d);
     }
-    const bool submit = Input::GetGamepadButtonDown(GamepadButton::South) || Input::GetKeyDown(KeyCode::Return);
+    const bool submit =
+        Input::GetGamepadButtonDown(GamepadButton::South) || Input::GetKeyDown(KeyCode::Return);
     if (submit) Send(selected_.Get(), [](PointerHandler& h) { h.OnSubmit(); });
     if (Input::GetGamepadButtonDown(GamepadButton::East) && selected_) SetSelected(nullptr);
 }
@@ -221,10 +228,18 @@ void EventSystem::MoveFocus(MoveDirection d) {
     }
     Vector2 dir{0, 0};
     switch (d) {
-        case MoveDirection::Left: dir = {-1, 0}; break;
-        case MoveDirection::Right: dir = {1, 0}; break;
-        case MoveDirection::Up: dir = {0, -1}; break;
-        case MoveDirection::Down: dir = {0, 1}; break;
+        case MoveDirection::Left:
+            dir = {-1, 0};
+            break;
+        case MoveDirection::Right:
+            dir = {1, 0};
+            break;
+        case MoveDirection::Up:
+            dir = {0, -1};
+            break;
+        case MoveDirection::Down:
+            dir = {0, 1};
+            break;
     }
     const Vector2 c0 = centre(from);
     Selectable* best = nullptr;

@@ -50,16 +50,20 @@ float Font::Scale(int pixelSize) const {
     return ok_ ? stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize)) : 0.f;
 }
 
-float Font::Ascent(int pixelSize) const { return static_cast<float>(ascent_) * Scale(pixelSize); }
-float Font::Descent(int pixelSize) const { return static_cast<float>(descent_) * Scale(pixelSize); }
+float Font::Ascent(int pixelSize) const {
+    return static_cast<float>(ascent_) * Scale(pixelSize);
+}
+float Font::Descent(int pixelSize) const {
+    return static_cast<float>(descent_) * Scale(pixelSize);
+}
 float Font::LineHeight(int pixelSize) const {
     return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(pixelSize);
 }
 
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
     if (!ok_) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
            Scale(pixelSize);
 }
 
@@ -67,7 +71,8 @@ void Font::ResetAtlas() {
     glyphs_.clear();
     std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
     // White everywhere, so the renderer can sample rgb; alpha carries the coverage.
-    for (size_t i = 0; i < atlas_->pixels().size(); i += 4) atlas_->pixels()[i] = atlas_->pixels()[i + 1] = atlas_->pixels()[i + 2] = 255;
+    for (size_t i = 0; i < atlas_->pixels().size(); i += 4)
+        atlas_->pixels()[i] = atlas_->pixels()[i + 1] = atlas_->pixels()[i + 2] = 255;
     atlas_->MarkChanged();
     penX_ = penY_ = 1;
     rowHeight_ = 0;
@@ -110,8 +115,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         const float inv = 1.f / static_cast<float>(kAtlasSize);
         g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
-        g.uv = {static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv, static_cast<float>(penX_ + w) * inv,
-                static_cast<float>(penY_ + h) * inv};
+        g.uv = {static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv,
+                static_cast<float>(penX_ + w) * inv, static_cast<float>(penY_ + h) * inv};
         penX_ += w + 1;
         rowHeight_ = std::max(rowHeight_, h);
     }

@@ -17,10 +17,10 @@ namespace engine {
 class Font {
 public:
     struct Glyph {
-        float advance = 0;                // pen movement in pixels
-        Vector2 offset{0, 0};             // top-left of the bitmap from the pen on the baseline
-        Vector2 size{0, 0};               // bitmap size in pixels (0 for blanks)
-        Vector4 uv{0, 0, 0, 0};           // place in the atlas
+        float advance = 0;       // pen movement in pixels
+        Vector2 offset{0, 0};    // top-left of the bitmap from the pen on the baseline
+        Vector2 size{0, 0};      // bitmap size in pixels (0 for blanks)
+        Vector4 uv{0, 0, 0, 0};  // place in the atlas
     };
 
     // The engine's font; `ok()` is false (and an error was logged) when it cannot be read.

@@ -15,7 +15,8 @@ UiVertex Vertex(const UiRect& r, const Vector4& uv, const Vector2& unit, const C
             c};
 }
 
-void Quad(std::vector<UiVertex>& out, const UiRect& r, const Vector4& uv, Vector2 a, Vector2 b, const Color& c) {
+void Quad(std::vector<UiVertex>& out, const UiRect& r, const Vector4& uv, Vector2 a, Vector2 b,
+          const Color& c) {
     const UiVertex v0 = Vertex(r, uv, a, c), v1 = Vertex(r, uv, {b.x, a.y}, c), v2 = Vertex(r, uv, b, c),
                    v3 = Vertex(r, uv, {a.x, b.y}, c);
     out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
@@ -66,10 +67,18 @@ std::vector<UiVertex> Image::FillGeometry(const UiRect& r, const Color& c) const
         case FillMethod::Radial360: {
             float start = 0;
             switch (fillOrigin) {
-                case FillOrigin::Top: start = 0; break;
-                case FillOrigin::Right: start = 90; break;
-                case FillOrigin::Bottom: start = 180; break;
-                case FillOrigin::Left: start = 270; break;
+                case FillOrigin::Top:
+                    start = 0;
+                    break;
+                case FillOrigin::Right:
+                    start = 90;
+                    break;
+                case FillOrigin::Bottom:
+                    start = 180;
+                    break;
+                case FillOrigin::Left:
+                    start = 270;
+                    break;
             }
             const float sweep = f * 360.f;
             const float dir = fillClockwise ? 1.f : -1.f;

@@ -39,7 +39,9 @@ void InputField::SetText(const std::string& text) {
     onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(const std::string& text) { text_ = Limit(text); }
+void InputField::SetTextWithoutNotify(const std::string& text) {
+    text_ = Limit(text);
+}
 
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
@@ -59,7 +61,9 @@ void InputField::DeactivateInputField() {
     }
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnSubmit() {
     if (focused_)

@@ -12,12 +12,12 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = 0;              // the touch's finger id
-    Vector2 position{0, 0};         // window pixels
-    Vector2 delta{0, 0};            // movement since the last event
+    int pointerId = 0;       // the touch's finger id
+    Vector2 position{0, 0};  // window pixels
+    Vector2 delta{0, 0};     // movement since the last event
     Vector2 pressPosition{0, 0};
     bool dragging = false;
-    Ref<GameObject> pressObject;    // the object that took the press
+    Ref<GameObject> pressObject;  // the object that took the press
 };
 
 enum class MoveDirection { Left, Right, Up, Down };

@@ -14,8 +14,12 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     transform().SetLocalPosition({p.x, p.y, old.z});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta * (Vector2(1, 1) - pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta * pivot;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta * (Vector2(1, 1) - pivot);
+}
 
 void RectTransform::SetOffsets(const Vector2& min, const Vector2& max) {
     sizeDelta = max - min;

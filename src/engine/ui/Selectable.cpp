@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && InputGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && InputGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Image>();
@@ -18,7 +20,9 @@ void Selectable::OnDisable() {
     RefreshVisual();
 }
 
-void Selectable::LateUpdate() { RefreshVisual(); }
+void Selectable::LateUpdate() {
+    RefreshVisual();
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) ++pointersDown_;
@@ -33,14 +37,20 @@ void Selectable::RefreshVisual() {
     if (!img) return;
     const bool usable = IsInteractable();
     switch (transition) {
-        case Transition::None: break;
+        case Transition::None:
+            break;
         case Transition::ColorTint:
-            img->tint = !usable ? disabledColor : isPressed() ? pressedColor : selected_ ? highlightedColor : normalColor;
+            img->tint = !usable       ? disabledColor
+                        : isPressed() ? pressedColor
+                        : selected_   ? highlightedColor
+                                      : normalColor;
             break;
         case Transition::SpriteSwap:
             img->tint = Color::White();
-            img->overrideSprite = !usable ? disabledSprite : isPressed() ? pressedSprite : selected_ ? highlightedSprite
-                                                                                                   : Ref<Texture>();
+            img->overrideSprite = !usable       ? disabledSprite
+                                  : isPressed() ? pressedSprite
+                                  : selected_   ? highlightedSprite
+                                                : Ref<Texture>();
             break;
     }
 }

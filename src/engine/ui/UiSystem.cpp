@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -25,8 +27,14 @@ void UiSystem::SetScreenSize(int width, int height) {
     if (width > 0 && height > 0) screen_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
+Vector2 UiSystem::screenSize() const {
+    if (screen_.x > 0 && screen_.y > 0) return screen_;
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
 void UiSystem::Layout() {
     nodes_.clear();
+    const Vector2 screen = screenSize();
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::Enabled()) {
         if (!c->isActiveAndEnabled()) continue;
@@ -41,13 +49,14 @@ void UiSystem::Layout() {
                                                   : a->creationOrder() < b->creationOrder();
     });
     for (Canvas* c : roots) {
-        const float s = c->ComputeScale(screen_);
-        const UiRect full{0, 0, screen_.x / s, screen_.y / s};
+        const float s = c->ComputeScale(screen);
+        const UiRect full{0, 0, screen.x / s, screen.y / s};
         Walk(c->gameObject(), full, {1, 1}, s, Group{});
     }
 }
 
-void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, float canvasScale, Group group) {
+void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, float canvasScale,
+                    Group group) {
     if (!o.activeSelf() || o.IsDestroyPending()) return;
     if (Canvas* cv = o.GetComponent<Canvas>(); cv && !cv->enabled()) return;
     for (InputGroup* g : o.GetComponents<InputGroup>()) {
@@ -64,9 +73,11 @@ void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, f
         childScale = scale * Vector2(ls.x, ls.y);
     }
     for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) 
-            nodes_.push_back({g, rect.Scaled(canvasScale), canvasScale * childScale.y, group.alpha, group.blocks, Ref<Graphic>(g)});
-    for (Transform* child : o.transform().children()) Walk(child->gameObject(), rect, childScale, canvasScale, group);
+        if (g->enabled())
+            nodes_.push_back({g, rect.Scaled(canvasScale), canvasScale * childScale.y, group.alpha,
+                              group.blocks, Ref<Graphic>(g)});
+    for (Transform* child : o.transform().children())
+        Walk(child->gameObject(), rect, childScale, canvasScale, group);
 }
 
 void UiSystem::Fill() {
@@ -80,9 +91,21 @@ void UiSystem::Fill() {
     }
 }
 
+const UiDrawList& UiSystem::BuildFrame() {
+    const uint64_t frame = Time::frameCount();
+    if (!built_ || builtFrame_ != frame) {
+        Layout();
+        Fill();
+        built_ = true;
+        builtFrame_ = frame;
+    }
+    return list_;
+}
+
 void UiSystem::Render() {
-    Layout();
-    Fill();
+    // Built fresh here: widgets changed in LateUpdate must show this frame.
+    built_ = false;
+    BuildFrame();
     if (sink_) sink_(list_);
 }
 

@@ -25,15 +25,18 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
     static UiSystem* Current() { return current_; }
 
-    // Window size in pixels (the renderer's drawable size; 1280x720 until told).
+    // Lays out against this size in pixels instead of the window's (tests, off-screen views).
     void SetScreenSize(int width, int height);
-    Vector2 screenSize() const { return screen_; }
+    // The size layout uses: the one set, else the window's drawable size.
+    Vector2 screenSize() const;
     // Called with the finished draw list at the end of every Render (the renderer's hand-off).
     void SetDrawListSink(std::function<void(const UiDrawList&)> sink) { sink_ = std::move(sink); }
 
     // Computes every widget's rectangle and the drawing order.
     void Layout();
-    // Layout, then fills the draw list, then hands it to the sink.
+    // Lays out and fills the draw list once per frame (whoever asks first), then returns it.
+    const UiDrawList& BuildFrame();
+    // BuildFrame, then hands the list to the sink.
     void Render() override;
     const UiDrawList& drawList() const { return list_; }
 
@@ -60,7 +63,9 @@ private:
     void Fill();
 
     static inline UiSystem* current_ = nullptr;
-    Vector2 screen_{1280, 720};
+    Vector2 screen_{0, 0};
+    uint64_t builtFrame_ = 0;
+    bool built_ = false;
     std::vector<Node> nodes_;
     UiDrawList list_;
     std::function<void(const UiDrawList&)> sink_;

@@ -96,14 +96,14 @@ TEST_F(UiFixture, NonInteractableGroupBlocksAndANonBlockingOneLetsTouchesThrough
 
     group->interactable = false;
     Click({50, 50});
-    EXPECT_EQ(bar, 0);       // not interactable
-    EXPECT_EQ(beneath, 0);   // and still in the way
+    EXPECT_EQ(bar, 0);      // not interactable
+    EXPECT_EQ(beneath, 0);  // and still in the way
     EXPECT_FALSE(inBar->IsInteractable());
 
     group->blocksRaycasts = false;
     Click({50, 50});
     EXPECT_EQ(bar, 0);
-    EXPECT_EQ(beneath, 1);   // goes through to what lies beneath
+    EXPECT_EQ(beneath, 1);  // goes through to what lies beneath
 
     group->interactable = true;
     group->blocksRaycasts = true;

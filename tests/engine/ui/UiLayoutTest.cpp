@@ -77,7 +77,9 @@ TEST_F(UiFixture, LayoutBuildsTheDescribedTree) {
     EXPECT_EQ(dd->options().size(), 2u);
     EXPECT_EQ(dd->value(), 1);
     EXPECT_EQ(dd->captionText->text(), "Europe");
-    EXPECT_EQ(root->transform().Find("NickName")->gameObject().GetComponent<engine::InputField>()->characterLimit, 20);
+    EXPECT_EQ(
+        root->transform().Find("NickName")->gameObject().GetComponent<engine::InputField>()->characterLimit,
+        20);
 
     GameObject& fill = root->transform().Find("FillBar")->gameObject();
     EXPECT_FALSE(fill.activeSelf());

@@ -148,7 +148,7 @@ TEST_F(UiFixture, TextWrapsWithinItsRect) {
     const auto& v = ui->drawList().vertices;
     ASSERT_FALSE(v.empty());
     const UiRect e = Extent(v);
-    EXPECT_GE(e.x, 50 - 2);        // glyph bearings may reach a pixel or two out
+    EXPECT_GE(e.x, 50 - 2);  // glyph bearings may reach a pixel or two out
     EXPECT_LE(e.xMax(), 250 + 2);
     EXPECT_GT(e.height, 20.f * 2);  // more than two lines tall
     ASSERT_FALSE(ui->drawList().batches.empty());
@@ -194,10 +194,10 @@ TEST(ImageFill, GeometryCoversTheFilledPart) {
         {M::Horizontal, O::Right, 0.25f, {75, 0, 25, 100}, 2500},
         {M::Vertical, O::Bottom, 0.5f, {0, 50, 100, 50}, 5000},
         {M::Vertical, O::Top, 0.3f, {0, 0, 100, 30}, 3000},
-        {M::Radial360, O::Top, 0.25f, {50, 0, 50, 50}, 2500},      // the top-right quarter
-        {M::Radial360, O::Top, 0.5f, {50, 0, 50, 100}, 5000},      // the right half
-        {M::Radial360, O::Left, 0.5f, {0, 0, 100, 50}, 5000},      // left, sweeping over the top
-        {M::Radial360, O::Top, 0.125f, {50, 0, 50, 50}, 1250},     // up to the corner
+        {M::Radial360, O::Top, 0.25f, {50, 0, 50, 50}, 2500},   // the top-right quarter
+        {M::Radial360, O::Top, 0.5f, {50, 0, 50, 100}, 5000},   // the right half
+        {M::Radial360, O::Left, 0.5f, {0, 0, 100, 50}, 5000},   // left, sweeping over the top
+        {M::Radial360, O::Top, 0.125f, {50, 0, 50, 50}, 1250},  // up to the corner
         {M::Radial360, O::Top, 1.f, {0, 0, 100, 100}, 10000},
     };
     for (const Case& c : cases) {
