@@ -103,8 +103,7 @@ const UiDrawList& UiSystem::BuildFrame() {
 }
 
 void UiSystem::Render() {
-    // Built fresh here: widgets changed in LateUpdate must show this frame.
-    built_ = false;
+    // The renderer may have asked first this frame (both ask after LateUpdate); build once.
     BuildFrame();
     if (sink_) sink_(list_);
 }
