@@ -345,7 +345,7 @@ void VehicleController::Drive(float dt) {
         }
         // Rolling resistance, and a firm hold once the bus has stopped with no drive.
         brakeForce += tuning.rollingResistance * load[i];
-        if (atRest && engineForce == 0) brakeForce = std::max(brakeForce, 0.3f * load[i]);
+        if (atRest && driveForce == 0) brakeForce = std::max(brakeForce, 0.3f * load[i]);
         v.applyEngineForce(engineForce, static_cast<int>(i));
         v.setBrake(engineForce != 0 ? 0.f : brakeForce * dt, static_cast<int>(i));
         v.getWheelInfo(static_cast<int>(i)).m_frictionSlip = s.locked ? tuning.gripSlide : tuning.gripPeak;
