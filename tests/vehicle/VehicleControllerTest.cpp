@@ -194,8 +194,10 @@ TEST_F(VehicleControllerTest, TurnsTightlyAtLowSpeed) {
     float minX = 0, maxX = 0;
     for (int i = 0; i < 2000; ++i) {
         scene.Steps(1);
-        if (bus->speedKmh() > 12) bus->SetInput({0, 0, 1, 0});
-        else if (bus->speedKmh() < 8) bus->SetInput({0.3f, 0, 1, 0});
+        if (bus->speedKmh() > 12)
+            bus->SetInput({0, 0, 1, 0});
+        else if (bus->speedKmh() < 8)
+            bus->SetInput({0.3f, 0, 1, 0});
         minX = std::min(minX, bus->transform().position().x);
         maxX = std::max(maxX, bus->transform().position().x);
     }
