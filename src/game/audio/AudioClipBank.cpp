@@ -347,6 +347,12 @@ engine::AudioClipPtr AudioClipBank::Get(const std::string& name) {
     return it == bank.end() ? nullptr : it->second;
 }
 
+bool AudioClipBank::Has(const std::string& name) {
+    for (const auto& r : Recipes())
+        if (r.first == name) return true;
+    return false;
+}
+
 std::vector<std::string> AudioClipBank::Names() {
     std::vector<std::string> names;
     for (const auto& r : Recipes()) names.push_back(r.first);

@@ -1,6 +1,6 @@
-// The game's sounds. No audio files ship: each clip is synthesised from a recipe the first time
-// the bank is used (at start-up) and kept for the rest of the process. The audio template names
-// a recipe for each of its entries.
+// The game's sounds. No audio files ship: every clip is synthesised from its recipe the first
+// time a clip is asked for (when the first audio manager is made) and kept for the process. The audio
+// template names a recipe for each of its entries.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@ class AudioClipBank {
 public:
     // The clip of recipe `name`; null when there is no such recipe.
     static engine::AudioClipPtr Get(const std::string& name);
+    // Whether a recipe of that name exists, without making any clip.
+    static bool Has(const std::string& name);
     // Every recipe name, one-shots first, then the loops.
     static std::vector<std::string> Names();
     // The recipes that make seamless loops.

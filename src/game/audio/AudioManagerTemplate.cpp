@@ -66,9 +66,13 @@ std::optional<AudioTemplate> ParseAudioTemplate(const nlohmann::json& doc,
             if (!ReadNumber(e, "Volume", &d.Volume)) problem(label + " has a Volume that is not a number");
             d.Volume = std::clamp(d.Volume, 0.f, 1.f);
         }
-        const std::string recipe = e.value("AudioClip", d.ClipName);
-        d.AudioClip = AudioClipBank::Get(recipe);
-        if (!d.AudioClip) problem(label + " names no known clip \"" + recipe + "\"");
+        std::string recipe = e.value("AudioClip", d.ClipName);
+        if (!AudioClipBank::Has(recipe)) {
+            problem(label + " names no known clip \"" + recipe + "\"");
+            recipe.clear();
+        }
+        t.clipRecipes.resize(t.audioDatas.size());
+        t.clipRecipes.push_back(std::move(recipe));
         t.audioDatas.push_back(std::move(d));
     }
     return t;
@@ -80,6 +84,11 @@ void RegisterAudioManagerTemplate(AudioTemplate data) {
         auto* manager = go->AddComponent<AudioManager>();
         manager->LoopClip = data.LoopClip;
         manager->audioDatas = data.audioDatas;
+        for (size_t i = 0; i < data.clipRecipes.size() && i < manager->audioDatas.size(); ++i) {
+            AudioData& entry = manager->audioDatas[i];
+            if (!entry.AudioClip && !data.clipRecipes[i].empty())
+                entry.AudioClip = AudioClipBank::Get(data.clipRecipes[i]);
+        }
         return go;
     });
 }

@@ -1,5 +1,6 @@
 // The "AudioManager" template: its entries (names, clips, volumes, pitch bounds) and loop names
-// come from assets/audio.json, read once when the template is registered at start-up.
+// come from assets/audio.json, read once when the template is registered at start-up; the
+// clips themselves are made when the template is first instantiated.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,10 @@ namespace game {
 struct AudioTemplate {
     std::vector<std::string> LoopClip;
     std::vector<AudioData> audioDatas;
+    // The recipe of each entry without a clip yet (parallel to audioDatas, may be shorter):
+    // clips are synthesised when the first manager is made, so runs that never make one,
+    // like most headless tools, do not pay for them.
+    std::vector<std::string> clipRecipes;
 };
 
 // Reads a template document. Entries that cannot be played as written (no name, missing or

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/audio/AudioClipBank.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
 #include "support/LogCapture.h"
@@ -118,4 +119,27 @@ TEST(AudioManagerTemplate, ShippedFileCoversEveryClipAndLoopTheGamePlays) {
         EXPECT_TRUE(has(clip)) << clip;
     ASSERT_GE(m->LoopClip.size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(has(m->LoopClip[i])) << i;
+}
+
+TEST(AudioManagerTemplate, ClipsAreMadeWhenTheFirstManagerIsMade) {
+    auto t = ParseAudioTemplate(
+        Doc({{{"ClipName", "Door sound"}, {"AudioClip", "door"}, {"minPitch", 1}, {"maxPitch", 1}},
+             {{"ClipName", "x"}, {"AudioClip", "nope"}, {"minPitch", 1}, {"maxPitch", 1}}}),
+        nullptr);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->clipRecipes.size(), 2u);
+    EXPECT_EQ(t->clipRecipes[0], "door");
+    EXPECT_EQ(t->clipRecipes[1], "");  // unknown: stays silent
+    EXPECT_EQ(t->audioDatas[0].AudioClip, nullptr);
+
+    engine::Runtime runtime;
+    runtime.AddSystem<engine::AudioSystem>();
+    game::RegisterAudioManagerTemplate(*t);
+    engine::Resources::Load(game::AudioManager::kTemplateName);
+    game::AudioManager* m = game::AudioManager::Instance.Get();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->audioDatas[0].AudioClip, game::AudioClipBank::Get("door"));
+    EXPECT_EQ(m->audioDatas[1].AudioClip, nullptr);
+    m->AudioOneShot("x");  // plays nothing, harmlessly
+    EXPECT_FALSE(m->audioDatas[1]._mySource->isPlaying());
 }
