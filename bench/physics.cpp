@@ -1,0 +1,83 @@
+// Cost of one physics step of a route: the bus driving on a 5 km road ribbon, 40 passenger
+// bodies (capsules with their sphere triggers) waiting at the stands, trigger dispatch
+// included. Argument 1 crowds all 40 at one stand.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "vehicle/TestBus.h"
+
+namespace {
+
+// A straight ribbon 12 m wide along z, one quad every 5 m.
+void MakeRoad(float length) {
+    std::vector<engine::Vector3> v;
+    std::vector<uint32_t> idx;
+    const int segments = static_cast<int>(length / 5);
+    for (int i = 0; i <= segments; ++i) {
+        const float z = i * 5.f;
+        v.push_back({-6, 0, z});
+        v.push_back({6, 0, z});
+        if (i == 0) continue;
+        const uint32_t a = static_cast<uint32_t>(2 * (i - 1)), b = a + 1, c = a + 2, d = a + 3;
+        idx.insert(idx.end(), {a, c, b, b, c, d});
+    }
+    engine::GameObject::Create("Road")->AddComponent<engine::MeshCollider>()->SetMesh(std::move(v),
+                                                                                      std::move(idx));
+}
+
+// Four to a stand every 125 m, or (crowded) all at the first stand, where every trigger
+// overlaps many others.
+void MakePassengers(int count, bool crowded) {
+    for (int i = 0; i < count; ++i) {
+        auto* p = engine::GameObject::Create("Passenger");
+        const float standZ = crowded ? 20.f + (i / 4) * 1.5f : 20.f + (i / 4) * 125.f;
+        p->transform().SetPosition({3.5f + (i % 4) * 0.8f, 0.9f, standZ});
+        auto* capsule = p->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1.8f);
+        auto* range = p->AddComponent<engine::SphereCollider>();
+        range->SetRadius(3);
+        range->SetTrigger(true);
+        auto* rb = p->AddComponent<engine::RigidBody>();
+        rb->SetMass(75);
+        rb->SetFreezeRotation(true);
+    }
+}
+
+void BM_PhysicsStepBusPassengersRoad(benchmark::State& state) {
+    engine::Runtime rt;
+    auto* world = rt.AddSystem<engine::PhysicsWorld>();
+    MakeRoad(5000);
+    MakePassengers(40, state.range(0) != 0);
+    auto* bus = vehicle_test::MakeBus({0, 0.1f, 20});
+    for (int i = 0; i < 100; ++i) rt.Frame(0.02f);  // settle, engine starts
+    bus->SetInput({0.6f, 0, 0, 0});
+    for (int i = 0; i < 50; ++i) rt.Frame(0.02f);
+    int steps = 0;
+    for (auto _ : state) {
+        rt.Frame(0.02f);  // one frame = exactly one fixed step
+        if (++steps % 2000 == 0) {
+            // Back to the start before the road runs out.
+            state.PauseTiming();
+            bus->transform().SetPosition({0, 0.1f, 20});
+            state.ResumeTiming();
+        }
+    }
+    state.counters["bodies"] = static_cast<double>(world->BodyCount());
+    state.counters["colliders"] = static_cast<double>(world->ColliderCount());
+    state.counters["triggerPairs"] = static_cast<double>(world->TriggerPairCount());
+    state.counters["busKmh"] = bus->speedKmh();
+}
+BENCHMARK(BM_PhysicsStepBusPassengersRoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
