@@ -78,8 +78,11 @@ float ClipSynth::Random01() {
 void ClipSynth::Mix(int64_t i, float value) {
     const auto n = static_cast<int64_t>(buffer_.size());
     if (loop_) {
-        i %= n;
-        if (i < 0) i += n;
+        // Events start inside the clip and are shorter than it, so this rarely divides.
+        if (i >= n || i < 0) {
+            i %= n;
+            if (i < 0) i += n;
+        }
     } else if (i < 0 || i >= n) {
         return;
     }
@@ -101,6 +104,23 @@ float ClipSynth::EnvelopeAt(const Envelope& e, float t, float duration) const {
     return std::clamp(level, 0.f, 1.f);
 }
 
+const std::vector<float>& ClipSynth::Table(Wave wave, int partials) {
+    auto& table = tables_[{static_cast<int>(wave), partials}];
+    if (!table.empty()) return table;
+    table.resize(kTable + 1);
+    for (int i = 0; i < kTable; ++i) {
+        const float p = kTwoPi * static_cast<float>(i) / kTable;
+        float v = 0;
+        for (int k = 1; k <= partials; ++k) {
+            const float g = Partial(wave, k);
+            if (g != 0.f) v += g * std::sin(p * static_cast<float>(k));
+        }
+        table[static_cast<size_t>(i)] = v;
+    }
+    table[kTable] = table[0];
+    return table;
+}
+
 void ClipSynth::AddTone(const Tone& tone) {
     const auto first = static_cast<int64_t>(std::llround(tone.start * sampleRate_));
     const auto count = static_cast<int64_t>(std::llround(tone.duration * sampleRate_));
@@ -112,25 +132,16 @@ void ClipSynth::AddTone(const Tone& tone) {
                           std::pow(2.f, std::max(tone.vibratoCents, 0.f) / 1200.f);
     int partials = tone.wave == Wave::Sine ? 1 : std::max(1, tone.harmonics);
     partials = std::max(1, std::min(partials, static_cast<int>(sampleRate_ * 0.45f / highest)));
-    constexpr int kTable = 2048;
-    std::vector<float> table(kTable + 1);
-    for (int i = 0; i < kTable; ++i) {
-        const float p = kTwoPi * static_cast<float>(i) / kTable;
-        float v = 0;
-        for (int k = 1; k <= partials; ++k) {
-            const float g = Partial(tone.wave, k);
-            if (g != 0.f) v += g * std::sin(p * static_cast<float>(k));
-        }
-        table[static_cast<size_t>(i)] = v;
-    }
-    table[kTable] = table[0];
+    const std::vector<float>& table = Table(tone.wave, partials);
+    // An exponential glide is a constant ratio per sample.
+    double glideFrequency = tone.frequency;
+    const double glideStep =
+        std::exp(static_cast<double>(glide) / static_cast<double>(std::max<int64_t>(count - 1, 1)));
     double phase = 0;
     for (int64_t n = 0; n < count; ++n) {
         const float t = static_cast<float>(n) / sampleRate_;
-        float f = tone.frequency;
-        if (glide != 0.f)
-            f *=
-                std::exp(glide * static_cast<float>(n) / static_cast<float>(std::max<int64_t>(count - 1, 1)));
+        auto f = static_cast<float>(glideFrequency);
+        glideFrequency *= glideStep;
         if (tone.vibratoCents > 0)
             f *= std::pow(2.f, tone.vibratoCents / 1200.f * std::sin(kTwoPi * tone.vibratoHz * t));
         const double x = phase * kTable;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -72,6 +74,11 @@ private:
     // Adds `value` at sample i of the clip (wrapped in loop mode, dropped past the end otherwise).
     void Mix(int64_t i, float value);
     float EnvelopeAt(const Envelope& e, float t, float duration) const;
+    // One cycle of a wave made of its first `partials` partials, sampled kTable times.
+    const std::vector<float>& Table(Wave wave, int partials);
+
+    static constexpr int kTable = 2048;
+    std::map<std::pair<int, int>, std::vector<float>> tables_;
 
     std::vector<float> buffer_;
     int sampleRate_;
