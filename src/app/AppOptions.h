@@ -20,6 +20,9 @@ struct AppOptions {
     std::string screenshotPath;       // write the last frame as a PNG on exit (windowed runs)
     std::vector<std::string> prefSets;  // --set KEY=VALUE, in order
     std::vector<std::string> prefGets;  // --get KEY
+    bool autopilot = false;           // a driver bot drives the stored route
+    double autopilotTimeout = 1800;   // headless autopilot: simulated seconds before giving up
+    std::string ads = "watch";        // headless ad outcomes: watch, skip or none (no service)
     int width = 1280;
     int height = 720;
 };

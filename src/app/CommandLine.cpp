@@ -30,6 +30,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--scene", o.scene, "First scene");
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
     cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
+    cli.add_flag("--autopilot", o.autopilot,
+                 "Drive the stored route by itself; headless, exit 0 once the route is done and the menu loads, "
+                 "1 if it is not done in time");
+    cli.add_option("--ads", o.ads, "Advertisement outcomes in headless runs: watch, skip or none (no service)")
+        ->check(CLI::IsMember({"watch", "skip", "none"}));
     cli.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the whole mix, in step with the game clock, to a 16-bit WAV FILE written on exit");

@@ -23,6 +23,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/PrefManager.h"
+#include "game/route/RouteStats.h"
+#include "services/ads/LocalAdService.h"
+#include "services/ads/AdViewUi.h"
 
 namespace app {
 
@@ -109,7 +113,32 @@ int Program::Run() {
     runtime.AddSystem<engine::EventSystem>();
     if (window) window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
 
-    content::RegisterAll();
+    // Advertisements: the house-ad service, shown by the game itself. Headless runs script the
+    // outcome of every ad; "none" runs without the service, as a game without ads would.
+    std::unique_ptr<services::LocalAdService> ads;
+    std::unique_ptr<services::AdViewUi> adView;
+    if (!(options_.headless && options_.ads == "none")) {
+        services::AdSettings adSettings;
+        adSettings.consentFile = options_.dataDir + "/ads-consent";
+        const auto outcome = !options_.headless       ? services::AdOutcome::Player
+                             : options_.ads == "skip" ? services::AdOutcome::Skip
+                                                      : services::AdOutcome::Watch;
+        ads = std::make_unique<services::LocalAdService>(adSettings, outcome);
+        // Started here until the start-up component that records consent exists.
+        if (!ads->HasConsent()) ads->SetConsent(true);
+        ads->Initialize();
+        if (!options_.headless) {
+            adView = std::make_unique<services::AdViewUi>(*ads);
+            ads->SetView(adView.get());
+        }
+        runtime.AddSystem<services::AdSystem>(*ads);
+    }
+    services::AdService::SetInstance(ads.get());
+    struct AdsSession {
+        ~AdsSession() { services::AdService::SetInstance(nullptr); }
+    } adsSession;
+
+    content::RegisterAll({options_.autopilot});
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
     if (!engine::SceneManager::Exists(first)) {
         engine::Log::Error("no scene named \"" + first + "\"");
@@ -137,7 +166,19 @@ int Program::Run() {
         runtime.Frame(static_cast<float>(dt));
         ++frames;
         simulated += dt;
+        if (options_.autopilot && options_.headless) {
+            const game::RouteStats& route = game::RouteStats::Current();
+            if (route.routeCompleted && route.menuLoadBegun) break;
+            if (simulated >= options_.autopilotTimeout) {
+                engine::Log::Error("the autopilot did not complete the route in " +
+                                   std::to_string(options_.autopilotTimeout) + " simulated seconds");
+                break;
+            }
+        }
     }
+    const game::RouteStats& route = game::RouteStats::Current();
+    const bool autopilotFailed =
+        options_.autopilot && options_.headless && !(route.routeCompleted && route.menuLoadBegun);
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (!options_.screenshotPath.empty() && !render->SaveScreenshot(options_.screenshotPath)) return 1;
     const bool recorded = audio->FinishRecording();
@@ -148,8 +189,22 @@ int Program::Run() {
         report["simulatedSeconds"] = simulated;
         report["wallSeconds"] = wall;
         report["scene"] = runtime.activeScene();
+        report["routeCompleted"] = route.routeCompleted;
+        report["mapId"] = route.mapId;
+        report["vehicle"] = route.vehicle;
+        report["standsServed"] = route.standsServed;
+        report["passengersBoarded"] = route.passengersBoarded;
+        report["passengersAlighted"] = route.passengersAlighted;
+        report["routeCash"] = route.routeCash;
+        report["wallet"] = game::PrefManager::PlayerLocalMoney();
+        const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};
+        report["ads"] = {{"bannersShown", counts.bannersShown},
+                         {"interstitialsShown", counts.interstitialsShown},
+                         {"rewardedRequested", counts.rewardedRequested},
+                         {"rewardedCompleted", counts.rewardedCompleted}};
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
+    if (autopilotFailed) return 1;
     return recorded ? 0 : 1;
 }
 

@@ -1,17 +1,21 @@
 #include "content/Content.h"
 
-#include "engine/core/GameObject.h"
+#include "content/GamePlayScene.h"
+#include "content/MenuScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioManagerTemplate.h"
+#include "game/route/VehicleHooks.h"
 
 namespace content {
 
-void RegisterAll() {
+void RegisterAll(const ContentOptions& options) {
     game::RegisterAudioManagerTemplate();
-    // Until the splash exists the game opens on an empty scene.
-    engine::SceneManager::Register("Boot", [] { engine::GameObject::Create("Main Camera"); });
+    game::InstallVehicleHooks();
+    engine::SceneManager::Register("Garage", [] { BuildMenuScene(); });
+    engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
 }
 
-std::string FirstScene() { return "Boot"; }
+// Until the splash exists the game opens on the menu.
+std::string FirstScene() { return "Garage"; }
 
 }  // namespace content

@@ -5,7 +5,11 @@
 
 namespace content {
 
-void RegisterAll();
+struct ContentOptions {
+    bool autopilot = false;  // the gameplay scene gets a driver bot
+};
+
+void RegisterAll(const ContentOptions& options = {});
 // The scene a plain start opens.
 std::string FirstScene();
 

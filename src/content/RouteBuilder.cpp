@@ -1,0 +1,253 @@
+#include "content/RouteBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "content/SceneKit.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/route/CharacterSpawner.h"
+#include "game/route/LevelManager.h"
+#include "game/route/ParkZone.h"
+#include "game/route/SavePoint.h"
+#include "game/route/ZoneArrow.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+constexpr float kZoneLength = 14.f;  // a 12 m bus with a metre to spare at each end
+constexpr float kZoneWidth = 4.5f;   // a 2.5 m bus with a metre to spare at each side
+
+struct Rng {
+    std::mt19937 engine;
+    explicit Rng(unsigned seed) : engine(seed) {}
+    float Range(float a, float b) { return std::uniform_real_distribution<float>(a, b)(engine); }
+    int Range(int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine); }
+};
+
+// Places an object at a distance along the road, offset to the right, facing along it.
+void PlaceOnRoad(Transform& t, const RoadPath& road, float distance, float right, float height = 0) {
+    const Vector3 p = road.PointAt(distance) + road.RightAt(distance) * right + Vector3{0, height, 0};
+    t.SetPosition(p);
+    t.SetRotation(engine::Euler(0, road.YawAt(distance), 0));
+}
+
+void BuildGround(Transform* root, const RoadPath& road, float width) {
+    // One large flat slab under the whole route: the road lies on it, wheels never fall off it.
+    Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (const Vector3& p : road.samples()) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float margin = 400.f;
+    const Vector3 size{hi.x - lo.x + 2 * margin, 1.f, hi.z - lo.z + 2 * margin};
+    const Vector3 centre{(lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2};
+    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre, Solid::Box);
+
+    auto roadMesh = engine::Mesh::Ribbon(road.samples(), width, 0.1f);
+    AddMesh(root, "Road", roadMesh, SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f}), {0, 0.02f, 0});
+    // The road surface is also a collider of its own shape, so the road can climb later.
+    GameObject* surface = GameObject::Create("RoadSurface", root);
+    std::vector<Vector3> verts;
+    for (const auto& v : roadMesh->vertices()) verts.push_back(v.position);
+    surface->AddComponent<engine::MeshCollider>()->SetMesh(std::move(verts), roadMesh->indices());
+
+    // Dashed centre line and solid edge lines.
+    auto paint = SharedMaterial("RoadPaint", {0.95f, 0.95f, 0.9f}, engine::Shading::Unlit);
+    for (float d = 0; d + 3 < road.length(); d += 12) {
+        GameObject* dash = AddBox(root, "Dash", {0.18f, 0.02f, 3.f}, paint, {});
+        PlaceOnRoad(dash->transform(), road, d + 1.5f, 0, 0.04f);
+    }
+    for (float side : {-1.f, 1.f}) {
+        std::vector<Vector3> edge;
+        for (float d = 0; d <= road.length(); d += 4) edge.push_back(road.PointAt(d) + road.RightAt(d) * side * (width / 2 - 0.3f));
+        AddMesh(root, "EdgeLine", engine::Mesh::Ribbon(edge, 0.15f), paint, {0, 0.035f, 0});
+    }
+}
+
+void BuildTown(Transform* root, const RoadPath& road, float from, float to, float width, Rng& rng,
+               const TimeOfDay& tod) {
+    const Color wall[] = {{0.78f, 0.72f, 0.62f}, {0.66f, 0.52f, 0.45f}, {0.85f, 0.84f, 0.78f}, {0.56f, 0.6f, 0.66f}};
+    auto window = tod.lampsLit() ? SharedMaterial("WindowLit", {1.f, 0.86f, 0.5f}, engine::Shading::Unlit)
+                                 : SharedMaterial("WindowDark", {0.25f, 0.32f, 0.4f});
+    for (float d = from; d < to; d += rng.Range(16.f, 24.f)) {
+        for (float side : {-1.f, 1.f}) {
+            const float h = rng.Range(6.f, 18.f);
+            const Vector3 size{rng.Range(9.f, 14.f), h, rng.Range(9.f, 13.f)};
+            GameObject* b = AddBox(root, "Building",
+                                   size, SharedMaterial("Wall" + std::to_string(rng.Range(0, 3)), wall[rng.Range(0, 3)]),
+                                   {}, Solid::Box);
+            PlaceOnRoad(b->transform(), road, d, side * (width / 2 + 9.f + size.z / 2), h / 2);
+            // A row of windows on the road side of each floor.
+            for (float y = 2.f; y < h - 1; y += 3.f) {
+                GameObject* w = AddBox(&b->transform(), "Windows", {size.x * 0.8f, 1.2f, 0.1f}, window, {});
+                w->transform().SetLocalPosition({0, y - h / 2, -side * (size.z / 2 + 0.06f)});
+            }
+        }
+    }
+}
+
+void BuildScenery(Transform* root, const RoadPath& road, float width, Rng& rng, const TimeOfDay& tod) {
+    auto trunk = engine::Mesh::Cylinder(0.25f, 3.f, 8);
+    auto crown = engine::Mesh::Sphere(2.2f, 10, 8);
+    auto bark = SharedMaterial("Bark", {0.4f, 0.28f, 0.18f});
+    auto leaves = SharedMaterial("Leaves", {0.2f, 0.45f, 0.2f});
+    for (float d = 60; d < road.length() - 60; d += rng.Range(14.f, 30.f)) {
+        const float side = rng.Range(0, 1) ? 1.f : -1.f;
+        GameObject* tree = GameObject::Create("Tree", root);
+        PlaceOnRoad(tree->transform(), road, d, side * (width / 2 + rng.Range(10.f, 40.f)));
+        AddMesh(&tree->transform(), "Trunk", trunk, bark, {0, 1.5f, 0});
+        AddMesh(&tree->transform(), "Crown", crown, leaves, {0, 4.2f, 0});
+    }
+    // Street lamps along the whole road; their heads glow after dark.
+    auto pole = engine::Mesh::Cylinder(0.12f, 6.f, 8);
+    auto head = tod.lampsLit() ? SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit)
+                               : SharedMaterial("LampOff", {0.7f, 0.7f, 0.7f});
+    auto metal = SharedMaterial("Metal", {0.45f, 0.47f, 0.5f});
+    for (float d = 30; d < road.length(); d += 60) {
+        GameObject* lamp = GameObject::Create("StreetLamp", root);
+        PlaceOnRoad(lamp->transform(), road, d, -(width / 2 + 1.5f));
+        AddMesh(&lamp->transform(), "Pole", pole, metal, {0, 3.f, 0});
+        AddBox(&lamp->transform(), "Head", {0.5f, 0.25f, 1.2f}, head, {0.f, 6.f, 0.4f});
+    }
+}
+
+// The stand: shelter, painted zone with its trigger and arrow, spawn points, walk-away paths.
+GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& route, size_t index,
+                       const std::vector<std::string>& passengerTemplates, Rng& rng, const TimeOfDay& tod) {
+    const StandData& data = route.stands[index];
+    const float lane = LaneOffset(route);
+    GameObject* stand = GameObject::Create("BusStand" + std::to_string(index + 1), root);
+    PlaceOnRoad(stand->transform(), road, data.distance, lane);
+    Transform* t = &stand->transform();
+    auto* spawner = stand->AddComponent<game::CharacterSpawner>();
+    spawner->isFinalBusStands = data.final;
+    spawner->CharacterPreFebs = passengerTemplates;
+
+    // The zone: painted on the lane, a trigger box as tall as the bus.
+    GameObject* zone = AddBox(t, "ParkZone", {kZoneWidth, 4.f, kZoneLength}, nullptr, {0, 2.f, 0}, Solid::Trigger);
+    auto* park = zone->AddComponent<game::ParkZone>();
+    spawner->parkZone = park;
+    auto paint = SharedMaterial("ZonePaint", {1.f, 0.82f, 0.1f}, engine::Shading::Unlit);
+    for (float side : {-1.f, 1.f}) {
+        AddBox(t, "ZoneLine", {0.2f, 0.03f, kZoneLength}, paint, {side * kZoneWidth / 2, 0.05f, 0});
+        AddBox(t, "ZoneLine", {kZoneWidth, 0.03f, 0.2f}, paint, {0, 0.05f, side * kZoneLength / 2});
+    }
+    AddBox(t, "ZoneFill", {kZoneWidth - 0.4f, 0.02f, kZoneLength - 0.4f},
+           SharedMaterial("ZoneFill", {1.f, 0.85f, 0.2f, 0.25f}, engine::Shading::Unlit, true), {0, 0.04f, 0});
+    GameObject* arrow = GameObject::Create("Arrow", t);
+    arrow->transform().SetLocalPosition({0, 5.f, 0});
+    auto arrowPaint = SharedMaterial("ArrowPaint", {0.1f, 0.9f, 0.3f}, engine::Shading::Unlit);
+    AddBox(&arrow->transform(), "Shaft", {0.5f, 1.6f, 0.5f}, arrowPaint, {0, 0.8f, 0});
+    AddBox(&arrow->transform(), "Head", {1.3f, 0.5f, 1.3f}, arrowPaint, {0, 0.f, 0}, Solid::None, {0, 45, 0});
+    arrow->AddComponent<game::ZoneArrow>();
+    park->Arrow = arrow;
+
+    // Shelter and pavement beside the zone.
+    const float kerb = route.roadWidth / 2 - lane;  // from the lane centre to the road edge
+    auto concrete = SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
+    AddBox(t, "Pavement", {4.f, 0.15f, 18.f}, concrete, {kerb + 2.f, 0.075f, 0});
+    auto roof = SharedMaterial("ShelterRoof", {0.15f, 0.35f, 0.65f});
+    AddBox(t, "ShelterRoof", {2.6f, 0.15f, 5.f}, roof, {kerb + 2.6f, 2.7f, 0});
+    AddBox(t, "ShelterBack", {0.1f, 2.5f, 5.f}, SharedMaterial("Glass", {0.7f, 0.85f, 0.95f, 0.4f},
+                                                              engine::Shading::Lit, true),
+           {kerb + 3.8f, 1.3f, 0});
+    if (tod.lampsLit())
+        AddBox(t, "ShelterLight", {1.f, 0.05f, 3.f}, SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit),
+               {kerb + 2.6f, 2.6f, 0});
+
+    if (!data.final) {
+        for (int i = 0; i < data.passengers; ++i) {
+            const float along = -3.f + 6.f * (data.passengers == 1 ? 0.5f : float(i) / float(data.passengers - 1));
+            // Waiting passengers stand on the pavement, facing the road.
+            spawner->SpawnPosition.push_back(AddPoint(t, "Spawn" + std::to_string(i + 1),
+                                                      {kerb + 1.4f + rng.Range(0.f, 0.6f), 1.f, along}, {0, -90, 0}));
+        }
+    }
+    // Three ways to walk off: back along the pavement, ahead, and away from the road.
+    auto path = [&](const std::string& name, std::vector<Vector3> pts) {
+        std::vector<Transform*> out;
+        for (size_t i = 0; i < pts.size(); ++i) out.push_back(AddPoint(t, name + std::to_string(i + 1), pts[i]));
+        return out;
+    };
+    spawner->WalkWp_1 = path("WalkA", {{kerb + 1.5f, 1.f, -6.f}, {kerb + 1.5f, 1.f, -14.f}, {kerb + 6.f, 1.f, -22.f}});
+    spawner->WalkWP_2 = path("WalkB", {{kerb + 1.5f, 1.f, 6.f}, {kerb + 1.5f, 1.f, 14.f}, {kerb + 6.f, 1.f, 22.f}});
+    spawner->WalkWP_3 = path("WalkC", {{kerb + 4.f, 1.f, 0.f}, {kerb + 10.f, 1.f, 2.f}, {kerb + 18.f, 1.f, 4.f}});
+    return stand;
+}
+
+void BuildTrack(Transform* root, const RoadPath& road, float from, float to, float lane,
+                std::vector<GameObject*>& out) {
+    // Chevrons on the lane that lead to the next stand; shown once the previous stand is done.
+    auto paint = SharedMaterial("TrackPaint", {0.2f, 0.85f, 1.f, 0.6f}, engine::Shading::Unlit, true);
+    GameObject* track = GameObject::Create("MapTrack", root);
+    for (float d = from + 20; d < to - 10; d += 25) {
+        for (float side : {-1.f, 1.f}) {
+            GameObject* c = AddBox(&track->transform(), "Chevron", {0.3f, 0.02f, 1.4f}, paint, {});
+            PlaceOnRoad(c->transform(), road, d, lane, 0.05f);
+            c->transform().Rotate({0, side * 35.f, 0});
+            c->transform().Translate(c->transform().right() * (side * 0.45f));
+        }
+    }
+    track->SetActive(false);
+    out.push_back(track);
+}
+}  // namespace
+
+float LaneOffset(const RouteData& route) { return route.roadWidth / 4; }
+
+BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::string>& passengerTemplates,
+                      const TimeOfDay& tod) {
+    BuiltRoute built;
+    RoadPath road(route.controlPoints);
+    Rng rng(1000u + static_cast<unsigned>(index));
+    GameObject* root = GameObject::Create("Route" + std::to_string(index));
+    root->SetActive(false);
+    built.root = root;
+    Transform* t = &root->transform();
+    const float lane = LaneOffset(route);
+
+    BuildGround(t, road, route.roadWidth);
+    BuildTown(t, road, 0.f, 150.f, route.roadWidth, rng, tod);
+    BuildTown(t, road, road.length() - 170.f, road.length(), route.roadWidth, rng, tod);
+    BuildScenery(t, road, route.roadWidth, rng, tod);
+
+    auto* manager = root->AddComponent<game::LevelManager>();
+    manager->SpawnPoint = AddPoint(t, "SpawnPoint", {});
+    PlaceOnRoad(*manager->SpawnPoint, road, kSpawnDistance, lane, 0.3f);
+
+    float previous = kSpawnDistance;
+    for (size_t i = 0; i < route.stands.size(); ++i) {
+        GameObject* stand = BuildStand(t, road, route, i, passengerTemplates, rng, tod);
+        manager->busStands.push_back(stand);
+        if (i > 0) stand->SetActive(false);
+        // Each stand, once done, shows the track of the leg after it.
+        if (i + 1 < route.stands.size()) {
+            auto* spawner = stand->GetComponent<game::CharacterSpawner>();
+            BuildTrack(t, road, route.stands[i].distance, route.stands[i + 1].distance, lane, spawner->mapTrack);
+        }
+        previous = route.stands[i].distance;
+    }
+    (void)previous;
+
+    for (float d = route.savePointEvery; d < road.length() - 50; d += route.savePointEvery) {
+        GameObject* save = AddBox(t, "SavePoint", {route.roadWidth, 5.f, 3.f}, nullptr, {}, Solid::Trigger);
+        PlaceOnRoad(save->transform(), road, d, lane, 0.3f);
+        save->GetComponent<engine::BoxCollider>()->SetCenter({-lane, 2.2f, 0});
+        save->AddComponent<game::SavePoint>();
+    }
+
+    for (const Vector3& p : road.Resample(100.f)) built.waypoints.push_back(AddPoint(t, "Waypoint", p));
+    for (float d = 0; d <= road.length(); d += 3.f)
+        built.drivingLine.push_back(road.PointAt(d) + road.RightAt(d) * lane);
+    return built;
+}
+
+}  // namespace content

@@ -1,0 +1,35 @@
+// Builds one route's level content from its catalogue entry: terrain, the road, the two
+// towns, scenery, the bus stands with their parking zones, passengers' spawn points and
+// walk-away paths, the guidance tracks and the save points. The level root is returned
+// inactive, with its LevelManager; route play activates it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/RoadPath.h"
+#include "content/RouteCatalog.h"
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+struct TimeOfDay {
+    int dayCycle = 0;  // 0 day, 1 evening, 2 night
+    bool lampsLit() const { return dayCycle != 0; }
+};
+
+struct BuiltRoute {
+    engine::GameObject* root = nullptr;
+    std::vector<engine::Transform*> waypoints;  // the path for the distance display, every 100 m
+    std::vector<engine::Vector3> drivingLine;   // right-lane centre every few metres
+};
+
+// Lateral offset of the right lane's centre from the road's centre line.
+float LaneOffset(const RouteData& route);
+// Distance along the road where the bus starts.
+constexpr float kSpawnDistance = 25.f;
+
+BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::string>& passengerTemplates,
+                      const TimeOfDay& tod);
+
+}  // namespace content

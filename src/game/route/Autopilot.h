@@ -1,0 +1,28 @@
+// A driver bot for demos, tests and benchmarks: drives the stored route as a player would,
+// through the bus's throttle, brake and steering only. It follows the lane, comes to rest
+// with the bus inside each active stand's zone, waits out the stand cycle, and presses
+// Continue on the result panel when it appears.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/route/AutopilotDriver.h"
+
+namespace game {
+
+class Autopilot : public engine::Component {
+public:
+    std::vector<engine::Vector3> drivingLine;  // the lane's centre, start to end
+
+    void Start() override;
+    void FixedUpdate() override;
+    bool pressedContinue() const { return pressedContinue_; }
+
+private:
+    AutopilotDriver driver_;
+    bool pressedContinue_ = false;
+};
+
+}  // namespace game

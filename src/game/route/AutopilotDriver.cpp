@@ -1,0 +1,104 @@
+#include "game/route/AutopilotDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using engine::Vector3;
+
+void AutopilotDriver::SetLine(std::vector<Vector3> line) {
+    line_ = std::move(line);
+    cumulative_.assign(line_.size(), 0.f);
+    for (size_t i = 1; i < line_.size(); ++i)
+        cumulative_[i] = cumulative_[i - 1] + glm::length(line_[i] - line_[i - 1]);
+}
+
+float AutopilotDriver::DistanceAlong(const Vector3& p) const {
+    if (line_.size() < 2) return 0;
+    float best = 1e30f, at = 0;
+    for (size_t i = 0; i + 1 < line_.size(); ++i) {
+        Vector3 a = line_[i], b = line_[i + 1];
+        Vector3 q = p;
+        a.y = b.y = q.y = 0;
+        const Vector3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.f, 1.f) : 0.f;
+        const float d = glm::length(q - (a + ab * t));
+        if (d < best) {
+            best = d;
+            at = cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * t;
+        }
+    }
+    return at;
+}
+
+Vector3 AutopilotDriver::PointAlong(float distance) const {
+    if (line_.empty()) return {};
+    if (distance <= 0) return line_.front();
+    for (size_t i = 0; i + 1 < line_.size(); ++i) {
+        if (distance <= cumulative_[i + 1]) {
+            const float span = cumulative_[i + 1] - cumulative_[i];
+            const float t = span > 0 ? (distance - cumulative_[i]) / span : 0.f;
+            return line_[i] + (line_[i + 1] - line_[i]) * t;
+        }
+    }
+    return line_.back();
+}
+
+DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& forward, float speed) {
+    DriveCommand cmd;
+    if (line_.size() < 2) {
+        cmd.brake = 1;
+        return cmd;
+    }
+    const float along = DistanceAlong(position);
+
+    // Steering: aim at a point ahead on the lane (pure pursuit).
+    const float lookAhead = settings_.minLookAhead + std::max(speed, 0.f) * settings_.lookAheadTime;
+    const Vector3 aim = PointAlong(along + lookAhead);
+    Vector3 toAim = aim - position;
+    toAim.y = 0;
+    Vector3 fwd = forward;
+    fwd.y = 0;
+    if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
+    const Vector3 right{fwd.z, 0, -fwd.x};
+    const float ld = std::max(glm::length(toAim), 0.1f);
+    const float sinAlpha = glm::dot(toAim, right) / ld;
+    const float wheelAngle = std::atan(2.f * settings_.wheelBase * sinAlpha / ld);
+    cmd.steer = std::clamp(glm::degrees(wheelAngle) / settings_.maxSteerAngle, -1.f, 1.f);
+
+    // Speed: cruise, or the speed from which the planned deceleration stops at the stop point.
+    float target = settings_.cruiseSpeed;
+    float toStop = 1e9f;
+    if (stop_) {
+        toStop = DistanceAlong(*stop_) - along;
+        const float braking = std::sqrt(2.f * settings_.approachDecel * std::max(toStop, 0.f));
+        target = std::min(target, std::max(braking, toStop > 0.4f ? 1.0f : 0.f));
+    }
+    // Near the end of the line with no stop: come to rest before running out of road.
+    const float toEnd = length() - along;
+    target = std::min(target, std::sqrt(2.f * settings_.approachDecel * std::max(toEnd - 10.f, 0.f)));
+
+    if (stop_ && toStop <= 0.4f) {
+        cmd.throttle = 0;
+        cmd.brake = 1;
+        speedIntegral_ = 0;
+        return cmd;
+    }
+    const float error = target - speed;
+    speedIntegral_ = std::clamp(speedIntegral_ + error * 0.02f, -2.f, 2.f);
+    const float u = 0.35f * error + 0.1f * speedIntegral_;
+    if (u >= 0) {
+        cmd.throttle = std::clamp(u, 0.f, 1.f);
+    } else {
+        cmd.brake = std::clamp(-u * 0.8f, 0.f, 1.f);
+    }
+    if (target < 0.05f) {
+        cmd.throttle = 0;
+        cmd.brake = 1;
+    }
+    return cmd;
+}
+
+}  // namespace game

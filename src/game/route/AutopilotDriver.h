@@ -1,0 +1,55 @@
+// The autopilot's driving decisions, free of the scene: given the bus's pose and speed, the
+// lane to follow and where to stop next, it chooses throttle, brake and steering the way a
+// careful driver would: follow the lane by looking ahead, keep a cruising speed, slow down
+// early and stop with the bus's centre on the stop point.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct DriveCommand {
+    float throttle = 0;  // 0..1
+    float brake = 0;     // 0..1
+    float steer = 0;     // -1 (left) .. 1 (right)
+};
+
+class AutopilotDriver {
+public:
+    struct Settings {
+        float cruiseSpeed = 11.f;     // m/s (about 40 km/h)
+        float approachDecel = 1.2f;   // m/s^2 planned when slowing for a stop
+        float wheelBase = 6.f;        // m, front to rear axle
+        float maxSteerAngle = 35.f;   // degrees at full steering input
+        float minLookAhead = 7.f;     // m
+        float lookAheadTime = 0.9f;   // s of travel added to the look-ahead
+    };
+
+    AutopilotDriver() : AutopilotDriver(Settings{}) {}
+    explicit AutopilotDriver(Settings settings) : settings_(settings) {}
+
+    // The lane's centre line in driving order.
+    void SetLine(std::vector<engine::Vector3> line);
+    // Where the bus's centre should come to rest next; none to drive on at cruising speed.
+    void SetStop(std::optional<engine::Vector3> stop) { stop_ = stop; }
+
+    // forward: the bus's heading on the ground; speed in m/s along it (negative in reverse).
+    DriveCommand Decide(const engine::Vector3& position, const engine::Vector3& forward, float speed);
+
+    // Distance along the line of a point (nearest piece), and the line's length.
+    float DistanceAlong(const engine::Vector3& p) const;
+    float length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
+    engine::Vector3 PointAlong(float distance) const;
+
+private:
+    Settings settings_;
+    std::vector<engine::Vector3> line_;
+    std::vector<float> cumulative_;
+    std::optional<engine::Vector3> stop_;
+    float speedIntegral_ = 0;
+};
+
+}  // namespace game

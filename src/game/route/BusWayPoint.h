@@ -1,0 +1,40 @@
+// On every bus: the door and wiper animators, the boarding and alighting paths, the seat
+// table, the passengers on board and the alighting sequence.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/route/TotalSeats.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class BusWayPoint : public engine::Component {
+public:
+    static inline engine::Ref<BusWayPoint> Instance;
+
+    engine::Animator* GateAnimator = nullptr;  // bool "OpenDoors"
+    engine::Animator* WipeAnimator = nullptr;  // bool "wipe"
+    std::vector<engine::Transform*> wayPointDoor_1;      // boarding path, passengers with isFeMale
+    std::vector<engine::Transform*> wayPointDoor_2;      // boarding path, the others
+    std::vector<engine::Transform*> DropWayPointDoor_1;  // alighting path
+    std::vector<TotalSeats> totalSeat;                   // at least 12
+    std::vector<engine::Ref<engine::GameObject>> totalPassenger;  // on board, in boarding order
+    engine::GameObject* rightCamera = nullptr;
+    engine::GameObject* Passenger = nullptr;  // switched on at every drive-off
+
+    void OnEnable() override;
+    // Starts unloading, or allows boarding at once when nobody is on board.
+    void ParkBus();
+    // Leaves the stand: ends boarding and makes the next stand active.
+    void DriveBus();
+    // The alighting sequence.
+    engine::Sequence DropPassenger();
+};
+
+}  // namespace game

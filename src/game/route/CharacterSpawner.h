@@ -1,0 +1,34 @@
+// A bus stand: creates its waiting passengers when it becomes active, shows the next leg's
+// track when it is switched off, and opens the bus door once the bus is parked in its zone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ParkZone;
+
+class CharacterSpawner : public engine::Component {
+public:
+    bool isFinalBusStands = false;
+    ParkZone* parkZone = nullptr;
+    std::vector<std::string> CharacterPreFebs;         // passenger template names
+    std::vector<engine::Transform*> SpawnPosition;     // one waiting passenger at each
+    std::vector<engine::Transform*> WalkWp_1, WalkWP_2, WalkWP_3;  // walk-away paths
+    std::vector<engine::GameObject*> mapTrack;         // shown when the stand is switched off
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The parking check runs after every frame update.
+    void LateUpdate() override;
+
+    bool busParked() const { return isBusParked; }
+
+private:
+    bool isBusParked = false;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// A stand's parking zone: a trigger that knows which of the bus's four wheel corners are in.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ParkZone : public engine::Component {
+public:
+    engine::GameObject* Arrow = nullptr;  // guidance arrow, hidden once the bus arrives
+
+    // All four corners inside and the speed reading, truncated, is 0.
+    bool CheckParker() const;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    // Corner flags, read by the parking assist.
+    bool cornerFL() const { return FL; }
+    bool cornerFR() const { return FR; }
+    bool cornerBL() const { return BL; }
+    bool cornerBR() const { return BR; }
+
+private:
+    void SetCorner(const std::string& name, bool inside);
+    bool FL = false, FR = false, BL = false, BR = false;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/route/PlayerVehicle.h"
+
+#include "engine/core/GameObject.h"
+#include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
+#include "vehicle/DrivingCamera.h"
+#include "vehicle/PedalButton.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/VehicleController.h"
+
+namespace game {
+
+float PlayerVehicleSpeed() {
+    vehicle::VehicleController* v = vehicle::PlayerVehicles::Active();
+    return v ? v->speed() : 0.f;
+}
+
+void SetVehicleEngineRunning(engine::GameObject* bus, bool running) {
+    auto* v = bus ? bus->GetComponent<vehicle::VehicleController>() : nullptr;
+    if (!v) return;
+    if (running)
+        v->StartEngine();
+    else
+        v->KillEngine();
+}
+
+void ForceBrakeControl(vehicle::PedalButton* brake, bool held) {
+    if (brake) brake->SetForcePressed(held);
+}
+
+void SetDrivingCameraParked(engine::GameObject* camera, bool parked) {
+    auto* cam = camera ? camera->GetComponent<vehicle::DrivingCamera>() : nullptr;
+    if (cam) cam->isParked = parked;
+}
+
+void EnsureThirdPersonCamera(engine::GameObject* camera) {
+    auto* cam = camera ? camera->GetComponent<vehicle::DrivingCamera>() : nullptr;
+    if (cam && cam->mode() != vehicle::CameraMode::ThirdPerson) cam->ChangeCamera(vehicle::CameraMode::ThirdPerson);
+}
+
+void FollowCameraRain(vehicle::CameraMode mode) {
+    AudioManager* audio = AudioManager::Instance.Get();
+    if (!audio || PrefManager::WeatherCycle() != 1) return;
+    if (mode == vehicle::CameraMode::FirstPerson) {
+        audio->BGSound(2, true);
+        audio->BGSound(1, false);
+    } else if (mode == vehicle::CameraMode::ThirdPerson) {
+        audio->BGSound(1, true);
+        audio->BGSound(2, false);
+    }
+}
+
+}  // namespace game

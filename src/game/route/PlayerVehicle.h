@@ -1,0 +1,28 @@
+// The few readings and switches of the vehicle package that route play uses, in one place,
+// each safe to call with absent objects.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+namespace vehicle {
+class PedalButton;
+enum class CameraMode;
+}
+
+namespace game {
+
+// Current speed of the active player vehicle in its speed unit; 0 when none is active.
+float PlayerVehicleSpeed();
+// The engine-running flag of the vehicle controller on `bus`.
+void SetVehicleEngineRunning(engine::GameObject* bus, bool running);
+// Holds (or releases) the on-screen brake as if pressed.
+void ForceBrakeControl(vehicle::PedalButton* brake, bool held);
+// The driving camera's parked flag (third-person view held at -45 degrees).
+void SetDrivingCameraParked(engine::GameObject* camera, bool parked);
+void EnsureThirdPersonCamera(engine::GameObject* camera);
+// The driving camera's mode-change hook: in rain, the cab hears the rain inside and the chase
+// view hears it outside.
+void FollowCameraRain(vehicle::CameraMode mode);
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#include "game/route/RouteHud.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/route/CharacterSpawner.h"
+#include "game/route/GameManager.h"
+#include "game/route/ParkZone.h"
+#include "game/route/UIManager.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace game {
+
+namespace {
+void Tint(engine::Image* image, bool inside) {
+    if (image) image->color = inside ? RouteHud::kCornerIn : RouteHud::kCornerOut;
+}
+}  // namespace
+
+void RouteHud::Start() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (routeLabel && gm && gm->uiManager && gm->levelNo >= 0 &&
+        gm->levelNo < static_cast<int>(gm->uiManager->LevelTaxi.size()))
+        routeLabel->SetText(gm->uiManager->LevelTaxi[static_cast<size_t>(gm->levelNo)].levelNo);
+}
+
+void RouteHud::LateUpdate() {
+    GameManager* gm = GameManager::Instance.Get();
+    vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active();
+    if (bus) {
+        if (speedText) speedText->SetText(std::to_string(static_cast<int>(std::lround(std::abs(bus->speed())))));
+        if (speedUnitText)
+            speedUnitText->SetText(vehicle::VehicleSettings::Instance().units == vehicle::SpeedUnit::MPH ? "MPH" : "KM/H");
+        if (gearText) {
+            const auto& box = bus->gearbox();
+            const int gear = box.currentGear();
+            std::string label = box.neutral() ? "N" : gear < 0 ? "R" : "D";
+            if (!box.neutral() && gear >= 0) label += std::to_string(gear + 1);
+            gearText->SetText(label);
+        }
+        if (gm && gm->uiManager) {
+            if (gm->uiManager->LeftIndicator) gm->uiManager->LeftIndicator->SetActive(bus->indicators().leftLit());
+            if (gm->uiManager->RightIndicator) gm->uiManager->RightIndicator->SetActive(bus->indicators().rightLit());
+        }
+    }
+    const CharacterSpawner* stand = gm ? gm->ActiveStand() : nullptr;
+    const ParkZone* zone = stand && !stand->busParked() ? stand->parkZone : nullptr;
+    if (parkAssist) parkAssist->SetActive(zone != nullptr);
+    if (zone) {
+        Tint(cornerFL, zone->cornerFL());
+        Tint(cornerFR, zone->cornerFR());
+        Tint(cornerBL, zone->cornerBL());
+        Tint(cornerBR, zone->cornerBR());
+    }
+    if (gm && gm->uiManager && gm->uiManager->gameSettingCanvas &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+         engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start)))
+        gm->GameSetting(!gm->uiManager->gameSettingCanvas->activeSelf());
+}
+
+}  // namespace game
