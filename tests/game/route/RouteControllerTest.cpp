@@ -1,0 +1,273 @@
+// The route controller's set-up from the stored choices, weather and time of day, the route
+// clock, the pause overlay, the way back to the menu and time over.
+#include <gtest/gtest.h>
+
+#include "RouteFixture.h"
+#include "support/LogCapture.h"
+
+using game::GlobalConstant;
+using game::PrefManager;
+using route_test::Options;
+using route_test::RouteWorld;
+
+TEST(RouteSetUp, CruiseControlIsStoredOffWhateverTheLastLevelLeft) {
+    for (bool stored : {true, false}) {
+        RouteWorld w;
+        PrefManager::SetIsCruiseEnable(stored);
+        w.Load();
+        EXPECT_FALSE(PrefManager::IsCruiseEnable()) << "stored before: " << stored;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("IsCruiseEnable", -1), 0);
+    }
+}
+
+TEST(RouteSetUp, BoardingStateLeftByAnEarlierSceneIsReset) {
+    RouteWorld w;
+    GlobalConstant::sitInBus = true;  // a scene left during boarding
+    GlobalConstant::totalPassengerOnStand = 7;
+    GlobalConstant::totalPassengerSitInBus = 5;
+    w.Load();
+    EXPECT_FALSE(GlobalConstant::sitInBus);
+    EXPECT_EQ(GlobalConstant::totalPassengerOnStand, 3);  // the first stand's own passengers
+    EXPECT_EQ(GlobalConstant::totalPassengerSitInBus, 0);
+}
+
+TEST(RouteSetUp, SpawnsTheStoredBusAtTheRouteSpawnPointAndStartsTheClock) {
+    RouteWorld w;
+    PrefManager::SetMapId(1);
+    PrefManager::SetPlayerSelectedCar(1);
+    engine::Time::SetTimeScale(0.25f);
+    w.Load();
+    game::GameManager* gm = w.gm();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(w.bus(), nullptr);
+    EXPECT_EQ(w.bus()->name(), "TestBus2");
+    EXPECT_TRUE(w.bus()->activeInHierarchy());
+    const auto* spawn = w.level1->GetComponent<game::LevelManager>()->SpawnPoint;
+    EXPECT_NEAR(glm::distance(w.bus()->transform().position(), spawn->position()), 0.f, 1e-4f);
+    EXPECT_NEAR(w.bus()->transform().eulerAngles().y, 90.f, 1e-2f);
+    EXPECT_EQ(gm->RespawnPoint, spawn);
+    EXPECT_TRUE(w.bus()->GetComponent<game::CarDistanceTracker>()->enabled());
+    EXPECT_EQ(gm->levelNo, 1);
+    EXPECT_EQ(gm->busStopNo, 0);
+    EXPECT_FLOAT_EQ(gm->timeValue, 20.f);  // route 1's LevelTime
+    EXPECT_TRUE(gm->isShowTime);
+    EXPECT_FALSE(gm->isLevelComplete);
+    EXPECT_FALSE(gm->isLevelStarted);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(w.environment->activeSelf());
+    EXPECT_EQ(gm->uiManager, w.ui);
+
+    w.Run(1.f);
+    EXPECT_NEAR(gm->timeValue, 21.f, 0.05f);  // counts up from LevelTime
+}
+
+TEST(RouteSetUp, ActivatesTheRouteLevelWithOnlyItsFirstStandAndItsPassengers) {
+    RouteWorld w;
+    PrefManager::SetMapId(0);
+    w.Load();
+    EXPECT_TRUE(w.level0->activeSelf());
+    EXPECT_FALSE(w.level1->activeSelf());
+    EXPECT_TRUE(w.Stand(0)->activeInHierarchy());
+    EXPECT_FALSE(w.Stand(1)->activeInHierarchy());
+    EXPECT_FALSE(w.Stand(2)->activeInHierarchy());
+    // One waiting passenger at each of the first stand's three points, there at once.
+    EXPECT_EQ(w.PassengerObjects(), 3);
+    const auto waiting = w.Waiting();
+    ASSERT_EQ(waiting.size(), 3u);
+    for (auto* p : waiting) {
+        bool atAPoint = false;
+        for (auto* point : w.Spawner(0)->SpawnPosition)
+            atAPoint |= glm::distance(p->transform().position(), point->position()) < 1e-4f;
+        EXPECT_TRUE(atAPoint) << p->gameObject().name();
+    }
+}
+
+TEST(RouteSetUp, StoredIndicesOutsideTheTablesPlayEntryZeroAndStayStored) {
+    struct Case {
+        int mapId, car;
+        const char* error;  // empty: no error expected
+        int wantRoute;
+        const char* wantBus;
+    };
+    const Case cases[] = {
+        {0, 0, "", 0, "TestBus"},
+        {1, 1, "", 1, "TestBus2"},
+        {2, 0, "MapId", 0, "TestBus"},
+        {-1, 1, "MapId", 0, "TestBus2"},
+        {1, 2, "PlayerSelectedCar", 1, "TestBus"},
+        {0, -5, "PlayerSelectedCar", 0, "TestBus"},
+        {99, 99, "MapId", 0, "TestBus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "MapId " << c.mapId << ", car " << c.car);
+        RouteWorld w;
+        PrefManager::SetMapId(c.mapId);
+        PrefManager::SetPlayerSelectedCar(c.car);
+        testing_support::LogCapture log;
+        w.Load();
+        if (*c.error)
+            EXPECT_TRUE(log.HasErrorContaining(c.error));
+        else
+            EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        ASSERT_NE(w.bus(), nullptr);
+        EXPECT_EQ(w.bus()->name(), c.wantBus);
+        EXPECT_EQ(w.gm()->levelNo, c.wantRoute);
+        EXPECT_EQ((c.wantRoute == 0 ? w.level0 : w.level1)->activeSelf(), true);
+        EXPECT_EQ((c.wantRoute == 0 ? w.level1 : w.level0)->activeSelf(), false);
+        EXPECT_EQ(PrefManager::MapId(), c.mapId);
+        EXPECT_EQ(PrefManager::PlayerSelectedCar(), c.car);
+        w.Run(0.5f);  // and it plays
+    }
+}
+
+TEST(RouteSetUp, BannerOnScreenIsHiddenThenShownAtTheTop) {
+    for (bool onScreen : {true, false}) {
+        RouteWorld w;
+        w.ads.banner = onScreen;
+        w.Load();
+        const std::vector<std::string> want = onScreen ? std::vector<std::string>{"HideBanner", "ShowBanner"}
+                                                       : std::vector<std::string>{"ShowBanner"};
+        EXPECT_EQ(w.ads.calls, want);
+        EXPECT_TRUE(w.ads.banner);
+    }
+}
+
+TEST(RouteSetUp, RunsWithoutAdvertisingOrAudio) {
+    RouteWorld w({.ads = false});
+    w.Load();
+    w.gm()->GameSetting(true);
+    w.gm()->GameSetting(false);
+    w.gm()->Tow();
+    w.Run(1.f);
+    EXPECT_TRUE(w.ads.calls.empty());
+    EXPECT_NEAR(w.gm()->timeValue, 11.f, 0.05f);
+}
+
+TEST(RouteSetUp, WeatherAndTimeOfDayTable) {
+    // The settings screen left hard shadows; rain effects are on before weather applies.
+    for (int weather : {0, 1, 2}) {
+        for (int day : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "WeatherCycle " << weather << ", DayCycle " << day);
+            RouteWorld w;
+            PrefManager::SetWeatherCycle(weather);
+            PrefManager::SetDayCycle(day);
+            engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
+            w.Load();
+            w.rainObj->SetActive(true);
+            w.rainDropObj->SetActive(true);
+            // Applied once every scene object exists, not during the build.
+            EXPECT_EQ(engine::QualitySettings::shadows(), engine::ShadowQuality::HardOnly);
+            EXPECT_FALSE(engine::RenderSettings::fog());
+            w.Frame();
+            EXPECT_TRUE(engine::RenderSettings::fog());
+            const bool noShadows = weather == 1 || day == 1 || day == 2;
+            EXPECT_EQ(engine::QualitySettings::shadows(),
+                      noShadows ? engine::ShadowQuality::Disable : engine::ShadowQuality::HardOnly);
+            EXPECT_EQ(w.rainObj->activeSelf(), weather != 0);  // 2 leaves them as they were
+            EXPECT_EQ(w.rainDropObj->activeSelf(), weather != 0);
+        }
+    }
+}
+
+TEST(RouteSetUp, RainStartsTheOutdoorRainLoop) {
+    for (int weather : {0, 1}) {
+        RouteWorld w({.audio = true});
+        PrefManager::SetWeatherCycle(weather);
+        w.Load();
+        w.Frame();
+        game::AudioManager* audio = game::AudioManager::Instance.Get();
+        ASSERT_NE(audio, nullptr);
+        engine::AudioSource* rain = audio->audioDatas[1]._mySource.Get();
+        ASSERT_NE(rain, nullptr);
+        EXPECT_EQ(rain->isPlaying(), weather == 1);
+        EXPECT_EQ(rain->loop(), weather == 1);
+        audio->DestroyAudioManager();
+        w.Frame();
+    }
+}
+
+TEST(PauseOverlay, EachCloseShowsOneInterstitialAndOpeningShowsNone) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    game::GameManager* gm = w.gm();
+    for (int round = 1; round <= 3; ++round) {
+        gm->GameSetting(true);
+        EXPECT_EQ(w.ads.interstitials, round - 1);
+        EXPECT_TRUE(w.ui->gameSettingCanvas->activeSelf());
+        EXPECT_FALSE(w.controlsCanvas->enabled());
+        EXPECT_TRUE(w.brake->pressed());  // held braking behind the overlay
+        w.Run(0.5f);
+        EXPECT_TRUE(w.brake->pressed());
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);  // the world keeps running
+        gm->GameSetting(false);
+        EXPECT_EQ(w.ads.interstitials, round);
+        EXPECT_FALSE(w.ui->gameSettingCanvas->activeSelf());
+        EXPECT_TRUE(w.controlsCanvas->enabled());
+        EXPECT_FALSE(w.brake->pressed());
+    }
+    EXPECT_NEAR(gm->timeValue, 10.f + 1.5f + 1.f / 60.f, 0.05f);  // the clock ran behind it
+
+    gm->SettingWindow(true);
+    EXPECT_TRUE(w.ui->settingWindow->activeSelf());
+    gm->SettingWindow(false);
+    EXPECT_FALSE(w.ui->settingWindow->activeSelf());
+}
+
+TEST(LeavingTheRoute, GameHomeLoadsTheMenuAfterTwoSecondsWithTheClockRunning) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    game::GameManager* gm = w.gm();
+    w.brake->SetForcePressed(true);
+    const float clockAtHome = gm->timeValue;
+    gm->GameHome();
+    EXPECT_TRUE(w.ui->loadingPanel->activeSelf());
+    EXPECT_FALSE(w.brake->pressed());
+    w.Run(1.9f);
+    EXPECT_EQ(w.runtime.activeScene(), "GamePlay");
+    EXPECT_EQ(w.ads.interstitials, 0);
+    EXPECT_NEAR(gm->timeValue - clockAtHome, 1.9f, 0.05f);  // only Continue stops it
+    EXPECT_FALSE(gm->isLevelComplete);
+    w.Run(0.2f);
+    EXPECT_EQ(w.runtime.activeScene(), "Garage");
+    EXPECT_EQ(w.ads.interstitials, 1);
+    EXPECT_EQ(game::GameManager::Instance.Get(), nullptr);
+}
+
+TEST(LeavingTheRoute, ContinueStopsTheClockAtOnceThenLoadsTheMenu) {
+    RouteWorld w;
+    w.Load();
+    w.Run(1.f);
+    game::GameManager* gm = w.gm();
+    gm->Continue();
+    const float stopped = gm->timeValue;
+    EXPECT_FALSE(gm->isShowTime);
+    EXPECT_TRUE(gm->isLevelComplete);
+    w.Run(1.9f);
+    EXPECT_EQ(gm->timeValue, stopped);
+    EXPECT_EQ(w.runtime.activeScene(), "GamePlay");
+    w.Run(0.2f);
+    EXPECT_EQ(w.runtime.activeScene(), "Garage");
+}
+
+TEST(LeavingTheRoute, TimeOverStopsTheClockHidesTheControlsAndEndsCommercialBreaks) {
+    RouteWorld w;
+    w.Load();
+    w.Run(2.f);
+    game::GameManager* gm = w.gm();
+    gm->TimeOver();
+    const float stopped = gm->timeValue;
+    EXPECT_TRUE(w.ui->TimeOverPanel->activeSelf());
+    EXPECT_FALSE(w.controlsCanvas->enabled());
+    EXPECT_FALSE(gm->isShowTime);
+    EXPECT_TRUE(gm->isLevelComplete);
+    // Well past two break checks.
+    for (int i = 0; i < 4 * 650; ++i) {
+        w.runtime.Frame(0.25f);
+        ASSERT_FALSE(w.ui->CommercialBreak->activeSelf()) << "at " << w.Now() << " s";
+    }
+    EXPECT_EQ(gm->timeValue, stopped);
+    EXPECT_FALSE(w.controlsCanvas->enabled());
+    EXPECT_EQ(w.ads.interstitials, 0);
+}
