@@ -34,6 +34,13 @@
 #include "game/route/RouteHud.h"
 #include "game/route/UIManager.h"
 #include "vehicle/DrivingCamera.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/JoystickControl.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/SteeringButtons.h"
+#include "vehicle/SteeringWheelControl.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
 #include "vehicle/PedalButton.h"
 
 namespace content {
@@ -104,6 +111,77 @@ GameObject* BuildRain() {
     }
     rain->SetActive(false);
     return rain;
+}
+// The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
+template <typename Find>
+void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::DrivingCamera* camera, game::GameManager* gm) {
+    GameObject* holder = GameObject::Create("DrivingControls");
+    auto* controls = holder->AddComponent<vehicle::DrivingControls>();
+    controls->drivingCamera = camera;
+    if (GameObject* gas = find("GasPedal")) controls->gasPedal = gas->AddComponent<vehicle::PedalButton>();
+    if (GameObject* gas = find("GradualGasPedal")) {
+        auto* pedal = gas->AddComponent<vehicle::PedalButton>();
+        pedal->gradual = true;
+        controls->gradualGasPedal = pedal;
+    }
+    if (GameObject* brake = find("BrakePedal")) controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
+    if (controlsRoot) {
+        auto* buttons = controlsRoot->AddComponent<vehicle::SteeringButtons>();
+        controls->steeringButtons = buttons;
+        engine::Ref<vehicle::SteeringButtons> b(buttons);
+        auto hold = [&](const char* name, bool left) {
+            GameObject* o = find(name);
+            if (!o) return;
+            auto* trigger = o->AddComponent<engine::EventTrigger>();
+            trigger->onPointerDown.AddListener([b, left](engine::PointerEventData&) {
+                if (auto* s = b.Get()) left ? s->SetLeft(true) : s->SetRight(true);
+            });
+            trigger->onPointerUp.AddListener([b, left](engine::PointerEventData&) {
+                if (auto* s = b.Get()) left ? s->SetLeft(false) : s->SetRight(false);
+            });
+        };
+        hold("SteerLeftBtn", true);
+        hold("SteerRightBtn", false);
+    }
+    if (GameObject* wheel = find("SteeringWheel")) controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
+    if (GameObject* stick = find("Joystick")) controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
+
+    // Show the steering of the stored mode: buttons (0), tilt (1, no on-screen steering),
+    // wheel (2), joystick (3).
+    const int mode = game::PrefManager::SettingCarControll();
+    vehicle::VehicleSettings::Instance().SetMobileController(mode);
+    for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
+        if (GameObject* o = find(name)) o->SetActive(mode == 0);
+    if (GameObject* o = find("SteeringWheel")) o->SetActive(mode == 2);
+    if (GameObject* o = find("Joystick")) o->SetActive(mode == 3);
+
+    engine::Ref<game::GameManager> g(gm);
+    controls->cruiseEnabled = [] { return game::PrefManager::IsCruiseEnable(); };
+    controls->cruiseTarget = [g] { return g ? static_cast<float>(g->targetSpeed) : 60.f; };
+    controls->onHorn = [g](bool on) {
+        if (g) g->Horn(on);
+    };
+    controls->onPause = [g] {
+        if (g && g->uiManager && g->uiManager->gameSettingCanvas)
+            g->GameSetting(!g->uiManager->gameSettingCanvas->activeSelf());
+    };
+    // The automatic gearbox's drive, neutral and reverse buttons.
+    auto gear = [&](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
+        GameObject* o = find(name);
+        auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (b) b->onClick.AddListener([fn] {
+            if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
+        });
+    };
+    gear("GearDriveBtn", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        if (v.gearbox().currentGear() < 0) v.StartGearChange(0);
+    });
+    gear("GearNeutralBtn", [](vehicle::VehicleController& v) { v.SetNeutral(true); });
+    gear("GearReverseBtn", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        v.StartGearChange(-1);
+    });
 }
 }  // namespace
 
@@ -202,6 +280,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     ui->wiper = FindComponent<engine::Image>(hudRoot, "WiperBtn");
     ui->VehicleCamera = cameraObject;
     ui->gateOpenBtn = find("GateOpenBtn");
+    if (!options.autopilot) BuildDrivingControls(find, controlsRoot, driving, gm);
     if (GameObject* brake = find("BrakePedal")) ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
 
     // HUD controls to the controller's handlers.

@@ -49,7 +49,14 @@ void BuildGround(Transform* root, const RoadPath& road, float width) {
     const float margin = 400.f;
     const Vector3 size{hi.x - lo.x + 2 * margin, 1.f, hi.z - lo.z + 2 * margin};
     const Vector3 centre{(lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2};
-    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre, Solid::Box);
+    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre);
+    // The ground collides as two triangles: wheel rays meet a mesh exactly where a huge box
+    // would leave them bouncing.
+    GameObject* ground = GameObject::Create("TerrainSurface", root);
+    const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
+    const float z0 = centre.z - size.z / 2, z1 = centre.z + size.z / 2;
+    ground->AddComponent<engine::MeshCollider>()->SetMesh({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}},
+                                                           {0, 2, 1, 0, 3, 2});
 
     auto roadMesh = engine::Mesh::Ribbon(road.samples(), width, 0.1f);
     AddMesh(root, "Road", roadMesh, SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f}), {0, 0.02f, 0});

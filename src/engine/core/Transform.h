@@ -21,9 +21,18 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Euler(deg)); }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
 
@@ -41,7 +50,8 @@ public:
     Vector3 right() const { return rotation() * kRight; }
     Vector3 up() const { return rotation() * kUp; }
 
-    Matrix4 localToWorldMatrix() const;
+    // Cached until this transform or one of its parents changes.
+    const Matrix4& localToWorldMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -71,6 +81,11 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    // Marks this transform's world matrix, and so its children's, out of date. A dirty
+    // transform's children are always dirty too, so the walk stops at the first dirty one.
+    void MarkDirty();
+    mutable Matrix4 world_{1.f};
+    mutable bool worldDirty_ = true;
     GameObject& owner_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

@@ -12,25 +12,44 @@ void AutopilotDriver::SetLine(std::vector<Vector3> line) {
     cumulative_.assign(line_.size(), 0.f);
     for (size_t i = 1; i < line_.size(); ++i)
         cumulative_[i] = cumulative_[i - 1] + glm::length(line_[i] - line_[i - 1]);
+    hint_ = 0;
 }
 
-float AutopilotDriver::DistanceAlong(const Vector3& p) const {
-    if (line_.size() < 2) return 0;
-    float best = 1e30f, at = 0;
-    for (size_t i = 0; i + 1 < line_.size(); ++i) {
-        Vector3 a = line_[i], b = line_[i + 1];
-        Vector3 q = p;
+namespace {
+// Nearest point to p on pieces [from, to) of a line: distance from p, and the piece.
+struct Nearest {
+    float distance = 1e30f;
+    size_t piece = 0;
+    float t = 0;
+};
+Nearest NearestPiece(const std::vector<Vector3>& line, const Vector3& p, size_t from, size_t to) {
+    Nearest best;
+    for (size_t i = from; i < to && i + 1 < line.size(); ++i) {
+        Vector3 a = line[i], b = line[i + 1], q = p;
         a.y = b.y = q.y = 0;
         const Vector3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.f, 1.f) : 0.f;
         const float d = glm::length(q - (a + ab * t));
-        if (d < best) {
-            best = d;
-            at = cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * t;
-        }
+        if (d < best.distance) best = {d, i, t};
     }
-    return at;
+    return best;
+}
+}  // namespace
+
+float AutopilotDriver::TrackAlong(const Vector3& p) {
+    if (line_.size() < 2) return 0;
+    const size_t from = hint_ > 10 ? hint_ - 10 : 0;
+    Nearest n = NearestPiece(line_, p, from, hint_ + 40);
+    if (n.distance > 15.f) n = NearestPiece(line_, p, 0, line_.size());  // lost (a tow): search it all
+    hint_ = n.piece;
+    return cumulative_[n.piece] + (cumulative_[n.piece + 1] - cumulative_[n.piece]) * n.t;
+}
+
+float AutopilotDriver::DistanceAlong(const Vector3& p) const {
+    if (line_.size() < 2) return 0;
+    const Nearest n = NearestPiece(line_, p, 0, line_.size());
+    return cumulative_[n.piece] + (cumulative_[n.piece + 1] - cumulative_[n.piece]) * n.t;
 }
 
 Vector3 AutopilotDriver::PointAlong(float distance) const {
@@ -52,7 +71,7 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
         cmd.brake = 1;
         return cmd;
     }
-    const float along = DistanceAlong(position);
+    const float along = TrackAlong(position);
 
     // Steering: aim at a point ahead on the lane (pure pursuit).
     const float lookAhead = settings_.minLookAhead + std::max(speed, 0.f) * settings_.lookAheadTime;
@@ -72,7 +91,11 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     float target = settings_.cruiseSpeed;
     float toStop = 1e9f;
     if (stop_) {
-        toStop = DistanceAlong(*stop_) - along;
+        if (!stopAlong_ || *stopAlongFor_ != *stop_) {
+            stopAlong_ = DistanceAlong(*stop_);
+            stopAlongFor_ = stop_;
+        }
+        toStop = *stopAlong_ - along;
         const float braking = std::sqrt(2.f * settings_.approachDecel * std::max(toStop, 0.f));
         target = std::min(target, std::max(braking, toStop > 0.4f ? 1.0f : 0.f));
     }

@@ -41,6 +41,8 @@ public:
 
     // Distance along the line of a point (nearest piece), and the line's length.
     float DistanceAlong(const engine::Vector3& p) const;
+    // The same, searching first near the piece found last time (the bus moves a little per step).
+    float TrackAlong(const engine::Vector3& p);
     float length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
     engine::Vector3 PointAlong(float distance) const;
 
@@ -49,6 +51,9 @@ private:
     std::vector<engine::Vector3> line_;
     std::vector<float> cumulative_;
     std::optional<engine::Vector3> stop_;
+    size_t hint_ = 0;  // the line piece the bus was nearest to last time
+    std::optional<float> stopAlong_;              // where the stop lies along the line
+    std::optional<engine::Vector3> stopAlongFor_;  // for this stop
     float speedIntegral_ = 0;
 };
 

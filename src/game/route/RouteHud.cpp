@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/route/CharacterSpawner.h"
@@ -57,10 +56,6 @@ void RouteHud::LateUpdate() {
         Tint(cornerBL, zone->cornerBL());
         Tint(cornerBR, zone->cornerBR());
     }
-    if (gm && gm->uiManager && gm->uiManager->gameSettingCanvas &&
-        (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
-         engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start)))
-        gm->GameSetting(!gm->uiManager->gameSettingCanvas->activeSelf());
 }
 
 }  // namespace game

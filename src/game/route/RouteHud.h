@@ -1,7 +1,6 @@
 // What a driver expects to see on the HUD beyond the controller's own labels: the speed and
 // gear, the indicator lamps in step with the bus's blinkers, and the parking assist that
-// lights each wheel corner already inside the active stand's zone. Also opens the pause
-// overlay on Escape (or a gamepad's start button).
+// lights each wheel corner already inside the active stand's zone.
 #pragma once
 
 #include "engine/core/Component.h"
