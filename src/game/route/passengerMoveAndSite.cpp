@@ -29,11 +29,16 @@ void FaceFlat(engine::Transform& t, engine::Vector3 target) {
 void passengerMoveAndSite::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     if (auto* look = GetComponent<lookAt>()) look->SetEnabled(false);
-    if (BusWayPoint* bus = BusWayPoint::Instance.Get()) WayPoints = isFeMale ? bus->wayPointDoor_1 : bus->wayPointDoor_2;
+    if (BusWayPoint* bus = BusWayPoint::Instance.Get())
+        WayPoints = isFeMale ? bus->wayPointDoor_1 : bus->wayPointDoor_2;
 }
 
 void passengerMoveAndSite::OnTriggerStay(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || !isActive || !GlobalConstant::sitInBus) return;
+    if (!other.gameObject().CompareTag("Player") || !isActive) return;
+    if (!GlobalConstant::sitInBus) {
+        Halt();  // boarding closed mid-walk: stay put, not glide on with gravity off
+        return;
+    }
     if (auto* anim = GetComponent<engine::Animator>()) anim->SetBool("walk", true);
     if (CurWaypoint >= static_cast<int>(WayPoints.size())) {
         Speed = 0;
@@ -59,6 +64,16 @@ void passengerMoveAndSite::OnTriggerStay(engine::Collider& other) {
     if (CurWaypoint <= 2) FaceFlat(transform(), Target);
 }
 
+void passengerMoveAndSite::OnTriggerExit(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Player") && isActive) Halt();  // the bus left mid-walk
+}
+
+void passengerMoveAndSite::Halt() {
+    if (Velocity == engine::Vector3{0, 0, 0}) return;  // never started walking
+    Velocity = {0, 0, 0};
+    if (auto* body = GetComponent<engine::RigidBody>()) body->SetVelocity(Velocity);
+}
+
 void passengerMoveAndSite::Sit(engine::GameObject& Bus) {
     Velocity = {0, 0, 0};
     if (auto* body = GetComponent<engine::RigidBody>()) engine::GameObject::Destroy(body);
@@ -79,7 +94,8 @@ void passengerMoveAndSite::Sit(engine::GameObject& Bus) {
     GlobalConstant::totalPassengerSitInBus += 1;
     GameManager* gm = GameManager::Instance.Get();
     if (gm) gm->OnPassengerBoarded();
-    if (GlobalConstant::totalPassengerSitInBus == GlobalConstant::totalPassengerOnStand && gm) gm->CloseBusGate();
+    if (GlobalConstant::totalPassengerSitInBus == GlobalConstant::totalPassengerOnStand && gm)
+        gm->CloseBusGate();
     if (bus) bus->totalPassenger.emplace_back(&gameObject());
     if (auto* trigger = GetComponent<engine::SphereCollider>()) engine::GameObject::Destroy(trigger);
     engine::GameObject::Destroy(this);

@@ -11,8 +11,8 @@ namespace game {
 
 class passengerMoveAndSite : public engine::Component {
 public:
-    bool isFeMale = false;                       // true: the bus's first boarding path
-    std::vector<engine::Transform*> WayPoints;   // taken from the bus when it comes near
+    bool isFeMale = false;                      // true: the bus's first boarding path
+    std::vector<engine::Transform*> WayPoints;  // taken from the bus when it comes near
     float Speed = 1.5f;
     int CurWaypoint = 0;
     engine::Vector3 Target{0, 0, 0}, MoveDirection{0, 0, 0}, Velocity{0, 0, 0};
@@ -20,8 +20,13 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
+    // A walk cut short (boarding closed, or the bus gone) leaves the passenger standing.
+    void OnTriggerExit(engine::Collider& other) override;
     // Seats the passenger on the bus object whose collider it touched.
     void Sit(engine::GameObject& Bus);
+
+private:
+    void Halt();
 };
 
 }  // namespace game
