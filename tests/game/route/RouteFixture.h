@@ -326,6 +326,13 @@ public:
         return n;
     }
     int PassengerObjects() const { return Count("Rider") + Count("RiderF"); }
+    // Every passenger object still in the scene, seated riders included.
+    int AllPassengers() const {
+        int n = 0;
+        for (const auto& o : runtime.objects())
+            if (o && !o->IsDestroyPending() && o->GetComponent<game::SeatReserved>()) ++n;
+        return n;
+    }
 
     // Seats `n` riders on the bus as boarding would leave them: hidden, children of the bus,
     // listed in boarding order, each holding the next free seat.
