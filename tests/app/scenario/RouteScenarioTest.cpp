@@ -1,0 +1,70 @@
+// Whole routes, headless: the autopilot drives every route with every bus, through the
+// menu's stored choices, and the wallet grows by exactly that route's cash.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+namespace {
+struct RouteFacts {
+    int cash = 0;
+    int stands = 0;
+    int riders = 0;  // spawn points of every stand before the last
+};
+
+RouteFacts Facts(int route) {
+    std::ifstream in(std::string(COACHWAY_ASSET_DIR) + "/routes.json");
+    const auto doc = nlohmann::json::parse(in);
+    const auto& r = doc["routes"].at(static_cast<size_t>(route));
+    RouteFacts f;
+    f.cash = r["LevelCash"].get<int>();
+    f.stands = static_cast<int>(r["stands"].size());
+    for (const auto& s : r["stands"]) f.riders += s.value("passengers", 0);
+    return f;
+}
+
+class RouteScenario : public ::testing::TestWithParam<std::tuple<int, int>> {};
+}  // namespace
+
+TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
+    const auto [route, bus] = GetParam();
+    const RouteFacts facts = Facts(route);
+    testing_support::TempDir dir;
+    const std::string report = dir.str() + "/report.json";
+    auto run = testing_support::RunGame({"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11",
+                                         "--data-dir", dir.str() + "/data", "--set",
+                                         "MapId=" + std::to_string(route), "--set",
+                                         "PlayerSelectedCar=" + std::to_string(bus), "--set", "PlayerLocalMoney=1000"},
+                                        report);
+    ASSERT_EQ(run.exitCode, 0) << "route " << route << " bus " << bus;
+    const auto& r = run.report;
+    EXPECT_EQ(r["routeCompleted"], true);
+    EXPECT_EQ(r["mapId"], route);
+    EXPECT_EQ(r["vehicle"], bus);
+    EXPECT_EQ(r["routeCash"], facts.cash);
+    EXPECT_EQ(r["wallet"], 1000 + facts.cash);
+    EXPECT_EQ(r["standsServed"], facts.stands);
+    // Everybody who waited got on, and everybody got off by the last stand.
+    EXPECT_EQ(r["passengersBoarded"], facts.riders);
+    EXPECT_EQ(r["passengersAlighted"], facts.riders);
+    EXPECT_EQ(r["scene"], "Garage");  // the menu load had begun when the run ended
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario,
+                         ::testing::Combine(::testing::Range(0, 9), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                             return "Route" + std::to_string(std::get<0>(info.param)) + "Bus" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {
+    testing_support::TempDir dir;
+    // Far too little time to serve a single stand.
+    auto run = testing_support::RunGame({"--headless", "--autopilot", "--scene", "GamePlay", "--seconds", "5",
+                                         "--data-dir", dir.str()});
+    EXPECT_EQ(run.exitCode, 1);
+}
