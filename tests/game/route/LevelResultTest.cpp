@@ -1,0 +1,258 @@
+// The level result: the slow-motion banner, the tally of time, route, earnings and penalty,
+// the wallet, and the rewarded videos for double cash, skipping and premium currency.
+#include <gtest/gtest.h>
+
+#include "RouteFixture.h"
+
+using game::PrefManager;
+using route_test::Options;
+using route_test::RouteWorld;
+
+namespace {
+// Runs until the continue control appears; false after `maxSeconds`.
+bool RunToContinue(RouteWorld& w, float maxSeconds = 30.f) {
+    return w.RunUntil([&] { return w.ui->ContinueBtn->activeSelf(); }, maxSeconds);
+}
+int Number(const std::string& label) {
+    const size_t at = label.find_first_of("0123456789");
+    return at == std::string::npos ? -1 : std::stoi(label.substr(at));
+}
+}  // namespace
+
+TEST(LevelResult, TheTimeLabelShowsWholeMinutesAndSeconds) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {59.9f, "00:59"}, {3600.f, "60:00"}, {125.7f, "02:05"}, {6000.f, "100:00"}, {0.f, "00:00"}};
+    for (const auto& [clock, label] : cases) {
+        SCOPED_TRACE(clock);
+        RouteWorld w;
+        w.Load();
+        w.Frame();
+        w.gm()->timeValue = clock;
+        w.gm()->LevelComplete(1000);
+        ASSERT_TRUE(w.RunUntil([&] { return !w.ui->timeText->text().empty(); }, 10.f));
+        EXPECT_EQ(w.ui->timeText->text(), label);
+        EXPECT_EQ(w.gm()->timeValue, clock);  // the clock stopped with the completion
+    }
+}
+
+TEST(LevelResult, CompletionEndsTheDriveAndSlowsTimeOnlyDuringTheBanner) {
+    RouteWorld w({.audio = true});
+    PrefManager::SetMapId(1);
+    w.Load();
+    w.Run(2.f);  // the engine has started
+    ASSERT_TRUE(w.controller()->engineRunning());
+    w.gm()->LevelComplete(1000);
+    EXPECT_FALSE(w.controlsCanvas->enabled());
+    EXPECT_FALSE(w.controller()->engineRunning());
+    EXPECT_FALSE(w.gm()->isShowTime);
+    EXPECT_TRUE(w.gm()->isLevelComplete);
+    EXPECT_TRUE(game::AudioManager::Instance->audioDatas[5]._mySource->isPlaying());  // "MissionCompelte"
+    EXPECT_TRUE(w.ui->GameCompletePanel->activeSelf());
+    EXPECT_TRUE(w.ui->GameFinishPanel->activeSelf());
+    EXPECT_FALSE(w.ui->ResultPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+    const double start = w.Now();
+    // Two seconds of scaled time are four real ones.
+    ASSERT_TRUE(w.RunUntil([] { return engine::Time::timeScale() == 1.f; }, 10.f));
+    EXPECT_NEAR(w.Now() - start, 4.0, 2.0 / 60.0);
+    EXPECT_FALSE(w.ui->GameFinishPanel->activeSelf());
+    EXPECT_TRUE(w.ui->ResultPanel->activeSelf());
+    EXPECT_TRUE(w.ui->timeText->text().empty());
+    EXPECT_TRUE(w.ui->earningText->text().empty());
+    while (!w.ui->ContinueBtn->activeSelf() && w.Now() - start < 30) {
+        w.Frame();
+        ASSERT_EQ(engine::Time::timeScale(), 1.f);
+    }
+    EXPECT_EQ(w.ui->routText->text(), "EASTON - MARLOW");  // route 1's label in upper case
+    game::AudioManager::Instance->DestroyAudioManager();
+    w.Frame();
+}
+
+TEST(LevelResult, TheWalletGrowsByTheCashOnceAndAgainPerDoubleCashVideo) {
+    for (uint64_t seed : {3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        RouteWorld w({.seed = seed});
+        PrefManager::SetPlayerLocalMoney(500);
+        w.Load();
+        w.Frame();
+        w.gm()->LevelComplete(1500);
+        // Paid at the start of the earnings count, before anything is shown.
+        int walletWhenShown = -1;
+        ASSERT_TRUE(w.RunUntil([&] {
+            if (!w.ui->earningText->text().empty() && walletWhenShown < 0)
+                walletWhenShown = PrefManager::PlayerLocalMoney();
+            return w.ui->ContinueBtn->activeSelf();
+        }));
+        EXPECT_EQ(walletWhenShown, 2000);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2000);
+        EXPECT_EQ(w.gm()->playerCash, 1500);
+        const int shown = Number(w.ui->earningText->text());
+        EXPECT_GE(shown, 1500);
+        EXPECT_LT(shown, 1500 + 300);
+
+        w.gm()->X2Cash();
+        ASSERT_EQ(w.ads.pending.size(), 1u);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2000);  // nothing until the video is watched
+        w.ads.FinishVideo(true);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 3500);
+        ASSERT_TRUE(w.RunUntil([&] { return !w.ui->DoubleCashBtn->activeSelf(); }, 10.f));
+        EXPECT_GE(Number(w.ui->earningText->text()), 3000);
+        EXPECT_FALSE(w.ui->NoThanksBtn->activeSelf());
+        w.ads.calls.clear();
+        w.gm()->X2Cash();
+        w.ads.FinishVideo(true);
+        w.Run(3.f);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 5000);
+        EXPECT_TRUE(w.ui->ContinueBtn->activeSelf());
+    }
+}
+
+TEST(LevelResult, DoubleCashBeforeTheEarningsStepPaysWhatWasPaidSoFar) {
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(200);
+    w.Load();
+    w.Frame();
+    w.gm()->LevelComplete(1500);
+    w.Run(1.f);  // still in the banner
+    w.gm()->X2Cash();
+    w.ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 200);  // playerCash was still 0
+    w.Run(2.5f);                                      // its 1 s wait, in slow motion
+    EXPECT_FALSE(w.ui->DoubleCashBtn->activeSelf());
+    EXPECT_TRUE(w.ui->earningText->text().empty());  // counted to 0
+    EXPECT_TRUE(w.ui->ContinueBtn->activeSelf());    // its own end shows continue
+    // The tally still pays the level's cash, once.
+    ASSERT_TRUE(w.RunUntil([&] { return !w.ui->penalityText->text().empty(); }, 20.f));
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 200 + 1500);
+    w.Run(5.f);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 200 + 1500);
+}
+
+TEST(LevelResult, DoubleCashInAFreshSceneCountsToZero) {
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(200);
+    w.Load();
+    w.gm()->X2Cash();
+    w.ads.FinishVideo(true);
+    w.Run(1.2f);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 200);
+    EXPECT_FALSE(w.ui->DoubleCashBtn->activeSelf());
+    EXPECT_FALSE(w.ui->NoThanksBtn->activeSelf());
+    EXPECT_TRUE(w.ui->ContinueBtn->activeSelf());
+}
+
+TEST(LevelResult, ThePenaltyIsOnlyShown) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        RouteWorld w({.seed = seed});
+        PrefManager::SetPlayerLocalMoney(700);
+        w.Load();
+        w.Frame();
+        w.gm()->LevelComplete(300);
+        std::vector<int> shown;
+        ASSERT_TRUE(w.RunUntil([&] {
+            const std::string& t = w.ui->penalityText->text();
+            if (!t.empty() && (shown.empty() || Number(t) != shown.back())) {
+                EXPECT_EQ(t.rfind("- ", 0), 0u) << t;
+                shown.push_back(Number(t));
+            }
+            return w.ui->ContinueBtn->activeSelf();
+        }));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_GE(shown.front(), 30);
+        EXPECT_LT(shown.front(), 60);
+        EXPECT_GE(shown.back(), 500);
+        EXPECT_LE(shown.back(), 2057);
+        for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - shown[i - 1], 30);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 700 + 300);
+    }
+}
+
+TEST(LevelResult, NoCashCountsNothingAndTheTallyGoesOn) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    const int wallet = PrefManager::PlayerLocalMoney();
+    w.gm()->LevelComplete(0);
+    ASSERT_TRUE(RunToContinue(w));
+    EXPECT_TRUE(w.ui->earningText->text().empty());
+    EXPECT_FALSE(w.ui->penalityText->text().empty());
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), wallet);
+}
+
+TEST(LevelResult, ASkippedLevelReturnsToTheMenuWithTheWalletUnchanged) {
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(900);
+    w.Load();
+    w.Run(1.f);
+    w.gm()->SkipLevel();
+    ASSERT_EQ(w.ads.pending.size(), 1u);
+    w.ads.FinishVideo(false);  // skipped video: nothing happens
+    w.Run(3.f);
+    EXPECT_EQ(w.runtime.activeScene(), "GamePlay");
+    EXPECT_TRUE(w.gm()->isShowTime);
+    w.gm()->SkipLevel();
+    w.ads.FinishVideo(true);
+    EXPECT_FALSE(w.gm()->isShowTime);
+    EXPECT_TRUE(w.gm()->isLevelComplete);
+    w.Run(1.9f);
+    EXPECT_EQ(w.runtime.activeScene(), "GamePlay");
+    w.Run(0.2f);
+    EXPECT_EQ(w.runtime.activeScene(), "Garage");
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 900);
+}
+
+TEST(LevelResult, AVideoNotWatchedToTheEndChangesNothing) {
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(100);
+    PrefManager::SetPlayerPremiumMoney(10);
+    w.Load();
+    w.Frame();
+    w.gm()->LevelComplete(1500);
+    ASSERT_TRUE(RunToContinue(w));
+    const std::string earning = w.ui->earningText->text();
+    w.gm()->X2Cash();
+    w.ads.FinishVideo(false);
+    w.gm()->InGameReward();
+    w.ads.FinishVideo(false);
+    w.Run(2.f);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 1600);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 10);
+    EXPECT_EQ(w.ui->earningText->text(), earning);
+    EXPECT_TRUE(w.ui->DoubleCashBtn->activeSelf());  // still on offer
+    EXPECT_TRUE(w.ui->NoThanksBtn->activeSelf());
+}
+
+TEST(LevelResult, InGameRewardGrantsPremiumCurrencyEveryTime) {
+    RouteWorld w;
+    PrefManager::SetPlayerPremiumMoney(5);
+    w.Load();
+    w.gm()->InGameReward();
+    w.ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 2005);
+    w.gm()->LevelComplete(100);  // whatever the level's state
+    w.gm()->InGameReward();
+    w.ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 4005);
+    // A video finished after the scene has gone still pays.
+    w.gm()->InGameReward();
+    w.gm()->GameHome();
+    w.Run(5.f);  // the finish banner's slow motion stretches the wait
+    ASSERT_EQ(w.runtime.activeScene(), "Garage");
+    w.ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 6005);
+}
+
+TEST(LevelResult, RewardsWithoutAnAdvertisingServiceDoNothing) {
+    RouteWorld w({.ads = false});
+    PrefManager::SetPlayerLocalMoney(100);
+    PrefManager::SetPlayerPremiumMoney(0);
+    w.Load();
+    w.gm()->X2Cash();
+    w.gm()->SkipLevel();
+    w.gm()->InGameReward();
+    w.Run(3.f);
+    EXPECT_EQ(w.runtime.activeScene(), "GamePlay");
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 100);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 0);
+}
