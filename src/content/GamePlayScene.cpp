@@ -370,6 +370,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     mapTexture->SetRenderTarget(true);
     mapCam->SetTargetTexture(mapTexture);
     mapCam->SetFieldOfView(70);
+    mapCam->SetBackgroundColor(skyColour);
     mapCam->SetFarClipPlane(200);
     mapCam->SetDepth(-10);
     mapCamObject->AddComponent<game::Minimap>();
