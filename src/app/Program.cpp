@@ -111,7 +111,13 @@ int Program::Run() {
     // The renderer asks for the UI when it draws, after every LateUpdate of the frame.
     render->SetUiProvider([ui] { return &ui->BuildFrame(); });
     runtime.AddSystem<engine::EventSystem>();
-    if (window) window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
+    if (window) {
+        window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
+        // A phone may kill a backgrounded game without warning: write everything kept first.
+        window->SetFocusListener([](bool focused) {
+            if (!focused) engine::PlayerPrefs::Save();
+        });
+    }
 
     // Advertisements: the house-ad service, shown by the game itself. Headless runs script the
     // outcome of every ad; "none" runs without the service, as a game without ads would.

@@ -79,6 +79,14 @@ bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (listener_) listener_(&e);
+        if (focusListener_) {
+            if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                focusListener_(false);
+            else if (e.type == SDL_APP_DIDENTERFOREGROUND ||
+                     (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+                focusListener_(true);
+        }
         if (e.type == SDL_QUIT) open_ = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
     }

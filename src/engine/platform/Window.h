@@ -28,6 +28,8 @@ public:
     void SetEventListener(std::function<void(const void* sdlEvent)> listener) {
         listener_ = std::move(listener);
     }
+    // Told false when the window loses focus or the app goes to the background, true when back.
+    void SetFocusListener(std::function<void(bool focused)> listener) { focusListener_ = std::move(listener); }
     void Clear(float r, float g, float b);
     void Swap();
     // Drawable size in pixels (follows resizes by the player).
@@ -47,6 +49,7 @@ private:
     void* context_ = nullptr;
     bool open_ = true;
     std::function<void(const void*)> listener_;
+    std::function<void(bool)> focusListener_;
 };
 
 }  // namespace engine
