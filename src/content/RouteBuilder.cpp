@@ -11,6 +11,7 @@
 #include "game/route/CharacterSpawner.h"
 #include "game/route/LevelManager.h"
 #include "game/route/ParkZone.h"
+#include "game/route/ParkingCheckPoint.h"
 #include "game/route/SavePoint.h"
 #include "game/route/ZoneArrow.h"
 
@@ -249,6 +250,23 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         PlaceOnRoad(save->transform(), road, d, lane, 0.3f);
         save->GetComponent<engine::BoxCollider>()->SetCenter({-lane, 2.2f, 0});
         save->AddComponent<game::SavePoint>();
+    }
+
+    // Guidance gates along the road, each lighting the next as the bus passes.
+    auto gatePaint = SharedMaterial("GatePaint", {0.2f, 0.9f, 1.f, 0.55f}, engine::Shading::Unlit, true);
+    game::ParkingCheckPoint* previousGate = nullptr;
+    for (float d = 120.f; d < road.length() - 80; d += 250.f) {
+        GameObject* gate = AddBox(t, "CheckPoint", {route.roadWidth, 5.f, 2.f}, nullptr, {}, Solid::Trigger);
+        PlaceOnRoad(gate->transform(), road, d, 0, 2.5f);
+        for (float side : {-1.f, 1.f})
+            AddBox(&gate->transform(), "GatePost", {0.3f, 5.f, 0.3f}, gatePaint, {side * (route.roadWidth / 2 + 0.4f), 0, 0});
+        AddBox(&gate->transform(), "GateTop", {route.roadWidth + 1.f, 0.3f, 0.3f}, gatePaint, {0, 2.5f, 0});
+        auto* checkpoint = gate->AddComponent<game::ParkingCheckPoint>();
+        if (previousGate) {
+            previousGate->NextCheckPoint = gate;
+            gate->SetActive(false);
+        }
+        previousGate = checkpoint;
     }
 
     for (const Vector3& p : road.Resample(100.f)) built.waypoints.push_back(AddPoint(t, "Waypoint", p));
