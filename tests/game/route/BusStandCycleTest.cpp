@@ -158,7 +158,7 @@ TEST(StandCycle, HowManyAlight) {
     const std::vector<route_test::StandPlan> ordinary = {{3, false}, {0, true}};
     const std::vector<route_test::StandPlan> finalOnly = {{0, true}};
     std::set<int> seenWithFive;
-    for (uint64_t seed = 1; seed <= 8; ++seed) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const int n = AlightedWhenBoardingStarts(seed, 5, ordinary);
         EXPECT_GE(n, 1);

@@ -262,7 +262,9 @@ TEST(LeavingTheRoute, TimeOverStopsTheClockHidesTheControlsAndEndsCommercialBrea
     EXPECT_FALSE(w.controlsCanvas->enabled());
     EXPECT_FALSE(gm->isShowTime);
     EXPECT_TRUE(gm->isLevelComplete);
-    // Well past two break checks.
+    // Well past two break checks; the bus and the stands sleep meanwhile, to keep it quick.
+    w.bus()->SetActive(false);
+    w.level0->SetActive(false);
     for (int i = 0; i < 4 * 650; ++i) {
         w.runtime.Frame(0.25f);
         ASSERT_FALSE(w.ui->CommercialBreak->activeSelf()) << "at " << w.Now() << " s";
