@@ -11,8 +11,11 @@ namespace game {
 void CarDistanceTracker::Start() {
     currentWaypoint = 0;
     GameManager* gm = GameManager::Instance.Get();
-    const int map = PrefManager::MapId();
-    if (gm && gm->uiManager && map >= 0 && map < static_cast<int>(gm->uiManager->LevelTaxi.size()))
+    int map = PrefManager::MapId();
+    const int routes = gm && gm->uiManager ? static_cast<int>(gm->uiManager->LevelTaxi.size()) : 0;
+    // A stored index outside the table: follow the route the controller plays instead.
+    if ((map < 0 || map >= routes) && gm) map = gm->levelNo;
+    if (map >= 0 && map < routes)
         waypoints = gm->uiManager->LevelTaxi[static_cast<size_t>(map)].waypoints;
     remainingDistance = GetRemainingDistance();
 }

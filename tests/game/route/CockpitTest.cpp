@@ -317,3 +317,17 @@ TEST(Minimap, TheCameraFollowsTheBusAndTurnsWithIt) {
         EXPECT_NEAR(std::fmod(e.z + 180.f, 360.f) - 180.f, 0.f, 1e-2f);
     }
 }
+
+TEST(DistanceDisplay, AStoredRouteOutsideTheTableFollowsTheRouteBeingPlayed) {
+    for (int mapId : {0, 1, 2, -1}) {
+        SCOPED_TRACE(mapId);
+        RouteWorld w;
+        PrefManager::SetMapId(mapId);
+        w.Load();
+        w.Frame();
+        auto* tracker = w.bus()->GetComponent<game::CarDistanceTracker>();
+        EXPECT_EQ(tracker->waypoints, w.ui->LevelTaxi[static_cast<size_t>(w.gm()->levelNo)].waypoints);
+        EXPECT_FLOAT_EQ(tracker->remainingDistance, 300.f);  // both test routes are 300 long
+        EXPECT_FALSE(tracker->waypoints.empty());
+    }
+}
