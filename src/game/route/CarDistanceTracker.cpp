@@ -15,14 +15,14 @@ void CarDistanceTracker::Start() {
     const int routes = gm && gm->uiManager ? static_cast<int>(gm->uiManager->LevelTaxi.size()) : 0;
     // A stored index outside the table: follow the route the controller plays instead.
     if ((map < 0 || map >= routes) && gm) map = gm->levelNo;
-    if (map >= 0 && map < routes)
-        waypoints = gm->uiManager->LevelTaxi[static_cast<size_t>(map)].waypoints;
+    if (map >= 0 && map < routes) waypoints = gm->uiManager->LevelTaxi[static_cast<size_t>(map)].waypoints;
     remainingDistance = GetRemainingDistance();
 }
 
 void CarDistanceTracker::Update() {
     GameManager* gm = GameManager::Instance.Get();
-    if (!gm || waypoints.empty() || currentWaypoint < 0 || currentWaypoint >= static_cast<int>(waypoints.size()))
+    if (!gm || waypoints.empty() || currentWaypoint < 0 ||
+        currentWaypoint >= static_cast<int>(waypoints.size()))
         return;
     engine::Transform* next = waypoints[static_cast<size_t>(currentWaypoint)];
     if (!next || !gm->isLevelStarted) return;
