@@ -53,13 +53,10 @@ namespace {
 const std::string kAssets = COACHWAY_ASSET_DIR;
 Color skyColour{0.52f, 0.7f, 0.9f};  // the camera's clear colour for the time of day
 
-// Finds a named object below a root (depth first), whatever its active state.
+// A named object below a root, whatever its active state.
 GameObject* FindIn(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (Transform* child : root->transform().children())
-        if (GameObject* hit = FindIn(&child->gameObject(), name)) return hit;
-    return nullptr;
+    Transform* t = root ? root->transform().FindDeep(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 template <typename T> T* FindComponent(GameObject* root, const std::string& name) {

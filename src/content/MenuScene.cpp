@@ -22,11 +22,8 @@ namespace {
 const std::string kAssets = COACHWAY_ASSET_DIR;
 
 engine::GameObject* FindIn(engine::GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (engine::Transform* child : root->transform().children())
-        if (engine::GameObject* hit = FindIn(&child->gameObject(), name)) return hit;
-    return nullptr;
+    engine::Transform* t = root ? root->transform().FindDeep(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 std::string Upper(std::string s) {

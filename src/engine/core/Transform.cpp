@@ -105,6 +105,13 @@ Transform* Transform::Find(const std::string& path) const {
     return nullptr;
 }
 
+Transform* Transform::FindDeep(const std::string& name) {
+    if (owner_.name() == name) return this;
+    for (Transform* c : children_)
+        if (Transform* hit = c->FindDeep(name)) return hit;
+    return nullptr;
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

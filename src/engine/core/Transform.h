@@ -74,6 +74,9 @@ public:
     Transform* GetChild(int index) const;
     // Direct child by name, or a path "a/b/c" below this one; null when absent.
     Transform* Find(const std::string& path) const;
+    // This transform or the first one below it (depth first) whose object has the name,
+    // active or not; null when none.
+    Transform* FindDeep(const std::string& name);
     Transform& root();
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;

@@ -11,11 +11,8 @@ namespace services {
 
 namespace {
 engine::GameObject* FindIn(engine::GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (engine::Transform* child : root->transform().children())
-        if (engine::GameObject* hit = FindIn(&child->gameObject(), name)) return hit;
-    return nullptr;
+    engine::Transform* t = root ? root->transform().FindDeep(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 // The layout of the ad canvas; small and fixed, so it lives with the service.
