@@ -1,0 +1,125 @@
+// The gameplay scene as built from the assets: the HUD record is complete, every route has its
+// level, the spawned bus carries what route play expects, and the result panel's controls work.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/PrefManager.h"
+#include "game/route/BusWayPoint.h"
+#include "game/route/GameManager.h"
+#include "game/route/LevelManager.h"
+#include "game/route/UIManager.h"
+#include "vehicle/PedalButton.h"
+
+namespace {
+class GamePlayScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::OpenInMemory();
+        game::PrefManager::SetMapId(4);
+        game::PrefManager::SetPlayerSelectedCar(2);
+        runtime.AddSystem<engine::PhysicsWorld>();
+        runtime.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        runtime.LoadSceneNow("GamePlay");
+        runtime.Frame(1.f / 60.f);
+        gm = game::GameManager::Instance.Get();
+        ASSERT_NE(gm, nullptr);
+        ui = gm->uiManager;
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override { engine::PlayerPrefs::Close(); }
+    engine::Runtime runtime;
+    game::GameManager* gm = nullptr;
+    game::UIManager* ui = nullptr;
+};
+}  // namespace
+
+TEST_F(GamePlayScene, EveryHudReferenceIsBound) {
+    const std::vector<std::pair<const char*, const void*>> refs = {
+        {"ControlsCanvas", ui->ControlsCanvas}, {"loadingPanel", ui->loadingPanel},
+        {"gameSettingCanvas", ui->gameSettingCanvas}, {"settingWindow", ui->settingWindow},
+        {"TimeOverPanel", ui->TimeOverPanel}, {"TaxiFadePanel", ui->TaxiFadePanel},
+        {"CommercialBreak", ui->CommercialBreak}, {"rightMirror", ui->rightMirror},
+        {"GameCompletePanel", ui->GameCompletePanel}, {"GameFinishPanel", ui->GameFinishPanel},
+        {"ResultPanel", ui->ResultPanel}, {"DoubleCashBtn", ui->DoubleCashBtn},
+        {"ContinueBtn", ui->ContinueBtn}, {"NoThanksBtn", ui->NoThanksBtn},
+        {"timeText", ui->timeText}, {"routText", ui->routText},
+        {"earningText", ui->earningText}, {"penalityText", ui->penalityText},
+        {"speedText", ui->speedText}, {"speedChange", ui->speedChange},
+        {"distanceTrackerText", ui->distanceTrackerText}, {"RightIndicator", ui->RightIndicator},
+        {"LeftIndicator", ui->LeftIndicator}, {"wiper", ui->wiper},
+        {"breakBtn", ui->breakBtn}, {"VehicleCamera", ui->VehicleCamera},
+        {"gateOpenBtn", ui->gateOpenBtn}};
+    for (const auto& [name, ref] : refs) EXPECT_NE(ref, nullptr) << name;
+    // Panels start hidden; the result panel's continue control waits for the tally.
+    EXPECT_FALSE(ui->gameSettingCanvas->activeSelf());
+    EXPECT_FALSE(ui->CommercialBreak->activeSelf());
+    EXPECT_FALSE(ui->ContinueBtn->activeSelf());
+    EXPECT_TRUE(ui->DoubleCashBtn->activeSelf());
+}
+
+TEST_F(GamePlayScene, NineRoutesEachWithALevelAndOnlyTheStoredOneActive) {
+    ASSERT_EQ(ui->LevelTaxi.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) {
+        const game::BusLevel& level = ui->LevelTaxi[i];
+        ASSERT_NE(level.parkingLevels, nullptr);
+        auto* manager = level.parkingLevels->GetComponent<game::LevelManager>();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_GE(manager->busStands.size(), 3u);
+        EXPECT_LE(manager->busStands.size(), 6u);
+        EXPECT_GT(level.LevelCash, 0);
+        EXPECT_GE(level.waypoints.size(), 15u);  // a point every 100 m of 1.5 km or more
+        EXPECT_EQ(level.parkingLevels->activeSelf(), i == 4) << i;
+    }
+}
+
+TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {
+    engine::GameObject* bus = gm->PlayerCar.Get();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->name(), "Bus2");
+    EXPECT_TRUE(bus->CompareTag("Player"));
+    for (const char* corner : {"FL", "FR", "BL", "BR"}) EXPECT_NE(bus->transform().Find(corner), nullptr) << corner;
+    auto* way = bus->GetComponent<game::BusWayPoint>();
+    ASSERT_NE(way, nullptr);
+    EXPECT_EQ(game::BusWayPoint::Instance.Get(), way);
+    EXPECT_GE(way->totalSeat.size(), 12u);
+    EXPECT_NE(way->GateAnimator, nullptr);
+    EXPECT_NE(way->WipeAnimator, nullptr);
+    EXPECT_NE(way->rightCamera, nullptr);
+    EXPECT_NE(way->Passenger, nullptr);
+    EXPECT_FALSE(way->wayPointDoor_1.empty());
+    EXPECT_FALSE(way->wayPointDoor_2.empty());
+    EXPECT_FALSE(way->DropWayPointDoor_1.empty());
+}
+
+TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControl) {
+    ui->GameCompletePanel->SetActive(true);
+    ui->ResultPanel->SetActive(true);
+    auto* noThanks = ui->NoThanksBtn->GetComponent<engine::Button>();
+    ASSERT_NE(noThanks, nullptr);
+    noThanks->onClick.Invoke();
+    EXPECT_FALSE(ui->NoThanksBtn->activeSelf());
+    EXPECT_FALSE(ui->DoubleCashBtn->activeSelf());
+    EXPECT_TRUE(ui->ContinueBtn->activeSelf());
+}
+
+TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {
+    engine::Transform* pause = nullptr;
+    for (const auto& o : runtime.objects())
+        if (o && o->name() == "PauseBtn") pause = &o->transform();
+    ASSERT_NE(pause, nullptr);
+    pause->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(ui->gameSettingCanvas->activeSelf());
+    ASSERT_NE(ui->breakBtn, nullptr);
+    EXPECT_TRUE(ui->breakBtn->pressed());  // held braking behind the overlay
+    engine::Transform* resume = ui->gameSettingCanvas->transform().FindDeep("ResumeBtn");
+    ASSERT_NE(resume, nullptr);
+    resume->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(ui->gameSettingCanvas->activeSelf());
+    EXPECT_FALSE(ui->breakBtn->pressed());
+}
