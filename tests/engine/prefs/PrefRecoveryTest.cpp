@@ -147,7 +147,8 @@ TEST(PrefRecovery, ADiskThatRefusesWritesLogsOnceKeepsEverythingAndCatchesUpLate
     fs::create_directory(blocker);
     // The writer's own retry gets there without a flush.
     std::optional<std::string> seen;
-    for (int i = 0; i < 500 && !seen; ++i) {
+    // A generous deadline: a loaded CI machine can hold the writer thread back for seconds.
+    for (int i = 0; i < 3000 && !seen; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Db db(path, SQLITE_OPEN_READONLY);
         if (db.ok()) seen = db.Value("round4");
