@@ -80,7 +80,6 @@ void BuildMenuScene() {
     bind("WeatherNext", [](game::QuickStartMenu& q) { q.ToggleWeather(); });
     bind("DayPrev", [](game::QuickStartMenu& q) { q.StepDay(); });
     bind("DayNext", [](game::QuickStartMenu& q) { q.StepDay(); });
-    bind("DrivePrev", [](game::QuickStartMenu& q) { q.Drive(); });
     bind("DriveBtn", [](game::QuickStartMenu& q) { q.Drive(); });
 }
 
