@@ -9,7 +9,9 @@ public:
     void Update() override { benchmark::DoNotOptimize(this); }
 };
 
-engine::Sequence LongWait() { co_await engine::Wait(1e9); }
+engine::Sequence LongWait() {
+    co_await engine::Wait(1e9);
+}
 
 void BM_FrameWith10kUpdatingObjects(benchmark::State& state) {
     engine::Runtime rt;

@@ -81,7 +81,8 @@ void BM_FrameWhileFivePassengersBoard(benchmark::State& state) {
     for (int i = 0; i < 60 * 600; ++i) {
         s.runtime->Frame(kFrame);
         game::GameManager* gm = game::GameManager::Instance.Get();
-        if (gm && gm->busStopNo == 1 && game::GlobalConstant::sitInBus && game::GlobalConstant::totalPassengerOnStand == 5)
+        if (gm && gm->busStopNo == 1 && game::GlobalConstant::sitInBus &&
+            game::GlobalConstant::totalPassengerOnStand == 5)
             break;
     }
     if (game::GlobalConstant::totalPassengerOnStand != 5 || !game::GlobalConstant::sitInBus) {

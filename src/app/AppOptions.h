@@ -10,19 +10,19 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<uint64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;    // stop after this much unscaled time
+    std::optional<uint64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;   // stop after this much unscaled time
     std::optional<uint64_t> seed;
-    std::string dataDir;              // resolved, never empty after parsing
-    std::string scene;                // empty: the default first scene
+    std::string dataDir;  // resolved, never empty after parsing
+    std::string scene;    // empty: the default first scene
     std::string reportPath;
-    std::string audioOut;             // record the mix to this WAV file
-    std::string screenshotPath;       // write the last frame as a PNG on exit (windowed runs)
+    std::string audioOut;               // record the mix to this WAV file
+    std::string screenshotPath;         // write the last frame as a PNG on exit (windowed runs)
     std::vector<std::string> prefSets;  // --set KEY=VALUE, in order
     std::vector<std::string> prefGets;  // --get KEY
-    bool autopilot = false;           // a driver bot drives the stored route
-    double autopilotTimeout = 1800;   // headless autopilot: simulated seconds before giving up
-    std::string ads = "watch";        // headless ad outcomes: watch, skip or none (no service)
+    bool autopilot = false;             // a driver bot drives the stored route
+    double autopilotTimeout = 1800;     // headless autopilot: simulated seconds before giving up
+    std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     int width = 1280;
     int height = 720;
 };

@@ -8,7 +8,8 @@ namespace app {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/coachway";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/coachway";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/coachway";
     return "coachway-data";
 }
 
@@ -23,24 +24,28 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     std::string size;
     cli.add_flag("--headless", o.headless, "Run without a window or sound card, at a fixed 1/60 s per frame");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")->check(CLI::PositiveNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")
+                           ->check(CLI::PositiveNumber);
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
     cli.add_option("--scene", o.scene, "First scene");
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
     cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
-    cli.add_flag("--autopilot", o.autopilot,
-                 "Drive the stored route by itself; headless, exit 0 once the route is done and the menu loads, "
-                 "1 if it is not done in time");
-    cli.add_option("--ads", o.ads, "Advertisement outcomes in headless runs: watch, skip or none (no service)")
+    cli.add_flag(
+        "--autopilot", o.autopilot,
+        "Drive the stored route by itself; headless, exit 0 once the route is done and the menu loads, "
+        "1 if it is not done in time");
+    cli.add_option("--ads", o.ads,
+                   "Advertisement outcomes in headless runs: watch, skip or none (no service)")
         ->check(CLI::IsMember({"watch", "skip", "none"}));
-    cli.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG FILE on exit (needs a window)");
+    cli.add_option("--screenshot", o.screenshotPath,
+                   "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the whole mix, in step with the game clock, to a 16-bit WAV FILE written on exit");
     cli.add_option("--set", o.prefSets, "Store KEY=VALUE before the first scene starts (repeatable)")
         ->allow_extra_args(false);
-    cli.add_option("--get", o.prefGets, "Print the stored value of KEY, or its default, and exit (repeatable)")
+    cli.add_option("--get", o.prefGets,
+                   "Print the stored value of KEY, or its default, and exit (repeatable)")
         ->allow_extra_args(false);
 
     try {

@@ -25,13 +25,15 @@
 #include "engine/ui/UiSystem.h"
 #include "game/PrefManager.h"
 #include "game/route/RouteStats.h"
-#include "services/ads/LocalAdService.h"
 #include "services/ads/AdViewUi.h"
+#include "services/ads/LocalAdService.h"
 
 namespace app {
 
 namespace {
-void OnSignal(int) { engine::Application::Quit(); }
+void OnSignal(int) {
+    engine::Application::Quit();
+}
 
 // Commits and closes the preference store on every way out of Run (a quit signal ends the loop).
 struct PrefsSession {
@@ -84,7 +86,8 @@ int Program::Run() {
 
     // Headless runs open no sound card; a recording mixes through a loopback device instead.
     engine::AudioSystem::Options audioOptions;
-    audioOptions.output = options_.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Default;
+    audioOptions.output =
+        options_.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Default;
     if (!options_.audioOut.empty()) {
         audioOptions.output = engine::AudioSystem::Output::Record;
         audioOptions.recordPath = options_.audioOut;

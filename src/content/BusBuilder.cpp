@@ -28,7 +28,9 @@ namespace {
 Color Hex(const std::string& s, Color fallback) {
     if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         return fallback;
-    auto byte = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f; };
+    auto byte = [&](size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
+    };
     return {byte(1), byte(3), byte(5), 1};
 }
 
@@ -42,12 +44,15 @@ void BuildBody(Transform* t, const BusSpec& spec, bool night) {
     AddBox(t, "Body", {kBusWidth, 2.3f, kBusLength - 0.2f}, paint, {0, 2.1f, 0});
     AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, kBusLength - 0.4f}, paint, {0, 3.3f, 0});
     for (float side : {-1.f, 1.f}) {
-        AddBox(t, "Windows", {0.04f, 0.9f, kBusLength - 2.4f}, glass, {side * (kBusWidth / 2 + 0.01f), 2.45f, -0.6f});
-        AddBox(t, "Stripe", {0.03f, 0.25f, kBusLength - 0.3f}, stripe, {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
+        AddBox(t, "Windows", {0.04f, 0.9f, kBusLength - 2.4f}, glass,
+               {side * (kBusWidth / 2 + 0.01f), 2.45f, -0.6f});
+        AddBox(t, "Stripe", {0.03f, 0.25f, kBusLength - 0.3f}, stripe,
+               {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
     }
     AddBox(t, "Windscreen", {kBusWidth - 0.2f, 1.3f, 0.04f}, glass, {0, 2.35f, kBusLength / 2 - 0.08f});
     AddBox(t, "RearWindow", {kBusWidth - 0.4f, 0.8f, 0.04f}, glass, {0, 2.5f, -kBusLength / 2 + 0.08f});
-    AddBox(t, "DestinationBoard", {1.8f, 0.3f, 0.05f}, SharedMaterial("BoardLit", {1.f, 0.6f, 0.1f}, engine::Shading::Unlit),
+    AddBox(t, "DestinationBoard", {1.8f, 0.3f, 0.05f},
+           SharedMaterial("BoardLit", {1.f, 0.6f, 0.1f}, engine::Shading::Unlit),
            {0, 3.12f, kBusLength / 2 - 0.05f});
     AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, kBusLength / 2});
     AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, -kBusLength / 2});
@@ -100,9 +105,12 @@ GameObject* BuildBus(const BusSpec& spec) {
     const struct {
         const char* name;
         float x, z;
-    } corners[] = {{"FL", -kWheelTrack, kFrontAxle}, {"FR", kWheelTrack, kFrontAxle},
-                   {"BL", -kWheelTrack, kRearAxle},  {"BR", kWheelTrack, kRearAxle}};
-    for (const auto& c : corners) AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
+    } corners[] = {{"FL", -kWheelTrack, kFrontAxle},
+                   {"FR", kWheelTrack, kFrontAxle},
+                   {"BL", -kWheelTrack, kRearAxle},
+                   {"BR", kWheelTrack, kRearAxle}};
+    for (const auto& c : corners)
+        AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
 
     auto* controller = bus->AddComponent<vehicle::VehicleController>();
     controller->tuning.mass = spec.mass;
@@ -135,18 +143,21 @@ GameObject* BuildBus(const BusSpec& spec) {
     }
 
     // The door on the right, at the front; it slides out and back on "OpenDoors".
-    GameObject* door = AddBox(t, "Door", {0.06f, 2.0f, 1.1f},
-                              SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true),
-                              {kBusWidth / 2 + 0.02f, 1.95f, 4.5f});
+    GameObject* door =
+        AddBox(t, "Door", {0.06f, 2.0f, 1.1f},
+               SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true),
+               {kBusWidth / 2 + 0.02f, 1.95f, 4.5f});
     auto* gate = door->AddComponent<engine::Animator>();
     gate->AddState("Closed").Position(door, {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}});
-    gate->AddState("Open").Position(door, {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}},
-                                           {0.3f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                           {0.8f, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}}},
+    gate->AddState("Open").Position(door,
+                                    {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}},
+                                     {0.3f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
+                                     {0.8f, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}}},
                                     engine::Ease::EaseInOut);
-    gate->AddState("Closing").Position(door, {{0, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}},
-                                              {0.5f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                              {0.8f, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}},
+    gate->AddState("Closing").Position(door,
+                                       {{0, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}},
+                                        {0.5f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
+                                        {0.8f, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}},
                                        engine::Ease::EaseInOut);
     gate->SetDefaultState("Closed");
     gate->AddRule("OpenDoors", true, "Open");
@@ -170,7 +181,8 @@ GameObject* BuildBus(const BusSpec& spec) {
     sweep.loop = true;
     sweep.length = 1.4f;
     for (GameObject* arm : arms)
-        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}}, engine::Ease::EaseInOut);
+        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
+                       engine::Ease::EaseInOut);
     sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
     sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
     wipe->SetDefaultState("Idle");
@@ -187,8 +199,10 @@ GameObject* BuildBus(const BusSpec& spec) {
         return out;
     };
     // Boarding: from the kerb to the door, up the step, into the aisle.
-    way->wayPointDoor_1 = path("BoardA", {{2.6f, 1.0f, 4.6f}, {1.6f, 1.2f, 4.5f}, {0.6f, 1.75f, 4.4f}, {0.f, 1.75f, 3.4f}});
-    way->wayPointDoor_2 = path("BoardB", {{2.6f, 1.0f, 4.2f}, {1.6f, 1.2f, 4.4f}, {0.5f, 1.75f, 4.5f}, {0.f, 1.75f, 3.6f}});
+    way->wayPointDoor_1 =
+        path("BoardA", {{2.6f, 1.0f, 4.6f}, {1.6f, 1.2f, 4.5f}, {0.6f, 1.75f, 4.4f}, {0.f, 1.75f, 3.4f}});
+    way->wayPointDoor_2 =
+        path("BoardB", {{2.6f, 1.0f, 4.2f}, {1.6f, 1.2f, 4.4f}, {0.5f, 1.75f, 4.5f}, {0.f, 1.75f, 3.6f}});
     way->DropWayPointDoor_1 = path("Alight", {{0.3f, 1.75f, 4.4f}, {1.6f, 1.2f, 4.5f}, {2.8f, 1.0f, 4.6f}});
 
     GameObject* mirror = GameObject::Create("RightMirrorCamera", t);
@@ -204,7 +218,8 @@ GameObject* BuildBus(const BusSpec& spec) {
     // Riders seen through the windows once the bus has left its first stand.
     GameObject* riders = GameObject::Create("Passenger", t);
     auto shirt = SharedMaterial("RiderShirt", {0.35f, 0.3f, 0.3f});
-    for (float z : {1.3f, -1.3f, -2.6f}) AddBox(&riders->transform(), "Rider", {0.35f, 0.6f, 0.3f}, shirt, {-0.85f, 2.1f, z});
+    for (float z : {1.3f, -1.3f, -2.6f})
+        AddBox(&riders->transform(), "Rider", {0.35f, 0.6f, 0.3f}, shirt, {-0.85f, 2.1f, z});
     riders->SetActive(false);
     way->Passenger = riders;
 

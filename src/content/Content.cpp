@@ -16,6 +16,8 @@ void RegisterAll(const ContentOptions& options) {
 }
 
 // Until the splash exists the game opens on the menu.
-std::string FirstScene() { return "Garage"; }
+std::string FirstScene() {
+    return "Garage";
+}
 
 }  // namespace content

@@ -36,12 +36,12 @@
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/DrivingControls.h"
 #include "vehicle/JoystickControl.h"
+#include "vehicle/PedalButton.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringButtons.h"
 #include "vehicle/SteeringWheelControl.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
-#include "vehicle/PedalButton.h"
 
 namespace content {
 
@@ -59,7 +59,8 @@ GameObject* FindIn(GameObject* root, const std::string& name) {
     return t ? &t->gameObject() : nullptr;
 }
 
-template <typename T> T* FindComponent(GameObject* root, const std::string& name) {
+template <typename T>
+T* FindComponent(GameObject* root, const std::string& name) {
     GameObject* o = FindIn(root, name);
     T* c = o ? o->GetComponent<T>() : nullptr;
     if (!c) engine::Log::Error("HUD layout has no " + name);
@@ -111,7 +112,8 @@ GameObject* BuildRain() {
 }
 // The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
 template <typename Find>
-void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::DrivingCamera* camera, game::GameManager* gm) {
+void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::DrivingCamera* camera,
+                          game::GameManager* gm) {
     GameObject* holder = GameObject::Create("DrivingControls");
     auto* controls = holder->AddComponent<vehicle::DrivingControls>();
     controls->drivingCamera = camera;
@@ -121,7 +123,8 @@ void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::Driving
         pedal->gradual = true;
         controls->gradualGasPedal = pedal;
     }
-    if (GameObject* brake = find("BrakePedal")) controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
+    if (GameObject* brake = find("BrakePedal"))
+        controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
     if (controlsRoot) {
         auto* buttons = controlsRoot->AddComponent<vehicle::SteeringButtons>();
         controls->steeringButtons = buttons;
@@ -140,8 +143,10 @@ void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::Driving
         hold("SteerLeftBtn", true);
         hold("SteerRightBtn", false);
     }
-    if (GameObject* wheel = find("SteeringWheel")) controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
-    if (GameObject* stick = find("Joystick")) controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
+    if (GameObject* wheel = find("SteeringWheel"))
+        controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
+    if (GameObject* stick = find("Joystick"))
+        controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
 
     // Show the steering of the stored mode: buttons (0), tilt (1, no on-screen steering),
     // wheel (2), joystick (3).
@@ -166,9 +171,10 @@ void BuildDrivingControls(Find& find, GameObject* controlsRoot, vehicle::Driving
     auto gear = [&](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
         GameObject* o = find(name);
         auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (b) b->onClick.AddListener([fn] {
-            if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
-        });
+        if (b)
+            b->onClick.AddListener([fn] {
+                if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
+            });
     };
     gear("GearDriveBtn", [](vehicle::VehicleController& v) {
         v.SetNeutral(false);
@@ -222,7 +228,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetFieldOfView(60);
-    camera->SetFarClipPlane(game::PrefManager::SettingCameraFar() > 0 ? game::PrefManager::SettingCameraFar() : 1000.f);
+    camera->SetFarClipPlane(game::PrefManager::SettingCameraFar() > 0 ? game::PrefManager::SettingCameraFar()
+                                                                      : 1000.f);
     camera->SetBackgroundColor(skyColour);
     auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
     driving->onModeChanged = [](vehicle::CameraMode m) { game::FollowCameraRain(m); };
@@ -310,7 +317,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     auto* mirrorImage = FindComponent<engine::Image>(hudRoot, "MirrorBtn");
     OnClick(hudRoot, "MirrorBtn", call([mirrorImage](game::GameManager& m) { m.RightMirrir(mirrorImage); }));
     auto* cruiseImage = FindComponent<engine::Image>(hudRoot, "CruiseBtn");
-    OnClick(hudRoot, "CruiseBtn", call([cruiseImage](game::GameManager& m) { m.CruiseControll(cruiseImage); }));
+    OnClick(hudRoot, "CruiseBtn",
+            call([cruiseImage](game::GameManager& m) { m.CruiseControll(cruiseImage); }));
     OnClick(hudRoot, "CameraBtn", [driving] { driving->NextCamera(); });
     // The horn sounds while held.
     if (GameObject* hornObject = find("HornBtn")) {
@@ -341,8 +349,11 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         auto* image = fade->GetComponent<engine::Image>();
         auto* anim = fade->AddComponent<engine::Animator>();
         auto& state = anim->AddState("Fade");
-        state.Colour([image](const Color& c) { if (image) image->color = c; },
-                     {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
+        state.Colour(
+            [image](const Color& c) {
+                if (image) image->color = c;
+            },
+            {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
         state.Active(fade, {{0, true}, {0.8f, false}});
         anim->SetDefaultState("Fade");
     }
@@ -371,7 +382,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     mapCam->SetFarClipPlane(200);
     mapCam->SetDepth(-10);
     mapCamObject->AddComponent<game::Minimap>();
-    if (auto* mapImage = FindComponent<engine::Image>(hudRoot, "Minimap")) mapImage->SetSprite(mapTexture.get());
+    if (auto* mapImage = FindComponent<engine::Image>(hudRoot, "Minimap"))
+        mapImage->SetSprite(mapTexture.get());
 
     if (GameObject* mirror = ui->rightMirror) {
         auto* link = mirror->AddComponent<game::RightMirrorView>();

@@ -43,7 +43,8 @@ void BuildMenuScene() {
 
     std::ifstream in(kAssets + "/ui/menu.json");
     const auto doc = nlohmann::json::parse(in, nullptr, false);
-    engine::GameObject* root = doc.is_object() && doc.contains("canvas") ? engine::UiLayout::Build(doc["canvas"]) : nullptr;
+    engine::GameObject* root =
+        doc.is_object() && doc.contains("canvas") ? engine::UiLayout::Build(doc["canvas"]) : nullptr;
     if (!root) {
         engine::Log::Error("cannot build the menu from " + kAssets + "/ui/menu.json");
         return;
@@ -61,16 +62,19 @@ void BuildMenuScene() {
     menu->loadingPanel = FindIn(root, "LoadingPanel");
     std::string error;
     if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
-        for (const RouteData& r : catalogue->routes) menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
-    for (const BusSpec& b : LoadBusCatalogue(kAssets + "/vehicles.json")) menu->busNames.push_back(Upper(b.name));
+        for (const RouteData& r : catalogue->routes)
+            menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
+    for (const BusSpec& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
+        menu->busNames.push_back(Upper(b.name));
 
     engine::Ref<game::QuickStartMenu> m(menu);
     auto bind = [&](const char* name, std::function<void(game::QuickStartMenu&)> fn) {
         engine::GameObject* o = FindIn(root, name);
         auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (b) b->onClick.AddListener([m, fn] {
-            if (game::QuickStartMenu* q = m.Get()) fn(*q);
-        });
+        if (b)
+            b->onClick.AddListener([m, fn] {
+                if (game::QuickStartMenu* q = m.Get()) fn(*q);
+            });
     };
     bind("RoutePrev", [](game::QuickStartMenu& q) { q.StepRoute(-1); });
     bind("RouteNext", [](game::QuickStartMenu& q) { q.StepRoute(1); });

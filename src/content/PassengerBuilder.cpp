@@ -29,13 +29,15 @@ GameObject* BuildPassenger(const Look& look) {
     auto legs = SharedMaterial("Trousers" + look.name, look.trousers);
     auto skin = SharedMaterial("Skin" + look.name, look.skin);
     // The object's origin is at hip height, where spawn points put it.
-    AddMesh(&p->transform(), "Torso", engine::Mesh::Capsule(0.22f, 0.75f * h, 10, 4), shirt, {0, 0.32f * h, 0});
+    AddMesh(&p->transform(), "Torso", engine::Mesh::Capsule(0.22f, 0.75f * h, 10, 4), shirt,
+            {0, 0.32f * h, 0});
     AddMesh(&p->transform(), "Head", engine::Mesh::Sphere(0.13f * h, 10, 8), skin, {0, 0.78f * h, 0});
     GameObject* hipL = GameObject::Create("HipL", &p->transform());
     GameObject* hipR = GameObject::Create("HipR", &p->transform());
     hipL->transform().SetLocalPosition({-0.1f, 0, 0});
     hipR->transform().SetLocalPosition({0.1f, 0, 0});
-    if (look.female) AddMesh(&p->transform(), "Skirt", engine::Mesh::Cylinder(0.25f, 0.3f, 10), legs, {0, -0.05f, 0});
+    if (look.female)
+        AddMesh(&p->transform(), "Skirt", engine::Mesh::Cylinder(0.25f, 0.3f, 10), legs, {0, -0.05f, 0});
     AddBox(&hipL->transform(), "LegL", {0.12f, 0.5f * h, 0.14f}, legs, {0, -0.25f * h, 0});
     AddBox(&hipR->transform(), "LegR", {0.12f, 0.5f * h, 0.14f}, legs, {0, -0.25f * h, 0});
 

@@ -25,7 +25,8 @@ RoadPath::RoadPath(const std::vector<Vector3>& cp, float step) {
         const Vector3& p2 = cp[i + 1];
         const Vector3& p3 = cp[std::min(i + 2, cp.size() - 1)];
         const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(p2 - p1) / step)));
-        for (int k = 1; k <= pieces; ++k) samples_.push_back(CatmullRom(p0, p1, p2, p3, float(k) / float(pieces)));
+        for (int k = 1; k <= pieces; ++k)
+            samples_.push_back(CatmullRom(p0, p1, p2, p3, float(k) / float(pieces)));
     }
     cumulative_.resize(samples_.size());
     cumulative_[0] = 0;

@@ -56,8 +56,8 @@ void BuildGround(Transform* root, const RoadPath& road, float width) {
     GameObject* ground = GameObject::Create("TerrainSurface", root);
     const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
     const float z0 = centre.z - size.z / 2, z1 = centre.z + size.z / 2;
-    ground->AddComponent<engine::MeshCollider>()->SetMesh({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}},
-                                                           {0, 2, 1, 0, 3, 2});
+    ground->AddComponent<engine::MeshCollider>()->SetMesh(
+        {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, {0, 2, 1, 0, 3, 2});
 
     auto roadMesh = engine::Mesh::Ribbon(road.samples(), width, 0.1f);
     AddMesh(root, "Road", roadMesh, SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f}), {0, 0.02f, 0});
@@ -75,23 +75,26 @@ void BuildGround(Transform* root, const RoadPath& road, float width) {
     }
     for (float side : {-1.f, 1.f}) {
         std::vector<Vector3> edge;
-        for (float d = 0; d <= road.length(); d += 4) edge.push_back(road.PointAt(d) + road.RightAt(d) * side * (width / 2 - 0.3f));
+        for (float d = 0; d <= road.length(); d += 4)
+            edge.push_back(road.PointAt(d) + road.RightAt(d) * side * (width / 2 - 0.3f));
         AddMesh(root, "EdgeLine", engine::Mesh::Ribbon(edge, 0.15f), paint, {0, 0.035f, 0});
     }
 }
 
 void BuildTown(Transform* root, const RoadPath& road, float from, float to, float width, Rng& rng,
                const TimeOfDay& tod) {
-    const Color wall[] = {{0.78f, 0.72f, 0.62f}, {0.66f, 0.52f, 0.45f}, {0.85f, 0.84f, 0.78f}, {0.56f, 0.6f, 0.66f}};
+    const Color wall[] = {
+        {0.78f, 0.72f, 0.62f}, {0.66f, 0.52f, 0.45f}, {0.85f, 0.84f, 0.78f}, {0.56f, 0.6f, 0.66f}};
     auto window = tod.lampsLit() ? SharedMaterial("WindowLit", {1.f, 0.86f, 0.5f}, engine::Shading::Unlit)
                                  : SharedMaterial("WindowDark", {0.25f, 0.32f, 0.4f});
     for (float d = from; d < to; d += rng.Range(16.f, 24.f)) {
         for (float side : {-1.f, 1.f}) {
             const float h = rng.Range(6.f, 18.f);
             const Vector3 size{rng.Range(9.f, 14.f), h, rng.Range(9.f, 13.f)};
-            GameObject* b = AddBox(root, "Building",
-                                   size, SharedMaterial("Wall" + std::to_string(rng.Range(0, 3)), wall[rng.Range(0, 3)]),
-                                   {}, Solid::Box);
+            GameObject* b =
+                AddBox(root, "Building", size,
+                       SharedMaterial("Wall" + std::to_string(rng.Range(0, 3)), wall[rng.Range(0, 3)]), {},
+                       Solid::Box);
             PlaceOnRoad(b->transform(), road, d, side * (width / 2 + 9.f + size.z / 2), h / 2);
             // A row of windows on the road side of each floor.
             for (float y = 2.f; y < h - 1; y += 3.f) {
@@ -140,7 +143,8 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
     spawner->CharacterPreFebs = passengerTemplates;
 
     // The zone: painted on the lane, a trigger box as tall as the bus.
-    GameObject* zone = AddBox(t, "ParkZone", {kZoneWidth, 4.f, kZoneLength}, nullptr, {0, 2.f, 0}, Solid::Trigger);
+    GameObject* zone =
+        AddBox(t, "ParkZone", {kZoneWidth, 4.f, kZoneLength}, nullptr, {0, 2.f, 0}, Solid::Trigger);
     auto* park = zone->AddComponent<game::ParkZone>();
     spawner->parkZone = park;
     auto paint = SharedMaterial("ZonePaint", {1.f, 0.82f, 0.1f}, engine::Shading::Unlit);
@@ -149,7 +153,8 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
         AddBox(t, "ZoneLine", {kZoneWidth, 0.03f, 0.2f}, paint, {0, 0.05f, side * kZoneLength / 2});
     }
     AddBox(t, "ZoneFill", {kZoneWidth - 0.4f, 0.02f, kZoneLength - 0.4f},
-           SharedMaterial("ZoneFill", {1.f, 0.85f, 0.2f, 0.25f}, engine::Shading::Unlit, true), {0, 0.04f, 0});
+           SharedMaterial("ZoneFill", {1.f, 0.85f, 0.2f, 0.25f}, engine::Shading::Unlit, true),
+           {0, 0.04f, 0});
     GameObject* arrow = GameObject::Create("Arrow", t);
     arrow->transform().SetLocalPosition({0, 5.f, 0});
     auto arrowPaint = SharedMaterial("ArrowPaint", {0.1f, 0.9f, 0.3f}, engine::Shading::Unlit);
@@ -164,30 +169,36 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
     AddBox(t, "Pavement", {4.f, 0.15f, 18.f}, concrete, {kerb + 2.f, 0.075f, 0});
     auto roof = SharedMaterial("ShelterRoof", {0.15f, 0.35f, 0.65f});
     AddBox(t, "ShelterRoof", {2.6f, 0.15f, 5.f}, roof, {kerb + 2.6f, 2.7f, 0});
-    AddBox(t, "ShelterBack", {0.1f, 2.5f, 5.f}, SharedMaterial("Glass", {0.7f, 0.85f, 0.95f, 0.4f},
-                                                              engine::Shading::Lit, true),
+    AddBox(t, "ShelterBack", {0.1f, 2.5f, 5.f},
+           SharedMaterial("Glass", {0.7f, 0.85f, 0.95f, 0.4f}, engine::Shading::Lit, true),
            {kerb + 3.8f, 1.3f, 0});
     if (tod.lampsLit())
-        AddBox(t, "ShelterLight", {1.f, 0.05f, 3.f}, SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit),
-               {kerb + 2.6f, 2.6f, 0});
+        AddBox(t, "ShelterLight", {1.f, 0.05f, 3.f},
+               SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit), {kerb + 2.6f, 2.6f, 0});
 
     if (!data.final) {
         for (int i = 0; i < data.passengers; ++i) {
-            const float along = -3.f + 6.f * (data.passengers == 1 ? 0.5f : float(i) / float(data.passengers - 1));
+            const float along =
+                -3.f + 6.f * (data.passengers == 1 ? 0.5f : float(i) / float(data.passengers - 1));
             // Waiting passengers stand on the pavement, facing the road.
             spawner->SpawnPosition.push_back(AddPoint(t, "Spawn" + std::to_string(i + 1),
-                                                      {kerb + 1.4f + rng.Range(0.f, 0.6f), 1.f, along}, {0, -90, 0}));
+                                                      {kerb + 1.4f + rng.Range(0.f, 0.6f), 1.f, along},
+                                                      {0, -90, 0}));
         }
     }
     // Three ways to walk off: back along the pavement, ahead, and away from the road.
     auto path = [&](const std::string& name, std::vector<Vector3> pts) {
         std::vector<Transform*> out;
-        for (size_t i = 0; i < pts.size(); ++i) out.push_back(AddPoint(t, name + std::to_string(i + 1), pts[i]));
+        for (size_t i = 0; i < pts.size(); ++i)
+            out.push_back(AddPoint(t, name + std::to_string(i + 1), pts[i]));
         return out;
     };
-    spawner->WalkWp_1 = path("WalkA", {{kerb + 1.5f, 1.f, -6.f}, {kerb + 1.5f, 1.f, -14.f}, {kerb + 6.f, 1.f, -22.f}});
-    spawner->WalkWP_2 = path("WalkB", {{kerb + 1.5f, 1.f, 6.f}, {kerb + 1.5f, 1.f, 14.f}, {kerb + 6.f, 1.f, 22.f}});
-    spawner->WalkWP_3 = path("WalkC", {{kerb + 4.f, 1.f, 0.f}, {kerb + 10.f, 1.f, 2.f}, {kerb + 18.f, 1.f, 4.f}});
+    spawner->WalkWp_1 =
+        path("WalkA", {{kerb + 1.5f, 1.f, -6.f}, {kerb + 1.5f, 1.f, -14.f}, {kerb + 6.f, 1.f, -22.f}});
+    spawner->WalkWP_2 =
+        path("WalkB", {{kerb + 1.5f, 1.f, 6.f}, {kerb + 1.5f, 1.f, 14.f}, {kerb + 6.f, 1.f, 22.f}});
+    spawner->WalkWP_3 =
+        path("WalkC", {{kerb + 4.f, 1.f, 0.f}, {kerb + 10.f, 1.f, 2.f}, {kerb + 18.f, 1.f, 4.f}});
     return stand;
 }
 
@@ -209,7 +220,9 @@ void BuildTrack(Transform* root, const RoadPath& road, float from, float to, flo
 }
 }  // namespace
 
-float LaneOffset(const RouteData& route) { return route.roadWidth / 4; }
+float LaneOffset(const RouteData& route) {
+    return route.roadWidth / 4;
+}
 
 BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::string>& passengerTemplates,
                       const TimeOfDay& tod) {
@@ -239,7 +252,8 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         // Each stand, once done, shows the track of the leg after it.
         if (i + 1 < route.stands.size()) {
             auto* spawner = stand->GetComponent<game::CharacterSpawner>();
-            BuildTrack(t, road, route.stands[i].distance, route.stands[i + 1].distance, lane, spawner->mapTrack);
+            BuildTrack(t, road, route.stands[i].distance, route.stands[i + 1].distance, lane,
+                       spawner->mapTrack);
         }
         previous = route.stands[i].distance;
     }
@@ -259,7 +273,8 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         GameObject* gate = AddBox(t, "CheckPoint", {route.roadWidth, 5.f, 2.f}, nullptr, {}, Solid::Trigger);
         PlaceOnRoad(gate->transform(), road, d, 0, 2.5f);
         for (float side : {-1.f, 1.f})
-            AddBox(&gate->transform(), "GatePost", {0.3f, 5.f, 0.3f}, gatePaint, {side * (route.roadWidth / 2 + 0.4f), 0, 0});
+            AddBox(&gate->transform(), "GatePost", {0.3f, 5.f, 0.3f}, gatePaint,
+                   {side * (route.roadWidth / 2 + 0.4f), 0, 0});
         AddBox(&gate->transform(), "GateTop", {route.roadWidth + 1.f, 0.3f, 0.3f}, gatePaint, {0, 2.5f, 0});
         auto* checkpoint = gate->AddComponent<game::ParkingCheckPoint>();
         if (previousGate) {

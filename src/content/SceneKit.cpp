@@ -8,9 +8,9 @@
 
 namespace content {
 
-engine::GameObject* AddMesh(engine::Transform* parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                            std::shared_ptr<engine::Material> material, const engine::Vector3& localPos,
-                            const engine::Vector3& eulerDeg) {
+engine::GameObject* AddMesh(engine::Transform* parent, const std::string& name,
+                            std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+                            const engine::Vector3& localPos, const engine::Vector3& eulerDeg) {
     engine::GameObject* o = engine::GameObject::Create(name, parent);
     o->transform().SetLocalPosition(localPos);
     o->transform().SetLocalEulerAngles(eulerDeg);
@@ -19,8 +19,8 @@ engine::GameObject* AddMesh(engine::Transform* parent, const std::string& name, 
 }
 
 engine::GameObject* AddBox(engine::Transform* parent, const std::string& name, const engine::Vector3& size,
-                           std::shared_ptr<engine::Material> material, const engine::Vector3& localPos, Solid solid,
-                           const engine::Vector3& eulerDeg) {
+                           std::shared_ptr<engine::Material> material, const engine::Vector3& localPos,
+                           Solid solid, const engine::Vector3& eulerDeg) {
     // Kept for the whole process and never torn down, so no mesh outlives the object registry.
     static auto* boxes = new std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Mesh>>;
     auto& mesh = (*boxes)[{size.x, size.y, size.z}];
@@ -39,16 +39,16 @@ engine::GameObject* AddBox(engine::Transform* parent, const std::string& name, c
     return o;
 }
 
-engine::Transform* AddPoint(engine::Transform* parent, const std::string& name, const engine::Vector3& localPos,
-                            const engine::Vector3& eulerDeg) {
+engine::Transform* AddPoint(engine::Transform* parent, const std::string& name,
+                            const engine::Vector3& localPos, const engine::Vector3& eulerDeg) {
     engine::GameObject* o = engine::GameObject::Create(name, parent);
     o->transform().SetLocalPosition(localPos);
     o->transform().SetLocalEulerAngles(eulerDeg);
     return &o->transform();
 }
 
-std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, engine::Color color, engine::Shading shading,
-                                                 bool transparent) {
+std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, engine::Color color,
+                                                 engine::Shading shading, bool transparent) {
     static auto* materials = new std::map<std::string, std::shared_ptr<engine::Material>>;
     auto& m = (*materials)[name];
     if (!m) {

@@ -13,8 +13,8 @@ app::ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(CommandLine, ReadsTheRunOptions) {
-    auto r = Parse({"--headless", "--frames", "120", "--seed", "9", "--scene", "GamePlay", "--data-dir", "/tmp/x",
-                    "--report", "/tmp/r.json", "--size", "800x600"});
+    auto r = Parse({"--headless", "--frames", "120", "--seed", "9", "--scene", "GamePlay", "--data-dir",
+                    "/tmp/x", "--report", "/tmp/r.json", "--size", "800x600"});
     ASSERT_FALSE(r.exitNow) << r.output;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120u);

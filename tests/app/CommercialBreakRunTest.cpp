@@ -9,10 +9,10 @@ namespace {
 nlohmann::json RunRoute(const std::string& isShowAd, double seconds) {
     testing_support::TempDir dir;
     const std::string report = dir.str() + "/report.json";
-    auto run = testing_support::RunGame({"--headless", "--scene", "GamePlay", "--seconds", std::to_string(seconds),
-                                         "--seed", "4", "--data-dir", dir.str() + "/data", "--set",
-                                         "IsShowAd=" + isShowAd},
-                                        report);
+    auto run = testing_support::RunGame(
+        {"--headless", "--scene", "GamePlay", "--seconds", std::to_string(seconds), "--seed", "4",
+         "--data-dir", dir.str() + "/data", "--set", "IsShowAd=" + isShowAd},
+        report);
     EXPECT_EQ(run.exitCode, 0);
     return run.report;
 }

@@ -10,7 +10,8 @@ using testing_support::TempDir;
 TEST(Program, HeadlessRunStopsAfterItsFramesAndReports) {
     TempDir dir;
     const std::string report = dir.str() + "/report.json";
-    auto run = RunGame({"--headless", "--frames", "90", "--seed", "1", "--data-dir", dir.str() + "/data"}, report);
+    auto run =
+        RunGame({"--headless", "--frames", "90", "--seed", "1", "--data-dir", dir.str() + "/data"}, report);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.report["frames"], 90);
     EXPECT_NEAR(run.report["simulatedSeconds"].get<double>(), 1.5, 1e-6);

@@ -41,19 +41,32 @@ protected:
 
 TEST_F(GamePlayScene, EveryHudReferenceIsBound) {
     const std::vector<std::pair<const char*, const void*>> refs = {
-        {"ControlsCanvas", ui->ControlsCanvas}, {"loadingPanel", ui->loadingPanel},
-        {"gameSettingCanvas", ui->gameSettingCanvas}, {"settingWindow", ui->settingWindow},
-        {"TimeOverPanel", ui->TimeOverPanel}, {"TaxiFadePanel", ui->TaxiFadePanel},
-        {"CommercialBreak", ui->CommercialBreak}, {"rightMirror", ui->rightMirror},
-        {"GameCompletePanel", ui->GameCompletePanel}, {"GameFinishPanel", ui->GameFinishPanel},
-        {"ResultPanel", ui->ResultPanel}, {"DoubleCashBtn", ui->DoubleCashBtn},
-        {"ContinueBtn", ui->ContinueBtn}, {"NoThanksBtn", ui->NoThanksBtn},
-        {"timeText", ui->timeText}, {"routText", ui->routText},
-        {"earningText", ui->earningText}, {"penalityText", ui->penalityText},
-        {"speedText", ui->speedText}, {"speedChange", ui->speedChange},
-        {"distanceTrackerText", ui->distanceTrackerText}, {"RightIndicator", ui->RightIndicator},
-        {"LeftIndicator", ui->LeftIndicator}, {"wiper", ui->wiper},
-        {"breakBtn", ui->breakBtn}, {"VehicleCamera", ui->VehicleCamera},
+        {"ControlsCanvas", ui->ControlsCanvas},
+        {"loadingPanel", ui->loadingPanel},
+        {"gameSettingCanvas", ui->gameSettingCanvas},
+        {"settingWindow", ui->settingWindow},
+        {"TimeOverPanel", ui->TimeOverPanel},
+        {"TaxiFadePanel", ui->TaxiFadePanel},
+        {"CommercialBreak", ui->CommercialBreak},
+        {"rightMirror", ui->rightMirror},
+        {"GameCompletePanel", ui->GameCompletePanel},
+        {"GameFinishPanel", ui->GameFinishPanel},
+        {"ResultPanel", ui->ResultPanel},
+        {"DoubleCashBtn", ui->DoubleCashBtn},
+        {"ContinueBtn", ui->ContinueBtn},
+        {"NoThanksBtn", ui->NoThanksBtn},
+        {"timeText", ui->timeText},
+        {"routText", ui->routText},
+        {"earningText", ui->earningText},
+        {"penalityText", ui->penalityText},
+        {"speedText", ui->speedText},
+        {"speedChange", ui->speedChange},
+        {"distanceTrackerText", ui->distanceTrackerText},
+        {"RightIndicator", ui->RightIndicator},
+        {"LeftIndicator", ui->LeftIndicator},
+        {"wiper", ui->wiper},
+        {"breakBtn", ui->breakBtn},
+        {"VehicleCamera", ui->VehicleCamera},
         {"gateOpenBtn", ui->gateOpenBtn}};
     for (const auto& [name, ref] : refs) EXPECT_NE(ref, nullptr) << name;
     // Panels start hidden; the result panel's continue control waits for the tally.
@@ -83,7 +96,8 @@ TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {
     ASSERT_NE(bus, nullptr);
     EXPECT_EQ(bus->name(), "Bus2");
     EXPECT_TRUE(bus->CompareTag("Player"));
-    for (const char* corner : {"FL", "FR", "BL", "BR"}) EXPECT_NE(bus->transform().Find(corner), nullptr) << corner;
+    for (const char* corner : {"FL", "FR", "BL", "BR"})
+        EXPECT_NE(bus->transform().Find(corner), nullptr) << corner;
     auto* way = bus->GetComponent<game::BusWayPoint>();
     ASSERT_NE(way, nullptr);
     EXPECT_EQ(game::BusWayPoint::Instance.Get(), way);

@@ -35,8 +35,10 @@ TEST(RouteCatalog, TheShippedRoutesAreNineAndSound) {
     auto catalog = RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
     ASSERT_TRUE(catalog) << error;
     ASSERT_EQ(catalog->routes.size(), 9u);
-    const char* from[] = {"Morbi", "Halved", "Rajkot", "Jasdan", "Jetpur", "Amreli", "Mangrol", "Mahuva", "Limbdi"};
-    const char* to[] = {"Amreli", "Amreli", "Jetpur", "Limbdi", "Mangrol", "Halved", "Amreli", "Jasdan", "Mahuva"};
+    const char* from[] = {"Morbi",  "Halved",  "Rajkot", "Jasdan", "Jetpur",
+                          "Amreli", "Mangrol", "Mahuva", "Limbdi"};
+    const char* to[] = {"Amreli", "Amreli", "Jetpur", "Limbdi", "Mangrol",
+                        "Halved", "Amreli", "Jasdan", "Mahuva"};
     for (size_t i = 0; i < 9; ++i) {
         const auto& r = catalog->routes[i];
         EXPECT_EQ(r.from, from[i]);

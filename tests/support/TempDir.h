@@ -11,7 +11,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::path(COACHWAY_TEST_TMP) / ("t" + std::to_string(rd()) + std::to_string(rd()));
+        path_ =
+            std::filesystem::path(COACHWAY_TEST_TMP) / ("t" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

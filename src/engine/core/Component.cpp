@@ -10,9 +10,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return owner_->CompareTag(t); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return owner_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -24,7 +30,9 @@ void Component::SetEnabled(bool value) {
         rt.Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     if (!owner_->activeInHierarchy() || destroyPending_) {
@@ -42,7 +50,9 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return h;
 }
 
-void Component::StopSequence(SequenceHandle handle) { owner_->runtime_.scheduler().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+    owner_->runtime_.scheduler().Stop(handle);
+}
 
 void Component::StopAllSequences() {
     std::vector<SequenceHandle> all;

@@ -42,8 +42,10 @@ public:
     SequenceHandle Invoke(std::function<void()> fn, float seconds);
 
     // Component lookups on the owning object.
-    template <typename T> T* GetComponent() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -66,9 +68,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;           // OnEnable delivered and OnDisable not yet
+    bool live_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending_ = false;
-    int updateSlot_ = -1;         // position in the runtime's update list, -1 when absent
+    int updateSlot_ = -1;  // position in the runtime's update list, -1 when absent
     std::vector<SequenceHandle> sequences_;
 };
 

@@ -51,37 +51,43 @@ public:
     bool keptAcrossLoads() const;
 
     // Adds a component; on an active object outside a build batch it is awoken and enabled at once.
-    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
-    template <typename T> T* GetComponent() const {
+    template <typename T>
+    T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
-    template <typename T> std::vector<T*> GetComponents() const {
+    template <typename T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
         return out;
     }
     // Depth-first search of this object and its children.
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_.children())
             if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <typename T> T* GetComponentInParent() const {
+    template <typename T>
+    T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
@@ -98,7 +104,8 @@ private:
     // Delivers Awake/OnEnable or OnDisable to this subtree after its effective state changed.
     void PropagateActivation(bool nowActive);
 
-    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (Transform* child : transform_.children())
@@ -116,8 +123,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <typename T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
 

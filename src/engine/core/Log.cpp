@@ -27,8 +27,12 @@ void Write(LogLevel level, const std::string& message) {
 }
 }  // namespace
 
-void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
-void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+void Log::Info(const std::string& message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(const std::string& message) {
+    Write(LogLevel::Error, message);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     std::lock_guard lock(LogMutex());

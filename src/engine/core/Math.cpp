@@ -12,7 +12,9 @@ Quaternion Euler(float xDeg, float yDeg, float zDeg) {
     return qy * qx * qz;
 }
 
-Quaternion Euler(const Vector3& deg) { return Euler(deg.x, deg.y, deg.z); }
+Quaternion Euler(const Vector3& deg) {
+    return Euler(deg.x, deg.y, deg.z);
+}
 
 static float Wrap360(float deg) {
     float r = std::fmod(deg, 360.f);
@@ -43,9 +45,15 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 
 float DeltaAngle(float currentDeg, float targetDeg) {
     float d = std::fmod(targetDeg - currentDeg, 360.f);

@@ -29,6 +29,8 @@ void ObjectRegistry::Unregister(ObjectId id) {
 }
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 }  // namespace engine

@@ -60,6 +60,8 @@ private:
 };
 
 // Validity check of a raw pointer that may be null.
-inline bool IsAlive(const Object* o) { return o != nullptr; }
+inline bool IsAlive(const Object* o) {
+    return o != nullptr;
+}
 
 }  // namespace engine

@@ -16,9 +16,17 @@ float Random::Generator::Range(float a, float b) {
     return static_cast<float>(a + (static_cast<double>(b) - a) * u);
 }
 
-int Random::Range(int a, int b) { return Runtime::Current().random().Range(a, b); }
-float Random::Range(float a, float b) { return Runtime::Current().random().Range(a, b); }
-float Random::value() { return Range(0.f, 1.f); }
-void Random::InitState(uint64_t seed) { Runtime::Current().random().Seed(seed); }
+int Random::Range(int a, int b) {
+    return Runtime::Current().random().Range(a, b);
+}
+float Random::Range(float a, float b) {
+    return Runtime::Current().random().Range(a, b);
+}
+float Random::value() {
+    return Range(0.f, 1.f);
+}
+void Random::InitState(uint64_t seed) {
+    Runtime::Current().random().Seed(seed);
+}
 
 }  // namespace engine

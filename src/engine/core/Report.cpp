@@ -15,7 +15,9 @@ std::map<std::string, std::function<nlohmann::json()>>& Providers() {
 }
 }  // namespace
 
-void Report::Set(const std::string& key, nlohmann::json value) { Values()[key] = std::move(value); }
+void Report::Set(const std::string& key, nlohmann::json value) {
+    Values()[key] = std::move(value);
+}
 void Report::Provide(const std::string& key, std::function<nlohmann::json()> provider) {
     Providers()[key] = std::move(provider);
 }

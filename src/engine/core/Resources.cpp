@@ -9,7 +9,9 @@ void Resources::Register(const std::string& name, Builder builder) {
     Runtime::Current().templates()[name] = std::move(builder);
 }
 
-bool Resources::Has(const std::string& name) { return Runtime::Current().templates().count(name) > 0; }
+bool Resources::Has(const std::string& name) {
+    return Runtime::Current().templates().count(name) > 0;
+}
 
 GameObject* Resources::Load(const std::string& name) {
     auto& templates = Runtime::Current().templates();

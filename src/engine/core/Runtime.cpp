@@ -10,8 +10,9 @@ namespace engine {
 
 Runtime::Runtime(Settings settings)
     : settings_(settings),
-      random_(settings.seed ? settings.seed
-                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+      random_(settings.seed
+                  ? settings.seed
+                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
     if (current_) {
         Log::Error("a second runtime was created while one exists");
         std::abort();
@@ -75,7 +76,8 @@ void Runtime::Frame(float unscaledDelta) {
         accumulator_ -= t.fixedDeltaTime;
         ++steps;
     }
-    if (steps == settings_.maxFixedStepsPerFrame) accumulator_ = std::min<double>(accumulator_, t.fixedDeltaTime);
+    if (steps == settings_.maxFixedStepsPerFrame)
+        accumulator_ = std::min<double>(accumulator_, t.fixedDeltaTime);
 
     RunPendingStarts();
     RunPass([](Component* c) { c->Update(); });
@@ -88,7 +90,8 @@ void Runtime::Frame(float unscaledDelta) {
     for (auto& s : systems_) s->EndFrame();
 }
 
-template <typename Hook> void Runtime::RunPass(Hook hook) {
+template <typename Hook>
+void Runtime::RunPass(Hook hook) {
     const size_t n = updates_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updates_[i];

@@ -40,13 +40,15 @@ public:
     void Frame(float unscaledDelta);
 
     // Engine systems, driven by the frame loop in the order they were added.
-    template <typename T, typename... Args> T* AddSystem(Args&&... args) {
+    template <typename T, typename... Args>
+    T* AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         systems_.push_back(std::move(s));
         return raw;
     }
-    template <typename T> T* GetSystem() const {
+    template <typename T>
+    T* GetSystem() const {
         for (const auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -101,7 +103,8 @@ private:
     void AddToUpdates(Component* c);
     void RemoveFromUpdates(Component* c);
     void RunPendingStarts();
-    template <typename Hook> void RunPass(Hook hook);
+    template <typename Hook>
+    void RunPass(Hook hook);
     void CompactUpdates();
     void ProcessSceneRequests();
     void SwitchScene(const std::string& name);

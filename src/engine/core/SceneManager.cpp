@@ -7,11 +7,17 @@ namespace engine {
 void SceneManager::Register(const std::string& name, Builder builder) {
     Runtime::Current().RegisterScene(name, std::move(builder));
 }
-bool SceneManager::Exists(const std::string& name) { return Runtime::Current().HasScene(name); }
-void SceneManager::LoadScene(const std::string& name) { Runtime::Current().RequestScene(name); }
+bool SceneManager::Exists(const std::string& name) {
+    return Runtime::Current().HasScene(name);
+}
+void SceneManager::LoadScene(const std::string& name) {
+    Runtime::Current().RequestScene(name);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return Runtime::Current().RequestSceneAsync(name);
 }
-const std::string& SceneManager::ActiveSceneName() { return Runtime::Current().activeScene(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Runtime::Current().activeScene();
+}
 
 }  // namespace engine

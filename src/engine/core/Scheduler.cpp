@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
 SequenceHandle Scheduler::Start(Sequence sequence, ObjectId owner, double scaledNow, double realNow,
                                 uint64_t frame) {
@@ -133,7 +135,9 @@ void Scheduler::Stop(SequenceHandle handle) {
     Free(handle.index);
 }
 
-bool Scheduler::IsRunning(SequenceHandle handle) const { return Valid(handle.index, handle.generation); }
+bool Scheduler::IsRunning(SequenceHandle handle) const {
+    return Valid(handle.index, handle.generation);
+}
 
 void Scheduler::Free(uint32_t index) {
     Task& t = tasks_[index];

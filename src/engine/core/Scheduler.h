@@ -52,7 +52,7 @@ private:
     Heap scaled_, realtime_;
     std::vector<Timed> nextFrame_, until_;
     size_t live_ = 0;
-    Sequence::Handle running_;    // the sequence being resumed right now
+    Sequence::Handle running_;     // the sequence being resumed right now
     bool runningStopped_ = false;  // it was stopped while running
 };
 

@@ -76,11 +76,17 @@ struct WaitAwaiter {
 };
 
 // Resumes after `seconds` of scaled game time (affected by Time::timeScale).
-inline WaitAwaiter Wait(double seconds) { return {{WaitRequest::Kind::Scaled, seconds, {}}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {{WaitRequest::Kind::Scaled, seconds, {}}};
+}
 // Resumes after `seconds` of unscaled time.
-inline WaitAwaiter WaitRealtime(double seconds) { return {{WaitRequest::Kind::Realtime, seconds, {}}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {{WaitRequest::Kind::Realtime, seconds, {}}};
+}
 // Resumes in the next frame's sequence pass.
-inline WaitAwaiter NextFrame() { return {{WaitRequest::Kind::NextFrame, 0, {}}}; }
+inline WaitAwaiter NextFrame() {
+    return {{WaitRequest::Kind::NextFrame, 0, {}}};
+}
 // Resumes in the first sequence pass (from the next frame on) in which the condition holds.
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{WaitRequest::Kind::Until, 0, std::move(condition)}};

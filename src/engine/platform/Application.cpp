@@ -23,8 +23,12 @@ bool g_openEnabled = true;
 int g_sleepTimeout = -2;
 }  // namespace
 
-const std::string& Application::identifier() { return g_identifier; }
-const std::string& Application::version() { return g_version; }
+const std::string& Application::identifier() {
+    return g_identifier;
+}
+const std::string& Application::version() {
+    return g_version;
+}
 
 std::string Application::platform() {
 #if defined(__ANDROID__)
@@ -38,19 +42,27 @@ std::string Application::platform() {
 #endif
 }
 
-bool Application::isMobilePlatform() { return platform() == "Android"; }
+bool Application::isMobilePlatform() {
+    return platform() == "Android";
+}
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::ResetQuit() {
+    g_quit = false;
+}
 
 std::string Application::EncodeUrl(const std::string& url) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : url) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(static_cast<char>(c)) !=
-                              std::string_view::npos;
+        const bool keep =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(static_cast<char>(c)) != std::string_view::npos;
         // A quote is kept out too: the address must never close an argument anywhere downstream.
         if (keep && c != '\'') {
             out += static_cast<char>(c);
@@ -83,8 +95,12 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Application::lastOpenedUrl() { return g_lastUrl; }
-void Application::SetOpenUrlEnabled(bool enabled) { g_openEnabled = enabled; }
+const std::string& Application::lastOpenedUrl() {
+    return g_lastUrl;
+}
+void Application::SetOpenUrlEnabled(bool enabled) {
+    g_openEnabled = enabled;
+}
 
 void Application::SetSleepTimeout(int value) {
     g_sleepTimeout = value;
@@ -95,10 +111,16 @@ void Application::SetSleepTimeout(int value) {
             SDL_EnableScreenSaver();
     }
 }
-int Application::sleepTimeout() { return g_sleepTimeout; }
+int Application::sleepTimeout() {
+    return g_sleepTimeout;
+}
 
-const std::string& Application::persistentDataPath() { return g_dataPath; }
-void Application::SetPersistentDataPath(const std::string& path) { g_dataPath = path; }
+const std::string& Application::persistentDataPath() {
+    return g_dataPath;
+}
+void Application::SetPersistentDataPath(const std::string& path) {
+    g_dataPath = path;
+}
 void Application::SetIdentity(const std::string& identifier, const std::string& version) {
     g_identifier = identifier;
     g_version = version;

@@ -29,7 +29,9 @@ public:
         listener_ = std::move(listener);
     }
     // Told false when the window loses focus or the app goes to the background, true when back.
-    void SetFocusListener(std::function<void(bool focused)> listener) { focusListener_ = std::move(listener); }
+    void SetFocusListener(std::function<void(bool focused)> listener) {
+        focusListener_ = std::move(listener);
+    }
     void Clear(float r, float g, float b);
     void Swap();
     // Drawable size in pixels (follows resizes by the player).

@@ -9,7 +9,9 @@
 namespace game {
 
 namespace {
-int Wrap(int value, int count) { return count <= 0 ? 0 : ((value % count) + count) % count; }
+int Wrap(int value, int count) {
+    return count <= 0 ? 0 : ((value % count) + count) % count;
+}
 void Click() {
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->AudioOneShot("Button Click");
 }
@@ -42,7 +44,8 @@ void QuickStartMenu::StepRoute(int delta) {
 }
 
 void QuickStartMenu::StepBus(int delta) {
-    PrefManager::SetPlayerSelectedCar(Wrap(PrefManager::PlayerSelectedCar() + delta, static_cast<int>(busNames.size())));
+    PrefManager::SetPlayerSelectedCar(
+        Wrap(PrefManager::PlayerSelectedCar() + delta, static_cast<int>(busNames.size())));
     Click();
     Refresh();
 }

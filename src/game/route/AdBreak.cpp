@@ -17,7 +17,9 @@ void AdBreak::ChnageTime() {
     if (timeText) timeText->SetText(std::to_string(time_));
 }
 
-void AdBreak::ShowAd() { StartSequence(DisplayAds()); }
+void AdBreak::ShowAd() {
+    StartSequence(DisplayAds());
+}
 
 engine::Sequence AdBreak::DisplayAds() {
     if (BGFill) BGFill->SetActive(true);

@@ -11,7 +11,9 @@
 
 namespace game {
 
-void Autopilot::Start() { driver_.SetLine(drivingLine); }
+void Autopilot::Start() {
+    driver_.SetLine(drivingLine);
+}
 
 void Autopilot::FixedUpdate() {
     GameManager* gm = GameManager::Instance.Get();

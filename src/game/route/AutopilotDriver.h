@@ -20,12 +20,12 @@ struct DriveCommand {
 class AutopilotDriver {
 public:
     struct Settings {
-        float cruiseSpeed = 11.f;     // m/s (about 40 km/h)
-        float approachDecel = 1.2f;   // m/s^2 planned when slowing for a stop
-        float wheelBase = 6.f;        // m, front to rear axle
-        float maxSteerAngle = 35.f;   // degrees at full steering input
-        float minLookAhead = 7.f;     // m
-        float lookAheadTime = 0.9f;   // s of travel added to the look-ahead
+        float cruiseSpeed = 11.f;    // m/s (about 40 km/h)
+        float approachDecel = 1.2f;  // m/s^2 planned when slowing for a stop
+        float wheelBase = 6.f;       // m, front to rear axle
+        float maxSteerAngle = 35.f;  // degrees at full steering input
+        float minLookAhead = 7.f;    // m
+        float lookAheadTime = 0.9f;  // s of travel added to the look-ahead
     };
 
     AutopilotDriver() : AutopilotDriver(Settings{}) {}
@@ -51,8 +51,8 @@ private:
     std::vector<engine::Vector3> line_;
     std::vector<float> cumulative_;
     std::optional<engine::Vector3> stop_;
-    size_t hint_ = 0;  // the line piece the bus was nearest to last time
-    std::optional<float> stopAlong_;              // where the stop lies along the line
+    size_t hint_ = 0;                              // the line piece the bus was nearest to last time
+    std::optional<float> stopAlong_;               // where the stop lies along the line
     std::optional<engine::Vector3> stopAlongFor_;  // for this stop
     float speedIntegral_ = 0;
 };

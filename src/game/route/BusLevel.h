@@ -9,9 +9,9 @@
 namespace game {
 
 struct BusLevel {
-    std::string levelNo;                       // the route's label (text, despite the name)
-    int LevelCash = 0;                         // paid for completing the route
-    int LevelTime = 0;                         // the route clock's start, seconds
+    std::string levelNo;                          // the route's label (text, despite the name)
+    int LevelCash = 0;                            // paid for completing the route
+    int LevelTime = 0;                            // the route clock's start, seconds
     engine::GameObject* parkingLevels = nullptr;  // root of the route's level content (has a LevelManager)
     std::vector<engine::Transform*> waypoints;    // the route's path, for the distance display
 };

@@ -10,7 +10,9 @@
 
 namespace game {
 
-void BusWayPoint::OnEnable() { Instance = this; }
+void BusWayPoint::OnEnable() {
+    Instance = this;
+}
 
 void BusWayPoint::ParkBus() {
     if (!totalPassenger.empty())

@@ -18,12 +18,12 @@ class BusWayPoint : public engine::Component {
 public:
     static inline engine::Ref<BusWayPoint> Instance;
 
-    engine::Animator* GateAnimator = nullptr;  // bool "OpenDoors"
-    engine::Animator* WipeAnimator = nullptr;  // bool "wipe"
-    std::vector<engine::Transform*> wayPointDoor_1;      // boarding path, passengers with isFeMale
-    std::vector<engine::Transform*> wayPointDoor_2;      // boarding path, the others
-    std::vector<engine::Transform*> DropWayPointDoor_1;  // alighting path
-    std::vector<TotalSeats> totalSeat;                   // at least 12
+    engine::Animator* GateAnimator = nullptr;                     // bool "OpenDoors"
+    engine::Animator* WipeAnimator = nullptr;                     // bool "wipe"
+    std::vector<engine::Transform*> wayPointDoor_1;               // boarding path, passengers with isFeMale
+    std::vector<engine::Transform*> wayPointDoor_2;               // boarding path, the others
+    std::vector<engine::Transform*> DropWayPointDoor_1;           // alighting path
+    std::vector<TotalSeats> totalSeat;                            // at least 12
     std::vector<engine::Ref<engine::GameObject>> totalPassenger;  // on board, in boarding order
     engine::GameObject* rightCamera = nullptr;
     engine::GameObject* Passenger = nullptr;  // switched on at every drive-off

@@ -15,10 +15,10 @@ class CharacterSpawner : public engine::Component {
 public:
     bool isFinalBusStands = false;
     ParkZone* parkZone = nullptr;
-    std::vector<std::string> CharacterPreFebs;         // passenger template names
-    std::vector<engine::Transform*> SpawnPosition;     // one waiting passenger at each
+    std::vector<std::string> CharacterPreFebs;                     // passenger template names
+    std::vector<engine::Transform*> SpawnPosition;                 // one waiting passenger at each
     std::vector<engine::Transform*> WalkWp_1, WalkWP_2, WalkWP_3;  // walk-away paths
-    std::vector<engine::GameObject*> mapTrack;         // shown when the stand is switched off
+    std::vector<engine::GameObject*> mapTrack;                     // shown when the stand is switched off
 
     void OnEnable() override;
     void OnDisable() override;

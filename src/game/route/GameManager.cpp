@@ -33,8 +33,12 @@ namespace {
 const engine::Color kTintOn{0, 1, 0, 1};
 const engine::Color kTintOff{1, 1, 1, 1};
 
-services::AdService* Ads() { return services::AdService::Instance(); }
-AudioManager* Audio() { return AudioManager::Instance.Get(); }
+services::AdService* Ads() {
+    return services::AdService::Instance();
+}
+AudioManager* Audio() {
+    return AudioManager::Instance.Get();
+}
 
 void SetLabel(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
@@ -71,7 +75,9 @@ void GameManager::Awake() {
     }
 }
 
-void GameManager::Start() { TOD_Init(); }
+void GameManager::Start() {
+    TOD_Init();
+}
 
 void GameManager::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
@@ -89,7 +95,8 @@ void GameManager::SpawnVehicle() {
     }
     int car = PrefManager::PlayerSelectedCar();
     if (car < 0 || car >= static_cast<int>(Vehicle.size())) {
-        engine::Log::Error("stored PlayerSelectedCar " + std::to_string(car) + " is not a bus; driving bus 0");
+        engine::Log::Error("stored PlayerSelectedCar " + std::to_string(car) +
+                           " is not a bus; driving bus 0");
         car = 0;
     }
     RouteStats::Current() = RouteStats{};
@@ -161,7 +168,9 @@ void GameManager::Continue() {
     GameHome();
 }
 
-void GameManager::GameHome() { StartSequence(LoadScene("Garage")); }
+void GameManager::GameHome() {
+    StartSequence(LoadScene("Garage"));
+}
 
 engine::Sequence GameManager::LoadScene(std::string scene) {
     if (uiManager && uiManager->loadingPanel) uiManager->loadingPanel->SetActive(true);
@@ -258,10 +267,14 @@ std::vector<engine::Transform*> GameManager::getWP(int index) const {
     const CharacterSpawner* stand = ActiveStand();
     if (!stand) return {};
     switch (index) {
-        case 1: return stand->WalkWp_1;
-        case 2: return stand->WalkWP_2;
-        case 3: return stand->WalkWP_3;
-        default: return {};
+        case 1:
+            return stand->WalkWp_1;
+        case 2:
+            return stand->WalkWP_2;
+        case 3:
+            return stand->WalkWP_3;
+        default:
+            return {};
     }
 }
 
@@ -270,7 +283,9 @@ int GameManager::CurrentRouteCash() const {
     return uiManager->LevelTaxi[static_cast<size_t>(levelNo)].LevelCash;
 }
 
-void GameManager::OnPassengerBoarded() { ++RouteStats::Current().passengersBoarded; }
+void GameManager::OnPassengerBoarded() {
+    ++RouteStats::Current().passengersBoarded;
+}
 
 // ---- cockpit ----
 

@@ -30,16 +30,16 @@ public:
     std::vector<std::string> Vehicle;           // bus template names, by vehicle index
     UIManager* uiManager = nullptr;
     engine::Ref<engine::GameObject> PlayerCar;
-    float timeValue = 0;                        // the route clock, seconds
-    engine::Transform* RespawnPoint = nullptr;  // where a tow puts the bus
-    engine::AudioSource* audioSource = nullptr; // the tally tick
+    float timeValue = 0;                         // the route clock, seconds
+    engine::Transform* RespawnPoint = nullptr;   // where a tow puts the bus
+    engine::AudioSource* audioSource = nullptr;  // the tally tick
     engine::AudioClipPtr countClip;
     engine::GameObject* rainObj = nullptr;
     engine::GameObject* rainDropObj = nullptr;
     int busStopNo = 0;
     int targetSpeed = 60;  // cruise-control target, in the vehicle's speed unit
     int playerCash = 0;
-    int levelNo = 0;       // index into the route table (the stored MapId)
+    int levelNo = 0;  // index into the route table (the stored MapId)
     bool iswiper = false;
     bool isShowTime = false;
     bool isLevelComplete = false;

@@ -5,9 +5,9 @@
 namespace game {
 
 struct GlobalConstant {
-    static inline bool sitInBus = false;             // waiting passengers may walk into the bus
-    static inline int totalPassengerOnStand = 0;     // passengers created at the current stand
-    static inline int totalPassengerSitInBus = 0;    // of those, how many have sat down
+    static inline bool sitInBus = false;           // waiting passengers may walk into the bus
+    static inline int totalPassengerOnStand = 0;   // passengers created at the current stand
+    static inline int totalPassengerSitInBus = 0;  // of those, how many have sat down
     static void Reset() {
         sitInBus = false;
         totalPassengerOnStand = 0;

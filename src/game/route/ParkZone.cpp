@@ -18,7 +18,9 @@ void ParkZone::OnTriggerEnter(engine::Collider& other) {
     SetCorner(o.name(), true);
 }
 
-void ParkZone::OnTriggerExit(engine::Collider& other) { SetCorner(other.gameObject().name(), false); }
+void ParkZone::OnTriggerExit(engine::Collider& other) {
+    SetCorner(other.gameObject().name(), false);
+}
 
 void ParkZone::SetCorner(const std::string& name, bool inside) {
     if (name == "FL")

@@ -35,7 +35,8 @@ void SetDrivingCameraParked(engine::GameObject* camera, bool parked) {
 
 void EnsureThirdPersonCamera(engine::GameObject* camera) {
     auto* cam = camera ? camera->GetComponent<vehicle::DrivingCamera>() : nullptr;
-    if (cam && cam->mode() != vehicle::CameraMode::ThirdPerson) cam->ChangeCamera(vehicle::CameraMode::ThirdPerson);
+    if (cam && cam->mode() != vehicle::CameraMode::ThirdPerson)
+        cam->ChangeCamera(vehicle::CameraMode::ThirdPerson);
 }
 
 void FollowCameraRain(vehicle::CameraMode mode) {

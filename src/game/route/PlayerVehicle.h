@@ -8,7 +8,7 @@ class GameObject;
 namespace vehicle {
 class PedalButton;
 enum class CameraMode;
-}
+}  // namespace vehicle
 
 namespace game {
 

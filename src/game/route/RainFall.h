@@ -13,7 +13,7 @@ public:
     std::vector<engine::Transform*> streaks;  // children, spread in a box around the origin
     float radius = 25.f;                      // half-size of the box, metres
     float height = 18.f;
-    float fallSpeed = 22.f;                   // metres per second
+    float fallSpeed = 22.f;  // metres per second
 
     void LateUpdate() override;
 };

@@ -32,9 +32,11 @@ void RouteHud::LateUpdate() {
     GameManager* gm = GameManager::Instance.Get();
     vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active();
     if (bus) {
-        if (speedText) speedText->SetText(std::to_string(static_cast<int>(std::lround(std::abs(bus->speed())))));
+        if (speedText)
+            speedText->SetText(std::to_string(static_cast<int>(std::lround(std::abs(bus->speed())))));
         if (speedUnitText)
-            speedUnitText->SetText(vehicle::VehicleSettings::Instance().units == vehicle::SpeedUnit::MPH ? "MPH" : "KM/H");
+            speedUnitText->SetText(
+                vehicle::VehicleSettings::Instance().units == vehicle::SpeedUnit::MPH ? "MPH" : "KM/H");
         if (gearText) {
             const auto& box = bus->gearbox();
             const int gear = box.currentGear();
@@ -43,8 +45,10 @@ void RouteHud::LateUpdate() {
             gearText->SetText(label);
         }
         if (gm && gm->uiManager) {
-            if (gm->uiManager->LeftIndicator) gm->uiManager->LeftIndicator->SetActive(bus->indicators().leftLit());
-            if (gm->uiManager->RightIndicator) gm->uiManager->RightIndicator->SetActive(bus->indicators().rightLit());
+            if (gm->uiManager->LeftIndicator)
+                gm->uiManager->LeftIndicator->SetActive(bus->indicators().leftLit());
+            if (gm->uiManager->RightIndicator)
+                gm->uiManager->RightIndicator->SetActive(bus->indicators().rightLit());
         }
     }
     const CharacterSpawner* stand = gm ? gm->ActiveStand() : nullptr;

@@ -11,6 +11,8 @@ engine::Sequence DestroyNextFrame(engine::GameObject* self) {
 }
 }  // namespace
 
-void destroy::OnEnable() { StartSequence(DestroyNextFrame(&gameObject())); }
+void destroy::OnEnable() {
+    StartSequence(DestroyNextFrame(&gameObject()));
+}
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void lookAt::Awake() { target = engine::GameObject::FindWithTag("Player"); }
+void lookAt::Awake() {
+    target = engine::GameObject::FindWithTag("Player");
+}
 
 void lookAt::Update() {
     engine::GameObject* t = target.Get();

@@ -27,7 +27,8 @@ void passengerDrop::OnEnable() {
     if (!WayPoints.empty() && WayPoints[0])
         transform().SetPositionAndRotation(WayPoints[0]->position(), WayPoints[0]->rotation());
     if (auto* anim = GetComponent<engine::Animator>()) anim->SetBool("walk", true);
-    if (GameManager* gm = GameManager::Instance.Get()) SecondWayPoints = gm->getWP(engine::Random::Range(1, 4));
+    if (GameManager* gm = GameManager::Instance.Get())
+        SecondWayPoints = gm->getWP(engine::Random::Range(1, 4));
 }
 
 bool passengerDrop::Step(const std::vector<engine::Transform*>& points, int& index, float arrival,
@@ -62,7 +63,9 @@ void passengerDrop::Update() {
     Sit();
 }
 
-void passengerDrop::OnTriggerEnter(engine::Collider&) { engine::Log::Info(gameObject().name() + " Droped"); }
+void passengerDrop::OnTriggerEnter(engine::Collider&) {
+    engine::Log::Info(gameObject().name() + " Droped");
+}
 
 void passengerDrop::Sit() {
     if (!isActive) return;

@@ -52,9 +52,11 @@ bool AdViewUi::Ensure() {
     if (engine::GameObject* p = FindIn(root, "Progress")) progress_ = p->GetComponent<engine::Image>();
     LocalAdService* service = &service_;
     if (close_)
-        if (auto* b = close_->GetComponent<engine::Button>()) b->onClick.AddListener([service] { service->CloseInterstitial(); });
+        if (auto* b = close_->GetComponent<engine::Button>())
+            b->onClick.AddListener([service] { service->CloseInterstitial(); });
     if (engine::GameObject* skip = FindIn(root, "SkipBtn"))
-        if (auto* b = skip->GetComponent<engine::Button>()) b->onClick.AddListener([service] { service->SkipRewarded(); });
+        if (auto* b = skip->GetComponent<engine::Button>())
+            b->onClick.AddListener([service] { service->SkipRewarded(); });
     return true;
 }
 

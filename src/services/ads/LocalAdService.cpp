@@ -103,7 +103,8 @@ void LocalAdService::Tick(double realSeconds) {
     }
     if (rewardHandler_) {
         rewardedWatched_ += realSeconds;
-        if (view_) view_->SetRewardedProgress(static_cast<float>(rewardedWatched_ / settings_.rewardedSeconds));
+        if (view_)
+            view_->SetRewardedProgress(static_cast<float>(rewardedWatched_ / settings_.rewardedSeconds));
         if (outcome_ == AdOutcome::Skip && rewardedWatched_ >= 1.0)
             FinishRewarded(false);
         else if (rewardedWatched_ >= settings_.rewardedSeconds)
@@ -111,6 +112,8 @@ void LocalAdService::Tick(double realSeconds) {
     }
 }
 
-void AdSystem::EndFrame() { service_.Tick(engine::Time::unscaledDeltaTime()); }
+void AdSystem::EndFrame() {
+    service_.Tick(engine::Time::unscaledDeltaTime());
+}
 
 }  // namespace services

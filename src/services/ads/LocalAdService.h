@@ -18,11 +18,11 @@
 namespace services {
 
 struct AdSettings {
-    double interstitialLoadSeconds = 3;    // an interstitial is ready this long after start or the last one
-    double interstitialMinGapSeconds = 45; // and never sooner than this after the last one was shown
+    double interstitialLoadSeconds = 3;     // an interstitial is ready this long after start or the last one
+    double interstitialMinGapSeconds = 45;  // and never sooner than this after the last one was shown
     double interstitialCloseAfterSeconds = 3;  // the close control appears then
-    double rewardedSeconds = 5;            // length of a rewarded video
-    std::string consentFile;               // where the consent is kept; empty keeps it in memory
+    double rewardedSeconds = 5;                // length of a rewarded video
+    std::string consentFile;                   // where the consent is kept; empty keeps it in memory
 };
 
 // How the outcome of an ad is decided: by the player (windowed), or scripted for headless

@@ -35,11 +35,11 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
     const RouteFacts facts = Facts(route);
     testing_support::TempDir dir;
     const std::string report = dir.str() + "/report.json";
-    auto run = testing_support::RunGame({"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11",
-                                         "--data-dir", dir.str() + "/data", "--set",
-                                         "MapId=" + std::to_string(route), "--set",
-                                         "PlayerSelectedCar=" + std::to_string(bus), "--set", "PlayerLocalMoney=1000"},
-                                        report);
+    auto run = testing_support::RunGame(
+        {"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11", "--data-dir",
+         dir.str() + "/data", "--set", "MapId=" + std::to_string(route), "--set",
+         "PlayerSelectedCar=" + std::to_string(bus), "--set", "PlayerLocalMoney=1000"},
+        report);
     ASSERT_EQ(run.exitCode, 0) << "route " << route << " bus " << bus;
     const auto& r = run.report;
     EXPECT_EQ(r["routeCompleted"], true);
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario,
 TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {
     testing_support::TempDir dir;
     // Far too little time to serve a single stand.
-    auto run = testing_support::RunGame({"--headless", "--autopilot", "--scene", "GamePlay", "--seconds", "5",
-                                         "--data-dir", dir.str()});
+    auto run = testing_support::RunGame(
+        {"--headless", "--autopilot", "--scene", "GamePlay", "--seconds", "5", "--data-dir", dir.str()});
     EXPECT_EQ(run.exitCode, 1);
 }

@@ -7,8 +7,9 @@
 using game::AutopilotDriver;
 
 TEST(RouteFormat, ClockShowsWholeMinutesAndSeconds) {
-    const std::vector<std::pair<float, std::string>> cases = {
-        {0.f, "00:00"}, {59.9f, "00:59"}, {125.7f, "02:05"}, {3600.f, "60:00"}, {6000.f, "100:00"}, {-3.f, "00:00"}};
+    const std::vector<std::pair<float, std::string>> cases = {{0.f, "00:00"},     {59.9f, "00:59"},
+                                                              {125.7f, "02:05"},  {3600.f, "60:00"},
+                                                              {6000.f, "100:00"}, {-3.f, "00:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(game::FormatRouteTime(seconds), text) << seconds;
 }
 
