@@ -80,6 +80,9 @@ int Program::Run() {
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
+    // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
+    std::unique_ptr<services::LocalAdService> ads;
+    std::unique_ptr<services::AdViewUi> adView;
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
@@ -124,8 +127,6 @@ int Program::Run() {
 
     // Advertisements: the house-ad service, shown by the game itself. Headless runs script the
     // outcome of every ad; "none" runs without the service, as a game without ads would.
-    std::unique_ptr<services::LocalAdService> ads;
-    std::unique_ptr<services::AdViewUi> adView;
     if (!(options_.headless && options_.ads == "none")) {
         services::AdSettings adSettings;
         adSettings.consentFile = options_.dataDir + "/ads-consent";
