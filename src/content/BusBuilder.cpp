@@ -26,12 +26,7 @@ using engine::Vector3;
 
 namespace {
 Color Hex(const std::string& s, Color fallback) {
-    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-        return fallback;
-    auto byte = [&](size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
-    };
-    return {byte(1), byte(3), byte(5), 1};
+    return engine::ParseHexColor(s).value_or(fallback);
 }
 
 void BuildBody(Transform* t, const BusSpec& spec, bool night) {

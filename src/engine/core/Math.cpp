@@ -5,6 +5,16 @@
 
 namespace engine {
 
+std::optional<Color> ParseHexColor(const std::string& s) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return std::nullopt;
+    auto byte = [&](size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
+    };
+    return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
+}
+
 Quaternion Euler(float xDeg, float yDeg, float zDeg) {
     const Quaternion qx = glm::angleAxis(glm::radians(xDeg), kRight);
     const Quaternion qy = glm::angleAxis(glm::radians(yDeg), kUp);

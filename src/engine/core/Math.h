@@ -1,6 +1,9 @@
 // The engine's vector, rotation and matrix types, shared by every layer.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #define GLM_FORCE_RADIANS
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
@@ -25,6 +28,9 @@ struct Color {
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
+
+// "#RRGGBB" or "#RRGGBBAA" as a colour; nothing for any other text.
+std::optional<Color> ParseHexColor(const std::string& text);
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last), as scene authoring expects.
 Quaternion Euler(float xDeg, float yDeg, float zDeg);

@@ -76,14 +76,7 @@ struct Reader {
         if (!j.contains(key)) return def;
         const json& v = j[key];
         if (v.is_string()) {
-            const std::string s = v.get<std::string>();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto byte = [&](size_t at) {
-                    return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
-                };
-                return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
-            }
+            if (auto c = ParseHexColor(v.get<std::string>())) return *c;
         } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             float c[4] = {1, 1, 1, 1};
             bool ok = true;
