@@ -89,3 +89,16 @@ TEST(Math, EulerAnglesRoundTrip) {
         ExpectNear(back, e);
     }
 }
+
+TEST(Math, HexColoursParseOnlyInTheirTwoForms) {
+    const auto opaque = engine::ParseHexColor("#FF8000");
+    ASSERT_TRUE(opaque);
+    EXPECT_FLOAT_EQ(opaque->r, 1.f);
+    EXPECT_NEAR(opaque->g, 128.f / 255.f, 1e-6f);
+    EXPECT_FLOAT_EQ(opaque->a, 1.f);
+    const auto clear = engine::ParseHexColor("#00000080");
+    ASSERT_TRUE(clear);
+    EXPECT_NEAR(clear->a, 128.f / 255.f, 1e-6f);
+    for (const char* bad : {"", "#", "FF8000", "#FF80", "#GG8000", "#FF8000AA00", "#ff 000"})
+        EXPECT_FALSE(engine::ParseHexColor(bad)) << bad;
+}
