@@ -3,25 +3,38 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
 #include "game/route/UIManager.h"
+#include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 
 namespace {
+// Whether the audio manager's loop `clip` is sounding.
+bool LoopPlaying(const std::string& clip) {
+    game::AudioManager* audio = game::AudioManager::Instance.Get();
+    if (!audio) return false;
+    for (const auto& d : audio->audioDatas)
+        if (d.ClipName == clip && d._mySource) return d._mySource->isPlaying();
+    return false;
+}
+
 class GamePlayScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
         game::PrefManager::SetMapId(4);
         game::PrefManager::SetPlayerSelectedCar(2);
+        game::PrefManager::SetWeatherCycle(1);
         runtime.AddSystem<engine::PhysicsWorld>();
         runtime.AddSystem<engine::AudioSystem>();
         content::RegisterAll();
@@ -136,4 +149,17 @@ TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {
     resume->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(ui->gameSettingCanvas->activeSelf());
     EXPECT_FALSE(ui->breakBtn->pressed());
+}
+
+TEST_F(GamePlayScene, InTheRainTheCabHearsItInsideAndTheChaseViewOutside) {
+    auto* camera = ui->VehicleCamera->GetComponent<vehicle::DrivingCamera>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);  // the scene made one, as the menu would
+    EXPECT_TRUE(LoopPlaying("Rain Outside"));                // started by the weather at set-up
+    camera->ChangeCamera(vehicle::CameraMode::FirstPerson);
+    EXPECT_TRUE(LoopPlaying("Rain Inside"));
+    EXPECT_FALSE(LoopPlaying("Rain Outside"));
+    camera->ChangeCamera(vehicle::CameraMode::ThirdPerson);
+    EXPECT_TRUE(LoopPlaying("Rain Outside"));
+    EXPECT_FALSE(LoopPlaying("Rain Inside"));
 }
