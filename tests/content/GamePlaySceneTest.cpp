@@ -17,6 +17,7 @@
 #include "game/route/UIManager.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 // Whether the audio manager's loop `clip` is sounding.
@@ -162,4 +163,18 @@ TEST_F(GamePlayScene, InTheRainTheCabHearsItInsideAndTheChaseViewOutside) {
     camera->ChangeCamera(vehicle::CameraMode::ThirdPerson);
     EXPECT_TRUE(LoopPlaying("Rain Outside"));
     EXPECT_FALSE(LoopPlaying("Rain Inside"));
+}
+
+TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
+    auto* bus = gm->PlayerCar->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_FALSE(bus->engineRunning());
+    const engine::AudioSource* start = nullptr;
+    for (const auto& d : game::AudioManager::Instance->audioDatas)
+        if (d.ClipName == "StartGame") start = d._mySource.Get();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->playCount(), 0u);
+    for (int i = 0; i < 180 && !bus->engineRunning(); ++i) runtime.Frame(1.f / 60.f);
+    EXPECT_TRUE(bus->engineRunning());
+    EXPECT_EQ(start->playCount(), 1u);
 }
