@@ -1,0 +1,267 @@
+#include "content/Hud.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/PrefManager.h"
+#include "game/route/AdBreak.h"
+#include "game/route/GameManager.h"
+#include "game/route/RightMirrorView.h"
+#include "game/route/RouteHud.h"
+#include "game/route/UIManager.h"
+#include "vehicle/DrivingCamera.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/JoystickControl.h"
+#include "vehicle/PedalButton.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/SteeringButtons.h"
+#include "vehicle/SteeringWheelControl.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+
+GameObject* Hud::Find(const std::string& name) const {
+    for (GameObject* root : canvases)
+        if (Transform* t = root ? root->transform().FindDeep(name) : nullptr) return &t->gameObject();
+    engine::Log::Error("HUD layout has no " + name);
+    return nullptr;
+}
+
+Hud LoadHud(const std::string& path) {
+    Hud hud;
+    std::ifstream in(path);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("canvases") && doc["canvases"].is_array())
+        for (const auto& c : doc["canvases"]) hud.canvases.push_back(engine::UiLayout::Build(c));
+    else
+        engine::Log::Error("cannot build the HUD from " + path);
+    hud.hudRoot = hud.canvases.size() > 0 ? hud.canvases[0] : nullptr;
+    hud.controlsRoot = hud.canvases.size() > 1 ? hud.canvases[1] : nullptr;
+    hud.overlayRoot = hud.canvases.size() > 2 ? hud.canvases[2] : nullptr;
+    return hud;
+}
+
+namespace {
+void OnClick(const Hud& hud, const std::string& name, std::function<void()> fn) {
+    if (auto* b = hud.Get<engine::Button>(name)) b->onClick.AddListener(std::move(fn));
+}
+
+// The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
+void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm) {
+    GameObject* holder = GameObject::Create("DrivingControls");
+    auto* controls = holder->AddComponent<vehicle::DrivingControls>();
+    controls->drivingCamera = camera;
+    if (GameObject* gas = hud.Find("GasPedal"))
+        controls->gasPedal = gas->AddComponent<vehicle::PedalButton>();
+    if (GameObject* gas = hud.Find("GradualGasPedal")) {
+        auto* pedal = gas->AddComponent<vehicle::PedalButton>();
+        pedal->gradual = true;
+        controls->gradualGasPedal = pedal;
+    }
+    if (GameObject* brake = hud.Find("BrakePedal"))
+        controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
+    if (hud.controlsRoot) {
+        auto* buttons = hud.controlsRoot->AddComponent<vehicle::SteeringButtons>();
+        controls->steeringButtons = buttons;
+        engine::Ref<vehicle::SteeringButtons> b(buttons);
+        auto hold = [&](const char* name, bool left) {
+            GameObject* o = hud.Find(name);
+            if (!o) return;
+            auto* trigger = o->AddComponent<engine::EventTrigger>();
+            trigger->onPointerDown.AddListener([b, left](engine::PointerEventData&) {
+                if (auto* s = b.Get()) left ? s->SetLeft(true) : s->SetRight(true);
+            });
+            trigger->onPointerUp.AddListener([b, left](engine::PointerEventData&) {
+                if (auto* s = b.Get()) left ? s->SetLeft(false) : s->SetRight(false);
+            });
+        };
+        hold("SteerLeftBtn", true);
+        hold("SteerRightBtn", false);
+    }
+    if (GameObject* wheel = hud.Find("SteeringWheel"))
+        controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
+    if (GameObject* stick = hud.Find("Joystick"))
+        controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
+
+    // Show the steering of the stored mode: buttons (0), tilt (1, no on-screen steering),
+    // wheel (2), joystick (3).
+    const int mode = game::PrefManager::SettingCarControll();
+    vehicle::VehicleSettings::Instance().SetMobileController(mode);
+    for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
+        if (GameObject* o = hud.Find(name)) o->SetActive(mode == 0);
+    if (GameObject* o = hud.Find("SteeringWheel")) o->SetActive(mode == 2);
+    if (GameObject* o = hud.Find("Joystick")) o->SetActive(mode == 3);
+
+    engine::Ref<game::GameManager> g(gm);
+    controls->cruiseEnabled = [] { return game::PrefManager::IsCruiseEnable(); };
+    controls->cruiseTarget = [g] { return g ? static_cast<float>(g->targetSpeed) : 60.f; };
+    controls->onHorn = [g](bool on) {
+        if (g) g->Horn(on);
+    };
+    controls->onPause = [g] {
+        if (g && g->uiManager && g->uiManager->gameSettingCanvas)
+            g->GameSetting(!g->uiManager->gameSettingCanvas->activeSelf());
+    };
+    // The automatic gearbox's drive, neutral and reverse buttons.
+    auto gear = [&](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
+        GameObject* o = hud.Find(name);
+        auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (b)
+            b->onClick.AddListener([fn] {
+                if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
+            });
+    };
+    gear("GearDriveBtn", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        if (v.gearbox().currentGear() < 0) v.StartGearChange(0);
+    });
+    gear("GearNeutralBtn", [](vehicle::VehicleController& v) { v.SetNeutral(true); });
+    gear("GearReverseBtn", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        v.StartGearChange(-1);
+    });
+}
+}  // namespace
+
+void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
+             vehicle::DrivingCamera* driving, bool playerControls) {
+    game::GameManager* gm = &gmRef;
+    game::UIManager* ui = &uiRef;
+    // The HUD record.
+    ui->ControlsCanvas = hud.controlsRoot ? hud.controlsRoot->GetComponent<engine::Canvas>() : nullptr;
+    ui->loadingPanel = hud.Find("LoadingPanel");
+    ui->gameSettingCanvas = hud.Find("PausePanel");
+    ui->settingWindow = hud.Find("SettingWindow");
+    ui->TimeOverPanel = hud.Find("TimeOverPanel");
+    ui->TaxiFadePanel = hud.Find("TaxiFadePanel");
+    ui->CommercialBreak = hud.Find("CommercialBreak");
+    ui->rightMirror = hud.Find("RightMirror");
+    ui->GameCompletePanel = hud.Find("GameCompletePanel");
+    ui->GameFinishPanel = hud.Find("GameFinishPanel");
+    ui->ResultPanel = hud.Find("ResultPanel");
+    ui->DoubleCashBtn = hud.Find("DoubleCashBtn");
+    ui->ContinueBtn = hud.Find("ContinueBtn");
+    ui->NoThanksBtn = hud.Find("NoThanksBtn");
+    ui->timeText = hud.Get<engine::Text>("TimeValue");
+    ui->routText = hud.Get<engine::Text>("RouteValue");
+    ui->earningText = hud.Get<engine::Text>("EarningValue");
+    ui->penalityText = hud.Get<engine::Text>("PenaltyValue");
+    ui->speedText = hud.Get<engine::Text>("CruiseSpeedText");
+    ui->speedChange = hud.Find("SpeedChange");
+    ui->distanceTrackerText = hud.Get<engine::Text>("DistanceText");
+    ui->RightIndicator = hud.Find("RightIndicator");
+    ui->LeftIndicator = hud.Find("LeftIndicator");
+    ui->wiper = hud.Get<engine::Image>("WiperBtn");
+    ui->VehicleCamera = cameraObject;
+    ui->gateOpenBtn = hud.Find("GateOpenBtn");
+    if (playerControls) BuildDrivingControls(hud, driving, gm);
+    if (GameObject* brake = hud.Find("BrakePedal"))
+        ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
+
+    // HUD controls to the controller's handlers.
+    engine::Ref<game::GameManager> g(gm);
+    auto call = [g](auto fn) {
+        return [g, fn] {
+            if (game::GameManager* m = g.Get()) fn(*m);
+        };
+    };
+    OnClick(hud, "PauseBtn", call([](game::GameManager& m) { m.GameSetting(true); }));
+    OnClick(hud, "ResumeBtn", call([](game::GameManager& m) { m.GameSetting(false); }));
+    OnClick(hud, "HomeBtn", call([](game::GameManager& m) { m.GameHome(); }));
+    OnClick(hud, "TimeOverHomeBtn", call([](game::GameManager& m) { m.GameHome(); }));
+    OnClick(hud, "SettingsBtn", call([](game::GameManager& m) { m.SettingWindow(true); }));
+    OnClick(hud, "SettingCloseBtn", call([](game::GameManager& m) { m.SettingWindow(false); }));
+    OnClick(hud, "SkipBtn", call([](game::GameManager& m) { m.SkipLevel(); }));
+    OnClick(hud, "RewardBtn", call([](game::GameManager& m) { m.InGameReward(); }));
+    OnClick(hud, "ContinueBtn", call([](game::GameManager& m) { m.Continue(); }));
+    OnClick(hud, "DoubleCashBtn", call([](game::GameManager& m) { m.X2Cash(); }));
+    OnClick(hud, "NoThanksBtn", [ui] {
+        if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
+        if (ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
+        if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+    });
+    OnClick(hud, "WiperBtn", call([](game::GameManager& m) { m.Wiper(); }));
+    OnClick(hud, "TowBtn", call([](game::GameManager& m) { m.Tow(); }));
+    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenBusGate(); }));
+    OnClick(hud, "SpeedUpBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(true); }));
+    OnClick(hud, "SpeedDownBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(false); }));
+    auto* mirrorImage = hud.Get<engine::Image>("MirrorBtn");
+    OnClick(hud, "MirrorBtn", call([mirrorImage](game::GameManager& m) { m.RightMirrir(mirrorImage); }));
+    auto* cruiseImage = hud.Get<engine::Image>("CruiseBtn");
+    OnClick(hud, "CruiseBtn", call([cruiseImage](game::GameManager& m) { m.CruiseControll(cruiseImage); }));
+    OnClick(hud, "CameraBtn", [driving] { driving->NextCamera(); });
+    // The horn sounds while held.
+    if (GameObject* hornObject = hud.Find("HornBtn")) {
+        auto* horn = hornObject->AddComponent<engine::EventTrigger>();
+        horn->onPointerDown.AddListener([g](engine::PointerEventData&) {
+            if (game::GameManager* m = g.Get()) m->Horn(true);
+        });
+        horn->onPointerUp.AddListener([g](engine::PointerEventData&) {
+            if (game::GameManager* m = g.Get()) m->Horn(false);
+        });
+    }
+
+    // The commercial-break panel counts itself down: a second a step, then the ad.
+    if (GameObject* panel = ui->CommercialBreak) {
+        auto* brk = panel->AddComponent<game::AdBreak>();
+        brk->BGFill = hud.Find("BGFill");
+        brk->commercialAdObj = panel;
+        brk->timeText = hud.Get<engine::Text>("CountText");
+        auto* anim = panel->AddComponent<engine::Animator>();
+        auto& count = anim->AddState("Count");
+        for (float t : {1.f, 2.f, 3.f}) count.Event(t, [brk] { brk->ChnageTime(); });
+        count.Event(3.f, [brk] { brk->ShowAd(); });
+        count.length = 4.5f;
+        anim->SetDefaultState("Count");
+    }
+    // A tow fades the screen out and back in.
+    if (GameObject* fade = ui->TaxiFadePanel) {
+        auto* image = fade->GetComponent<engine::Image>();
+        auto* anim = fade->AddComponent<engine::Animator>();
+        auto& state = anim->AddState("Fade");
+        state.Colour(
+            [image](const Color& c) {
+                if (image) image->color = c;
+            },
+            {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
+        state.Active(fade, {{0, true}, {0.8f, false}});
+        anim->SetDefaultState("Fade");
+    }
+
+    auto* readout = hud.hudRoot ? hud.hudRoot->AddComponent<game::RouteHud>() : nullptr;
+    if (readout) {
+        readout->speedText = hud.Get<engine::Text>("SpeedText");
+        readout->speedUnitText = hud.Get<engine::Text>("SpeedUnit");
+        readout->gearText = hud.Get<engine::Text>("GearText");
+        readout->routeLabel = hud.Get<engine::Text>("RouteLabel");
+        readout->cornerFL = hud.Get<engine::Image>("CornerFL");
+        readout->cornerFR = hud.Get<engine::Image>("CornerFR");
+        readout->cornerBL = hud.Get<engine::Image>("CornerBL");
+        readout->cornerBR = hud.Get<engine::Image>("CornerBR");
+        readout->parkAssist = hud.Find("ParkAssist");
+    }
+
+    if (GameObject* mirror = ui->rightMirror) {
+        auto* link = mirror->AddComponent<game::RightMirrorView>();
+        link->view = mirror->GetComponent<engine::Image>();
+        link->texture = std::make_shared<engine::Texture>(360, 220);
+        link->texture->SetRenderTarget(true);
+    }
+}
+
+}  // namespace content
