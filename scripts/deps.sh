@@ -16,5 +16,6 @@ done
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q "${missing[@]}"
+# Another package manager run (an unattended upgrade on a fresh machine) may hold the lock: wait.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 update -q
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -q "${missing[@]}"
