@@ -29,9 +29,9 @@ Color Hex(const std::string& s, Color fallback) {
     return engine::ParseHexColor(s).value_or(fallback);
 }
 
-void BuildBody(Transform* t, const BusSpec& spec, bool night) {
-    auto paint = SharedMaterial("BusBody" + spec.templateName, Hex(spec.body, {0.9f, 0.7f, 0.1f}));
-    auto stripe = SharedMaterial("BusStripe" + spec.templateName, Hex(spec.stripe, {0.2f, 0.3f, 0.5f}));
+void BuildBody(Transform* t, const BusEntry& entry, bool night) {
+    auto paint = SharedMaterial("BusBody" + entry.templateName, Hex(entry.body, {0.9f, 0.7f, 0.1f}));
+    auto stripe = SharedMaterial("BusStripe" + entry.templateName, Hex(entry.stripe, {0.2f, 0.3f, 0.5f}));
     auto glass = SharedMaterial("BusGlass", {0.15f, 0.22f, 0.3f, 0.7f}, engine::Shading::Lit, true);
     auto dark = SharedMaterial("BusTrim", {0.12f, 0.12f, 0.13f});
     auto interior = SharedMaterial("BusInterior", {0.55f, 0.5f, 0.45f});
@@ -84,16 +84,16 @@ std::vector<game::TotalSeats> BuildSeats(Transform* t) {
     return seats;
 }
 
-GameObject* BuildBus(const BusSpec& spec) {
+GameObject* BuildBus(const BusEntry& entry) {
     const bool night = game::PrefManager::DayCycle() == 2;
-    GameObject* bus = GameObject::Create(spec.templateName);
+    GameObject* bus = GameObject::Create(entry.templateName);
     bus->SetTag("Player");
     Transform* t = &bus->transform();
-    BuildBody(t, spec, night);
+    BuildBody(t, entry, night);
 
     // Physics: the body box, and one small trigger at each wheel for the parking zones.
     auto* body = bus->AddComponent<engine::RigidBody>();
-    body->SetMass(spec.mass);
+    body->SetMass(entry.mass);
     auto* hull = bus->AddComponent<engine::BoxCollider>();
     hull->SetSize({kBusWidth, 2.6f, kBusLength});
     hull->SetCenter({0, 2.0f, 0});
@@ -108,9 +108,9 @@ GameObject* BuildBus(const BusSpec& spec) {
         AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
 
     auto* controller = bus->AddComponent<vehicle::VehicleController>();
-    controller->tuning.mass = spec.mass;
-    controller->tuning.maxEngineTorque = spec.torque;
-    controller->tuning.maxSpeedKmh = spec.maxSpeedKmh;
+    controller->tuning.mass = entry.mass;
+    controller->tuning.maxEngineTorque = entry.torque;
+    controller->tuning.maxSpeedKmh = entry.maxSpeedKmh;
     auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
     const struct {
@@ -223,14 +223,14 @@ GameObject* BuildBus(const BusSpec& spec) {
 }
 }  // namespace
 
-std::vector<BusSpec> LoadBusCatalogue(const std::string& path) {
-    std::vector<BusSpec> buses;
+std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
+    std::vector<BusEntry> buses;
     std::ifstream in(path);
     const nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (doc.is_object() && doc.contains("buses") && doc["buses"].is_array()) {
         for (const auto& b : doc["buses"]) {
             if (!b.is_object()) continue;
-            BusSpec s;
+            BusEntry s;
             s.name = b.value("name", std::string("Bus"));
             s.templateName = "Bus" + std::to_string(buses.size());
             s.body = b.value("body", std::string("#E8B320"));
@@ -245,16 +245,16 @@ std::vector<BusSpec> LoadBusCatalogue(const std::string& path) {
     }
     if (buses.empty()) {
         engine::Log::Error("cannot read the bus catalogue " + path + "; using one plain bus");
-        buses.push_back(BusSpec{"Bus", "Bus0", "#E8B320", "#2B4C7E"});
+        buses.push_back(BusEntry{"Bus", "Bus0", "#E8B320", "#2B4C7E"});
     }
     return buses;
 }
 
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusSpec>& buses) {
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
     std::vector<std::string> names;
-    for (const BusSpec& spec : buses) {
-        engine::Resources::Register(spec.templateName, [spec] { return BuildBus(spec); });
-        names.push_back(spec.templateName);
+    for (const BusEntry& entry : buses) {
+        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry); });
+        names.push_back(entry.templateName);
     }
     return names;
 }

@@ -8,7 +8,7 @@
 
 namespace content {
 
-struct BusSpec {
+struct BusEntry {
     std::string name, templateName;
     std::string body, stripe;  // "#RRGGBB"
     float mass = 12000, torque = 1200, maxSpeedKmh = 100;
@@ -16,9 +16,9 @@ struct BusSpec {
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
-std::vector<BusSpec> LoadBusCatalogue(const std::string& path);
+std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
 // Registers one template per bus; returns the template names in catalogue order.
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusSpec>& buses);
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
 
 // Bus geometry shared with the scene and tests.
 constexpr float kBusLength = 12.f;

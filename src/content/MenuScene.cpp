@@ -64,7 +64,7 @@ void BuildMenuScene() {
     if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
         for (const RouteData& r : catalogue->routes)
             menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
-    for (const BusSpec& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
+    for (const BusEntry& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
         menu->busNames.push_back(Upper(b.name));
 
     engine::Ref<game::QuickStartMenu> m(menu);

@@ -85,11 +85,11 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorldPos);
         vec3 h = normalize(uToSun + v);
         float power = exp2(uGlossiness * 10.0 + 1.0);
-        float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGlossiness;
-        vec3 specColor = mix(vec3(0.04), base.rgb, uMetallic);
+        float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGlossiness;
+        vec3 specularColor = mix(vec3(0.04), base.rgb, uMetallic);
         vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.8);
-        rgb = diffuse * uAmbient + (diffuse * ndl + specColor * spec * ndl) * uSunColor * sun +
-              specColor * uAmbient * uMetallic * 0.5;
+        rgb = diffuse * uAmbient + (diffuse * ndl + specularColor * specular * ndl) * uSunColor * sun +
+              specularColor * uAmbient * uMetallic * 0.5;
     }
     if (uFogMode > 0) {
         float d = length(vWorldPos - uCameraPos);
