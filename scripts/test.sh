@@ -7,6 +7,11 @@ bash scripts/deps.sh
 jobs=$(nproc)
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
+# The whole-route scenarios drive every route with every bus: they run an optimised game binary
+# (the sanitised one is some twenty times slower), while everything else runs sanitised.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target coachway
+export COACHWAY_SCENARIO_BINARY="$PWD/build/release/coachway"
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }

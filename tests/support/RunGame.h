@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,10 +20,18 @@ struct GameRun {
     nlohmann::json report;
 };
 
-// Starts COACHWAY_BINARY with the arguments (no shell) and waits for it. With a report path,
-// the report is read back when the file exists.
-inline GameRun RunGame(std::vector<std::string> args, const std::string& reportPath = "") {
-    args.insert(args.begin(), COACHWAY_BINARY);
+// The binary whole-route runs use: an optimised build named by COACHWAY_SCENARIO_BINARY when
+// set (CI drives the long routes at full speed), else the binary built with the tests.
+inline std::string ScenarioBinary() {
+    const char* optimised = std::getenv("COACHWAY_SCENARIO_BINARY");
+    return optimised && *optimised ? optimised : COACHWAY_BINARY;
+}
+
+// Starts the binary (COACHWAY_BINARY unless named) with the arguments (no shell) and waits for
+// it. With a report path, the report is read back when the file exists.
+inline GameRun RunGame(std::vector<std::string> args, const std::string& reportPath = "",
+                       const std::string& binary = COACHWAY_BINARY) {
+    args.insert(args.begin(), binary);
     if (!reportPath.empty()) {
         args.push_back("--report");
         args.push_back(reportPath);

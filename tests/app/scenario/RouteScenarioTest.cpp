@@ -39,7 +39,7 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
         {"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11", "--data-dir",
          dir.str() + "/data", "--set", "MapId=" + std::to_string(route), "--set",
          "PlayerSelectedCar=" + std::to_string(bus), "--set", "PlayerLocalMoney=1000"},
-        report);
+        report, testing_support::ScenarioBinary());
     ASSERT_EQ(run.exitCode, 0) << "route " << route << " bus " << bus;
     const auto& r = run.report;
     EXPECT_EQ(r["routeCompleted"], true);
