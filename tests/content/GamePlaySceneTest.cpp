@@ -18,8 +18,15 @@
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace {
+engine::GameObject* Named(const engine::Runtime& runtime, const std::string& name) {
+    for (const auto& o : runtime.objects())
+        if (o && o->name() == name) return o.get();
+    return nullptr;
+}
+
 // Whether the audio manager's loop `clip` is sounding.
 bool LoopPlaying(const std::string& clip) {
     game::AudioManager* audio = game::AudioManager::Instance.Get();
@@ -177,4 +184,40 @@ TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
     for (int i = 0; i < 180 && !bus->engineRunning(); ++i) runtime.Frame(1.f / 60.f);
     EXPECT_TRUE(bus->engineRunning());
     EXPECT_EQ(start->playCount(), 1u);
+}
+
+TEST(GamePlaySceneSteering, TheStoredOptionShowsItsOwnSteeringAndAFreshInstallTheButtons) {
+    using vehicle::MobileController;
+    struct Case {
+        int stored;  // -1: never stored
+        MobileController mode;
+        bool buttons, wheel, joystick;
+    };
+    const Case cases[] = {{-1, MobileController::TouchScreen, true, false, false},
+                          {0, MobileController::SteeringWheel, false, true, false},
+                          {2, MobileController::Gyro, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::PlayerPrefs::OpenInMemory();
+        if (c.stored >= 0) game::PrefManager::SetSettingCarControll(c.stored);
+        vehicle::VehicleSettings::Instance().Reset();
+        {
+            engine::Runtime runtime;
+            runtime.AddSystem<engine::PhysicsWorld>();
+            content::RegisterAll();
+            runtime.LoadSceneNow("GamePlay");
+            EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController, c.mode);
+            for (const char* name : {"SteerLeftBtn", "SteerRightBtn"}) {
+                engine::GameObject* button = Named(runtime, name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->activeSelf(), c.buttons) << name;
+            }
+            ASSERT_NE(Named(runtime, "SteeringWheel"), nullptr);
+            EXPECT_EQ(Named(runtime, "SteeringWheel")->activeSelf(), c.wheel);
+            ASSERT_NE(Named(runtime, "Joystick"), nullptr);
+            EXPECT_EQ(Named(runtime, "Joystick")->activeSelf(), c.joystick);
+        }
+        engine::PlayerPrefs::Close();
+    }
+    vehicle::VehicleSettings::Instance().Reset();
 }
