@@ -159,17 +159,22 @@ TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {
     EXPECT_FALSE(ui->breakBtn->pressed());
 }
 
-TEST_F(GamePlayScene, InTheRainTheCabHearsItInsideAndTheChaseViewOutside) {
+TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) {
+    using vehicle::CameraMode;
     auto* camera = ui->VehicleCamera->GetComponent<vehicle::DrivingCamera>();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);  // the scene made one, as the menu would
     EXPECT_TRUE(LoopPlaying("Rain Outside"));                // started by the weather at set-up
-    camera->ChangeCamera(vehicle::CameraMode::FirstPerson);
-    EXPECT_TRUE(LoopPlaying("Rain Inside"));
-    EXPECT_FALSE(LoopPlaying("Rain Outside"));
-    camera->ChangeCamera(vehicle::CameraMode::ThirdPerson);
-    EXPECT_TRUE(LoopPlaying("Rain Outside"));
-    EXPECT_FALSE(LoopPlaying("Rain Inside"));
+    for (CameraMode outside :
+         {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed, CameraMode::Cinematic, CameraMode::Top}) {
+        SCOPED_TRACE(static_cast<int>(outside));
+        camera->ChangeCamera(CameraMode::FirstPerson);
+        EXPECT_TRUE(LoopPlaying("Rain Inside"));
+        EXPECT_FALSE(LoopPlaying("Rain Outside"));
+        camera->ChangeCamera(outside);
+        EXPECT_TRUE(LoopPlaying("Rain Outside"));
+        EXPECT_FALSE(LoopPlaying("Rain Inside"));
+    }
 }
 
 TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
