@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/route/Autopilot.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
@@ -225,4 +226,25 @@ TEST(GamePlaySceneSteering, TheStoredOptionShowsItsOwnSteeringAndAFreshInstallTh
         engine::PlayerPrefs::Close();
     }
     vehicle::VehicleSettings::Instance().Reset();
+}
+
+TEST(GamePlaySceneAutopilot, AStoredRouteOutsideTheTableIsDrivenAsTheRoutePlayed) {
+    engine::PlayerPrefs::OpenInMemory();
+    game::PrefManager::SetMapId(42);
+    {
+        engine::Runtime runtime;
+        runtime.AddSystem<engine::PhysicsWorld>();
+        content::RegisterAll({.autopilot = true});
+        runtime.LoadSceneNow("GamePlay");
+        game::GameManager* gm = game::GameManager::Instance.Get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->levelNo, 0);
+        auto* autopilot = gm->GetComponent<game::Autopilot>();
+        ASSERT_NE(autopilot, nullptr);
+        ASSERT_FALSE(autopilot->drivingLine.empty());
+        // The line starts where route 0's bus stands.
+        const engine::Vector3 start = autopilot->drivingLine.front();
+        EXPECT_LT(glm::length(start - gm->PlayerCar->transform().position()), 30.f);
+    }
+    engine::PlayerPrefs::Close();
 }
