@@ -117,6 +117,9 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     gm->rainObj = BuildRain();
     gm->rainDropObj = hud.Find("RainDrops");
 
+    // The route the controller plays: a stored index outside the table plays the first one.
+    int played = game::PrefManager::MapId();
+    if (played < 0 || played >= static_cast<int>(catalogue->routes.size())) played = 0;
     for (size_t i = 0; i < catalogue->routes.size(); ++i) {
         const RouteData& data = catalogue->routes[i];
         BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
@@ -127,7 +130,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         level.parkingLevels = built.root;
         level.waypoints = built.waypoints;
         ui->LevelTaxi.push_back(level);
-        if (options.autopilot && static_cast<int>(i) == game::PrefManager::MapId())
+        if (options.autopilot && static_cast<int>(i) == played)
             controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
     }
 

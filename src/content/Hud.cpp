@@ -19,6 +19,7 @@
 #include "game/route/RightMirrorView.h"
 #include "game/route/RouteHud.h"
 #include "game/route/UIManager.h"
+#include "game/settings/SteeringOption.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/DrivingControls.h"
 #include "vehicle/JoystickControl.h"
@@ -98,14 +99,13 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     if (GameObject* stick = hud.Find("Joystick"))
         controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
 
-    // Show the steering of the stored mode: buttons (0), tilt (1, no on-screen steering),
-    // wheel (2), joystick (3).
-    const int mode = game::PrefManager::SettingCarControll();
-    vehicle::VehicleSettings::Instance().SetMobileController(mode);
+    // Show the steering of the stored option (tilt has no on-screen steering).
+    using vehicle::MobileController;
+    const MobileController mode = game::ApplySteeringOption(game::PrefManager::SettingCarControll());
     for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
-        if (GameObject* o = hud.Find(name)) o->SetActive(mode == 0);
-    if (GameObject* o = hud.Find("SteeringWheel")) o->SetActive(mode == 2);
-    if (GameObject* o = hud.Find("Joystick")) o->SetActive(mode == 3);
+        if (GameObject* o = hud.Find(name)) o->SetActive(mode == MobileController::TouchScreen);
+    if (GameObject* o = hud.Find("SteeringWheel")) o->SetActive(mode == MobileController::SteeringWheel);
+    if (GameObject* o = hud.Find("Joystick")) o->SetActive(mode == MobileController::Joystick);
 
     engine::Ref<game::GameManager> g(gm);
     controls->cruiseEnabled = [] { return game::PrefManager::IsCruiseEnable(); };

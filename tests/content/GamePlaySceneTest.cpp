@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/route/Autopilot.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
@@ -18,8 +19,15 @@
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace {
+engine::GameObject* Named(const engine::Runtime& runtime, const std::string& name) {
+    for (const auto& o : runtime.objects())
+        if (o && o->name() == name) return o.get();
+    return nullptr;
+}
+
 // Whether the audio manager's loop `clip` is sounding.
 bool LoopPlaying(const std::string& clip) {
     game::AudioManager* audio = game::AudioManager::Instance.Get();
@@ -152,17 +160,22 @@ TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {
     EXPECT_FALSE(ui->breakBtn->pressed());
 }
 
-TEST_F(GamePlayScene, InTheRainTheCabHearsItInsideAndTheChaseViewOutside) {
+TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) {
+    using vehicle::CameraMode;
     auto* camera = ui->VehicleCamera->GetComponent<vehicle::DrivingCamera>();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);  // the scene made one, as the menu would
     EXPECT_TRUE(LoopPlaying("Rain Outside"));                // started by the weather at set-up
-    camera->ChangeCamera(vehicle::CameraMode::FirstPerson);
-    EXPECT_TRUE(LoopPlaying("Rain Inside"));
-    EXPECT_FALSE(LoopPlaying("Rain Outside"));
-    camera->ChangeCamera(vehicle::CameraMode::ThirdPerson);
-    EXPECT_TRUE(LoopPlaying("Rain Outside"));
-    EXPECT_FALSE(LoopPlaying("Rain Inside"));
+    for (CameraMode outside :
+         {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed, CameraMode::Cinematic, CameraMode::Top}) {
+        SCOPED_TRACE(static_cast<int>(outside));
+        camera->ChangeCamera(CameraMode::FirstPerson);
+        EXPECT_TRUE(LoopPlaying("Rain Inside"));
+        EXPECT_FALSE(LoopPlaying("Rain Outside"));
+        camera->ChangeCamera(outside);
+        EXPECT_TRUE(LoopPlaying("Rain Outside"));
+        EXPECT_FALSE(LoopPlaying("Rain Inside"));
+    }
 }
 
 TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
@@ -177,4 +190,61 @@ TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
     for (int i = 0; i < 180 && !bus->engineRunning(); ++i) runtime.Frame(1.f / 60.f);
     EXPECT_TRUE(bus->engineRunning());
     EXPECT_EQ(start->playCount(), 1u);
+}
+
+TEST(GamePlaySceneSteering, TheStoredOptionShowsItsOwnSteeringAndAFreshInstallTheButtons) {
+    using vehicle::MobileController;
+    struct Case {
+        int stored;  // -1: never stored
+        MobileController mode;
+        bool buttons, wheel, joystick;
+    };
+    const Case cases[] = {{-1, MobileController::TouchScreen, true, false, false},
+                          {0, MobileController::SteeringWheel, false, true, false},
+                          {2, MobileController::Gyro, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::PlayerPrefs::OpenInMemory();
+        if (c.stored >= 0) game::PrefManager::SetSettingCarControll(c.stored);
+        vehicle::VehicleSettings::Instance().Reset();
+        {
+            engine::Runtime runtime;
+            runtime.AddSystem<engine::PhysicsWorld>();
+            content::RegisterAll();
+            runtime.LoadSceneNow("GamePlay");
+            EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController, c.mode);
+            for (const char* name : {"SteerLeftBtn", "SteerRightBtn"}) {
+                engine::GameObject* button = Named(runtime, name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->activeSelf(), c.buttons) << name;
+            }
+            ASSERT_NE(Named(runtime, "SteeringWheel"), nullptr);
+            EXPECT_EQ(Named(runtime, "SteeringWheel")->activeSelf(), c.wheel);
+            ASSERT_NE(Named(runtime, "Joystick"), nullptr);
+            EXPECT_EQ(Named(runtime, "Joystick")->activeSelf(), c.joystick);
+        }
+        engine::PlayerPrefs::Close();
+    }
+    vehicle::VehicleSettings::Instance().Reset();
+}
+
+TEST(GamePlaySceneAutopilot, AStoredRouteOutsideTheTableIsDrivenAsTheRoutePlayed) {
+    engine::PlayerPrefs::OpenInMemory();
+    game::PrefManager::SetMapId(42);
+    {
+        engine::Runtime runtime;
+        runtime.AddSystem<engine::PhysicsWorld>();
+        content::RegisterAll({.autopilot = true});
+        runtime.LoadSceneNow("GamePlay");
+        game::GameManager* gm = game::GameManager::Instance.Get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->levelNo, 0);
+        auto* autopilot = gm->GetComponent<game::Autopilot>();
+        ASSERT_NE(autopilot, nullptr);
+        ASSERT_FALSE(autopilot->drivingLine.empty());
+        // The line starts where route 0's bus stands.
+        const engine::Vector3 start = autopilot->drivingLine.front();
+        EXPECT_LT(glm::length(start - gm->PlayerCar->transform().position()), 30.f);
+    }
+    engine::PlayerPrefs::Close();
 }

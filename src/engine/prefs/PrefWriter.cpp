@@ -88,6 +88,9 @@ bool PrefWriter::WriteNow() {
     failing_ = true;
     retryAt_ = Clock::now() + options_.retryInterval;
     firstChange_ = Clock::now();
+    // A flush on another thread may have held this batch while the writer looked, found
+    // nothing queued and went to sleep until the next change: wake it to schedule the retry.
+    wake_.notify_one();
     return false;
 }
 

@@ -42,13 +42,10 @@ void EnsureThirdPersonCamera(engine::GameObject* camera) {
 void FollowCameraRain(vehicle::CameraMode mode) {
     AudioManager* audio = AudioManager::Instance.Get();
     if (!audio || PrefManager::WeatherCycle() != 1) return;
-    if (mode == vehicle::CameraMode::FirstPerson) {
-        audio->BGSound(2, true);
-        audio->BGSound(1, false);
-    } else if (mode == vehicle::CameraMode::ThirdPerson) {
-        audio->BGSound(1, true);
-        audio->BGSound(2, false);
-    }
+    // Only the cab view is inside the bus; every other view hears the rain outside.
+    const bool inCab = mode == vehicle::CameraMode::FirstPerson;
+    audio->BGSound(inCab ? 2 : 1, true);
+    audio->BGSound(inCab ? 1 : 2, false);
 }
 
 }  // namespace game

@@ -21,8 +21,8 @@ void ForceBrakeControl(vehicle::PedalButton* brake, bool held);
 // The driving camera's parked flag (third-person view held at -45 degrees).
 void SetDrivingCameraParked(engine::GameObject* camera, bool parked);
 void EnsureThirdPersonCamera(engine::GameObject* camera);
-// The driving camera's mode-change hook: in rain, the cab hears the rain inside and the chase
-// view hears it outside.
+// The driving camera's mode-change hook: in rain, the cab view hears the rain inside and every
+// other view hears it outside.
 void FollowCameraRain(vehicle::CameraMode mode);
 
 }  // namespace game
