@@ -52,6 +52,10 @@ bool WriteReport(const std::string& path, nlohmann::json report) {
 }  // namespace
 
 int Program::Run() {
+    // First of all, so a quit signal at any point of start-up still ends in the flush below.
+    engine::Application::ResetQuit();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     std::string prefsError;
     const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
     if (!prefSets) {
@@ -73,9 +77,6 @@ int Program::Run() {
     }
     engine::Application::SetPersistentDataPath(options_.dataDir);
     engine::Application::SetIdentity("com.coachway.game", COACHWAY_VERSION);
-    engine::Application::ResetQuit();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;

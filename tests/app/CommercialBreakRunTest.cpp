@@ -12,7 +12,7 @@ nlohmann::json RunRoute(const std::string& isShowAd, double seconds) {
     auto run = testing_support::RunGame(
         {"--headless", "--scene", "GamePlay", "--seconds", std::to_string(seconds), "--seed", "4",
          "--data-dir", dir.str() + "/data", "--set", "IsShowAd=" + isShowAd},
-        report);
+        report, testing_support::ScenarioBinary());  // five simulated minutes: the fast binary
     EXPECT_EQ(run.exitCode, 0);
     return run.report;
 }

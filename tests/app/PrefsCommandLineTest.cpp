@@ -149,7 +149,11 @@ TEST(PrefsCommandLine, ATerminatedGameStillKeepsWhatWasSet) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    usleep(300 * 1000);  // running frames with no end of its own
+    // Running frames with no end of its own once its store exists; a loaded machine may take
+    // a while to get there.
+    const std::string store = dir.str() + "/prefs.sqlite3";
+    for (int i = 0; i < 200 && access(store.c_str(), F_OK) != 0; ++i) usleep(100 * 1000);
+    usleep(300 * 1000);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
