@@ -133,15 +133,21 @@ TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {
     EXPECT_FALSE(way->DropWayPointDoor_1.empty());
 }
 
-TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControl) {
-    ui->GameCompletePanel->SetActive(true);
-    ui->ResultPanel->SetActive(true);
+TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControlAndLeavesContinueToTheTally) {
+    game::PrefManager::SetPlayerLocalMoney(1000);
+    gm->LevelComplete(1300);
+    runtime.Frame(1.f / 60.f);
     auto* noThanks = ui->NoThanksBtn->GetComponent<engine::Button>();
     ASSERT_NE(noThanks, nullptr);
     noThanks->onClick.Invoke();
     EXPECT_FALSE(ui->NoThanksBtn->activeSelf());
     EXPECT_FALSE(ui->DoubleCashBtn->activeSelf());
-    EXPECT_TRUE(ui->ContinueBtn->activeSelf());
+    EXPECT_FALSE(ui->ContinueBtn->activeSelf());  // the tally shows it once it has paid
+    // Continue at once (as from a double tap) still pays the route before the menu loads.
+    ui->ContinueBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int i = 0; i < 300 && runtime.activeScene() != "Garage"; ++i) runtime.Frame(1.f / 60.f);
+    EXPECT_EQ(runtime.activeScene(), "Garage");
+    EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 2300);
 }
 
 TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {

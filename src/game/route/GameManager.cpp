@@ -173,6 +173,8 @@ void GameManager::GameHome() {
 }
 
 engine::Sequence GameManager::LoadScene(std::string scene) {
+    // However fast the player leaves the result panel, the route's pay reaches the wallet.
+    PayRouteCash();
     if (uiManager && uiManager->loadingPanel) uiManager->loadingPanel->SetActive(true);
     SetBrakeHeld(false);
     co_await engine::Wait(2);
@@ -363,6 +365,8 @@ void GameManager::LevelComplete(int cash) {
     isLevelComplete = true;
     RouteStats::Current().routeCompleted = true;
     RouteStats::Current().routeCash = cash;
+    cashOwed_ = true;
+    cashDue_ = cash;
     StartSequence(ResultTally(cash));
     if (AudioManager* audio = Audio()) audio->AudioOneShot("MissionCompelte");
 }
@@ -393,9 +397,8 @@ engine::Sequence GameManager::ResultTally(int cash) {
         SetLabel(ui->routText, Upper(ui->LevelTaxi[static_cast<size_t>(route)].levelNo));
     co_await engine::Wait(1);
 
-    // The cash is kept before it is shown: leaving now still pays.
-    playerCash = cash;
-    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + cash);
+    // The cash is kept before it is shown (unless leaving has paid it already).
+    PayRouteCash();
     int shown = 0;
     while (shown < cash) {
         shown += engine::Random::Range(100, 300);
@@ -421,6 +424,13 @@ engine::Sequence GameManager::ResultTally(int cash) {
     }
     co_await engine::Wait(1);
     if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+}
+
+void GameManager::PayRouteCash() {
+    if (!cashOwed_) return;
+    cashOwed_ = false;
+    playerCash = cashDue_;
+    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + cashDue_);
 }
 
 void GameManager::X2Cash() {

@@ -103,8 +103,13 @@ private:
     const std::vector<engine::GameObject*>* Stands() const;
     void SetControlsVisible(bool visible);
     void SetBrakeHeld(bool held);
+    // Pays the completed route's cash into the wallet once: at the tally's earnings step, or
+    // when the scene is left before the tally got there.
+    void PayRouteCash();
 
     bool driveOffPending_ = false;
+    bool cashOwed_ = false;
+    int cashDue_ = 0;
 };
 
 }  // namespace game
