@@ -197,7 +197,7 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     });
     OnClick(hud, "WiperBtn", call([](game::GameManager& m) { m.Wiper(); }));
     OnClick(hud, "TowBtn", call([](game::GameManager& m) { m.Tow(); }));
-    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenBusGate(); }));
+    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenGateBtn(); }));
     OnClick(hud, "SpeedUpBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(true); }));
     OnClick(hud, "SpeedDownBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(false); }));
     auto* mirrorImage = hud.Get<engine::Image>("MirrorBtn");

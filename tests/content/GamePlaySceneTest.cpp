@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
@@ -148,6 +150,15 @@ TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControlAndLeavesContinu
     for (int i = 0; i < 300 && runtime.activeScene() != "Garage"; ++i) runtime.Frame(1.f / 60.f);
     EXPECT_EQ(runtime.activeScene(), "Garage");
     EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 2300);
+}
+
+TEST_F(GamePlayScene, TheDoorControlAwayFromAStandDoesNothing) {
+    ui->gateOpenBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    runtime.Frame(1.f / 60.f);
+    auto* way = gm->PlayerCar->GetComponent<game::BusWayPoint>();
+    EXPECT_FALSE(way->GateAnimator->GetBool("OpenDoors"));
+    EXPECT_TRUE(ui->ControlsCanvas->enabled());
+    EXPECT_TRUE(ui->gateOpenBtn->activeSelf());
 }
 
 TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {

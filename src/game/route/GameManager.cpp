@@ -244,6 +244,10 @@ void GameManager::OpenBusGate() {
     }
 }
 
+void GameManager::OpenGateBtn() {
+    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled()) stand->OpenDoorIfParked();
+}
+
 void GameManager::CloseBusGate() {
     // A close while a drive-off is pending would advance the stand twice.
     if (driveOffPending_) return;
@@ -258,7 +262,11 @@ void GameManager::CloseBusGate() {
 
 engine::Sequence GameManager::DriveBus() {
     co_await engine::Wait(1.3);
-    if (!IsFinalBusStand()) SetControlsVisible(true);
+    if (!IsFinalBusStand()) {
+        SetControlsVisible(true);
+        // The door control comes back with the driving controls, for the next stand.
+        if (uiManager && uiManager->gateOpenBtn) uiManager->gateOpenBtn->SetActive(true);
+    }
     SetDrivingCameraParked(uiManager ? uiManager->VehicleCamera : nullptr, false);
     driveOffPending_ = false;
     engine::GameObject* bus = PlayerCar.Get();

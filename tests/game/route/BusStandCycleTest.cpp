@@ -118,6 +118,36 @@ TEST(ParkZone, OnlyABusAtRestOpensTheDoor) {
     }
 }
 
+TEST(StandCycle, TheDoorControlOpensOnlyAtRestInsideTheActiveStandsZone) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    // At the spawn point, and rolling through the zone: nothing happens.
+    w.gm()->OpenGateBtn();
+    w.Frames(3);
+    w.ParkAt(0);
+    for (int i = 0; i < 10; ++i) {
+        w.SetBusVelocity({0, 0, 3.f});
+        w.Frame();
+        w.gm()->OpenGateBtn();
+    }
+    EXPECT_FALSE(w.DoorOpen());
+    EXPECT_FALSE(GlobalConstant::sitInBus);
+    EXPECT_TRUE(w.controlsCanvas->enabled());
+    EXPECT_TRUE(w.ui->gateOpenBtn->activeSelf());
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 0);
+    // At rest inside the zone the door opens once, control or not.
+    w.ParkAt(0);
+    w.Frames(3);
+    w.gm()->OpenGateBtn();
+    EXPECT_TRUE(w.DoorOpen());
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 1);
+    // The stand cycle brings the driving controls and the door control back.
+    ASSERT_TRUE(w.RunUntil([&] { return w.gm()->busStopNo == 1; }, 30.f));
+    EXPECT_TRUE(w.controlsCanvas->enabled());
+    EXPECT_TRUE(w.ui->gateOpenBtn->activeSelf());
+}
+
 TEST(StandCycle, AServedStandDoesNotOpenTheDoorAgain) {
     RouteWorld w;
     w.Load();
