@@ -148,6 +148,37 @@ TEST(StandCycle, TheDoorControlOpensOnlyAtRestInsideTheActiveStandsZone) {
     EXPECT_TRUE(w.ui->gateOpenBtn->activeSelf());
 }
 
+TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver) {
+    for (int weather : {0, 1}) {
+        SCOPED_TRACE(weather);
+        RouteWorld w({.audio = true});
+        PrefManager::SetWeatherCycle(weather);
+        w.Load();
+        w.Frame();
+        game::AudioManager* audio = game::AudioManager::Instance.Get();
+        ASSERT_NE(audio, nullptr);
+        engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();
+        engine::AudioSource* cabin = audio->audioDatas[2]._mySource.Get();
+        engine::AudioSource* door = audio->audioDatas[4]._mySource.Get();
+        ASSERT_EQ(audio->audioDatas[4].ClipName, "door");
+        // Driving from the cab: the in-cabin loop only.
+        audio->BGSound(1, false);
+        audio->BGSound(2, true);
+        const uint64_t outsideStarts = outside->playCount();
+        w.ParkAt(0);
+        w.Frames(3);
+        ASSERT_TRUE(w.DoorOpen());
+        EXPECT_EQ(door->playCount(), 1u);
+        EXPECT_EQ(outside->isPlaying(), weather == 1);
+        EXPECT_EQ(outside->playCount(), outsideStarts + (weather == 1 ? 1u : 0u));
+        EXPECT_EQ(cabin->isPlaying(), weather != 1);
+        w.gm()->EnableCloseGateBtn();
+        EXPECT_EQ(door->playCount(), 2u);
+        audio->DestroyAudioManager();
+        w.Frame();
+    }
+}
+
 TEST(StandCycle, AServedStandDoesNotOpenTheDoorAgain) {
     RouteWorld w;
     w.Load();

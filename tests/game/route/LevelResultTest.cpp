@@ -144,6 +144,28 @@ TEST(LevelResult, LeavingBeforeTheEarningsStepStillPaysTheCashExactlyOnce) {
     EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2300);
 }
 
+TEST(LevelResult, EachStepOfBothCountsTicksOnceOnTheControllersOwnSource) {
+    RouteWorld w;  // no audio manager: the tick does not need one
+    w.Load();
+    w.Frame();
+    w.gm()->countClip = route_test::Tone("tick");
+    const engine::AudioSource* tick = w.gm()->audioSource;
+    ASSERT_NE(tick, nullptr);
+    w.gm()->LevelComplete(1500);
+    int steps = 0;
+    std::string earning, penalty;
+    ASSERT_TRUE(w.RunUntil([&] {
+        if (w.ui->earningText->text() != earning) ++steps;
+        if (w.ui->penalityText->text() != penalty) ++steps;
+        earning = w.ui->earningText->text();
+        penalty = w.ui->penalityText->text();
+        return w.ui->ContinueBtn->activeSelf();
+    }, 30.f));
+    EXPECT_GE(steps, 6 + 9);  // at least 1500 / 299 earnings steps and 500 / 59 penalty steps
+    EXPECT_EQ(tick->playCount(), static_cast<uint64_t>(steps));
+    EXPECT_EQ(tick->clip(), w.gm()->countClip);
+}
+
 TEST(LevelResult, DoubleCashBeforeTheEarningsStepPaysWhatWasPaidSoFar) {
     RouteWorld w;
     PrefManager::SetPlayerLocalMoney(200);
