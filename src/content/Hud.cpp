@@ -190,14 +190,14 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     OnClick(hud, "RewardBtn", call([](game::GameManager& m) { m.InGameReward(); }));
     OnClick(hud, "ContinueBtn", call([](game::GameManager& m) { m.Continue(); }));
     OnClick(hud, "DoubleCashBtn", call([](game::GameManager& m) { m.X2Cash(); }));
+    // No thanks only declines the video; Continue comes when the tally has paid and ended.
     OnClick(hud, "NoThanksBtn", [ui] {
         if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
         if (ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
-        if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
     });
     OnClick(hud, "WiperBtn", call([](game::GameManager& m) { m.Wiper(); }));
     OnClick(hud, "TowBtn", call([](game::GameManager& m) { m.Tow(); }));
-    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenBusGate(); }));
+    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenGateBtn(); }));
     OnClick(hud, "SpeedUpBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(true); }));
     OnClick(hud, "SpeedDownBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(false); }));
     auto* mirrorImage = hud.Get<engine::Image>("MirrorBtn");

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
@@ -133,15 +135,30 @@ TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {
     EXPECT_FALSE(way->DropWayPointDoor_1.empty());
 }
 
-TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControl) {
-    ui->GameCompletePanel->SetActive(true);
-    ui->ResultPanel->SetActive(true);
+TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControlAndLeavesContinueToTheTally) {
+    game::PrefManager::SetPlayerLocalMoney(1000);
+    gm->LevelComplete(1300);
+    runtime.Frame(1.f / 60.f);
     auto* noThanks = ui->NoThanksBtn->GetComponent<engine::Button>();
     ASSERT_NE(noThanks, nullptr);
     noThanks->onClick.Invoke();
     EXPECT_FALSE(ui->NoThanksBtn->activeSelf());
     EXPECT_FALSE(ui->DoubleCashBtn->activeSelf());
-    EXPECT_TRUE(ui->ContinueBtn->activeSelf());
+    EXPECT_FALSE(ui->ContinueBtn->activeSelf());  // the tally shows it once it has paid
+    // Continue at once (as from a double tap) still pays the route before the menu loads.
+    ui->ContinueBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int i = 0; i < 300 && runtime.activeScene() != "Garage"; ++i) runtime.Frame(1.f / 60.f);
+    EXPECT_EQ(runtime.activeScene(), "Garage");
+    EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 2300);
+}
+
+TEST_F(GamePlayScene, TheDoorControlAwayFromAStandDoesNothing) {
+    ui->gateOpenBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    runtime.Frame(1.f / 60.f);
+    auto* way = gm->PlayerCar->GetComponent<game::BusWayPoint>();
+    EXPECT_FALSE(way->GateAnimator->GetBool("OpenDoors"));
+    EXPECT_TRUE(ui->ControlsCanvas->enabled());
+    EXPECT_TRUE(ui->gateOpenBtn->activeSelf());
 }
 
 TEST_F(GamePlayScene, PauseButtonOpensTheOverlayAndResumeClosesIt) {

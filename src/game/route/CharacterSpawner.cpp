@@ -27,9 +27,14 @@ void CharacterSpawner::OnDisable() {
 }
 
 void CharacterSpawner::LateUpdate() {
-    if (!parkZone || isBusParked || !parkZone->CheckParker()) return;
+    OpenDoorIfParked();
+}
+
+bool CharacterSpawner::OpenDoorIfParked() {
+    if (!parkZone || isBusParked || !parkZone->CheckParker()) return false;
     isBusParked = true;
     if (GameManager* gm = GameManager::Instance.Get()) gm->OpenBusGate();
+    return true;
 }
 
 }  // namespace game

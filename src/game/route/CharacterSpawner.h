@@ -24,6 +24,9 @@ public:
     void OnDisable() override;
     // The parking check runs after every frame update.
     void LateUpdate() override;
+    // Opens the bus door when the bus is parked at rest in this stand's zone and the door has
+    // not been opened here yet; true when it opened.
+    bool OpenDoorIfParked();
 
     bool busParked() const { return isBusParked; }
 

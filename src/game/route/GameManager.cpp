@@ -173,6 +173,8 @@ void GameManager::GameHome() {
 }
 
 engine::Sequence GameManager::LoadScene(std::string scene) {
+    // However fast the player leaves the result panel, the route's pay reaches the wallet.
+    PayRouteCash();
     if (uiManager && uiManager->loadingPanel) uiManager->loadingPanel->SetActive(true);
     SetBrakeHeld(false);
     co_await engine::Wait(2);
@@ -242,6 +244,10 @@ void GameManager::OpenBusGate() {
     }
 }
 
+void GameManager::OpenGateBtn() {
+    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled()) stand->OpenDoorIfParked();
+}
+
 void GameManager::CloseBusGate() {
     // A close while a drive-off is pending would advance the stand twice.
     if (driveOffPending_) return;
@@ -256,7 +262,11 @@ void GameManager::CloseBusGate() {
 
 engine::Sequence GameManager::DriveBus() {
     co_await engine::Wait(1.3);
-    if (!IsFinalBusStand()) SetControlsVisible(true);
+    if (!IsFinalBusStand()) {
+        SetControlsVisible(true);
+        // The door control comes back with the driving controls, for the next stand.
+        if (uiManager && uiManager->gateOpenBtn) uiManager->gateOpenBtn->SetActive(true);
+    }
     SetDrivingCameraParked(uiManager ? uiManager->VehicleCamera : nullptr, false);
     driveOffPending_ = false;
     engine::GameObject* bus = PlayerCar.Get();
@@ -363,6 +373,8 @@ void GameManager::LevelComplete(int cash) {
     isLevelComplete = true;
     RouteStats::Current().routeCompleted = true;
     RouteStats::Current().routeCash = cash;
+    cashOwed_ = true;
+    cashDue_ = cash;
     StartSequence(ResultTally(cash));
     if (AudioManager* audio = Audio()) audio->AudioOneShot("MissionCompelte");
 }
@@ -393,9 +405,8 @@ engine::Sequence GameManager::ResultTally(int cash) {
         SetLabel(ui->routText, Upper(ui->LevelTaxi[static_cast<size_t>(route)].levelNo));
     co_await engine::Wait(1);
 
-    // The cash is kept before it is shown: leaving now still pays.
-    playerCash = cash;
-    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + cash);
+    // The cash is kept before it is shown (unless leaving has paid it already).
+    PayRouteCash();
     int shown = 0;
     while (shown < cash) {
         shown += engine::Random::Range(100, 300);
@@ -421,6 +432,13 @@ engine::Sequence GameManager::ResultTally(int cash) {
     }
     co_await engine::Wait(1);
     if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+}
+
+void GameManager::PayRouteCash() {
+    if (!cashOwed_) return;
+    cashOwed_ = false;
+    playerCash = cashDue_;
+    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + cashDue_);
 }
 
 void GameManager::X2Cash() {

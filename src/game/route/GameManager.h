@@ -66,6 +66,9 @@ public:
     void OpenBusGate();
     void CloseBusGate();
     void EnableCloseGateBtn() { CloseBusGate(); }
+    // The open-door control: opens the door only while the bus is at rest inside the active
+    // stand's zone (as the stand itself would); anywhere else it does nothing.
+    void OpenGateBtn();
     engine::Sequence DriveBus();
     // A walk-away path of the active stand: 1, 2 or 3; empty otherwise.
     std::vector<engine::Transform*> getWP(int index) const;
@@ -103,8 +106,13 @@ private:
     const std::vector<engine::GameObject*>* Stands() const;
     void SetControlsVisible(bool visible);
     void SetBrakeHeld(bool held);
+    // Pays the completed route's cash into the wallet once: at the tally's earnings step, or
+    // when the scene is left before the tally got there.
+    void PayRouteCash();
 
     bool driveOffPending_ = false;
+    bool cashOwed_ = false;
+    int cashDue_ = 0;
 };
 
 }  // namespace game

@@ -248,18 +248,23 @@ TEST_F(AudioManagerTest, SurvivesSceneLoadsWithItsLoopsSounding) {
 }
 
 TEST_F(AudioManagerTest, DestroyedManagerReadsAsAbsentUntilTheMenuMakesANewOne) {
+    game::AudioTemplate t = SmallTemplate();
+    t.audioDatas.push_back(Entry("wiper", 0.3f, 1.f, 1.f, 1.f));
+    game::RegisterAudioManagerTemplate(t);
     AudioManager* m = Ensure();
     m->BGSound(0, true);
     AudioSource* music = Player(m, 3);
+    AudioSource* wiperSource = m->audioDatas.back()._mySource.Get();
     m->DestroyAudioManager();
     EXPECT_FLOAT_EQ(music->volume(), 0.f);
     EXPECT_FALSE(AudioManager::Instance);  // at once, not only at the end of the frame
+    // Callers test for the instance and stay silent, though the old one is still there.
+    game::WiperSound* wiper = engine::GameObject::Create("Wiper")->AddComponent<game::WiperSound>();
+    wiper->PlayWiperSound();
+    EXPECT_EQ(wiperSource->playCount(), 0u);
     Frames(1);
     EXPECT_FALSE(AudioManager::Instance);
     EXPECT_EQ(engine::GameObject::Find(AudioManager::kTemplateName), nullptr);
-    // Callers test for the instance and stay silent.
-    game::WiperSound* wiper = engine::GameObject::Create("Wiper")->AddComponent<game::WiperSound>();
-    wiper->PlayWiperSound();
 
     AudioManager* fresh = Ensure();
     ASSERT_NE(fresh, nullptr);

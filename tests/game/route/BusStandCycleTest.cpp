@@ -118,6 +118,67 @@ TEST(ParkZone, OnlyABusAtRestOpensTheDoor) {
     }
 }
 
+TEST(StandCycle, TheDoorControlOpensOnlyAtRestInsideTheActiveStandsZone) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    // At the spawn point, and rolling through the zone: nothing happens.
+    w.gm()->OpenGateBtn();
+    w.Frames(3);
+    w.ParkAt(0);
+    for (int i = 0; i < 10; ++i) {
+        w.SetBusVelocity({0, 0, 3.f});
+        w.Frame();
+        w.gm()->OpenGateBtn();
+    }
+    EXPECT_FALSE(w.DoorOpen());
+    EXPECT_FALSE(GlobalConstant::sitInBus);
+    EXPECT_TRUE(w.controlsCanvas->enabled());
+    EXPECT_TRUE(w.ui->gateOpenBtn->activeSelf());
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 0);
+    // At rest inside the zone the door opens once, control or not.
+    w.ParkAt(0);
+    w.Frames(3);
+    w.gm()->OpenGateBtn();
+    EXPECT_TRUE(w.DoorOpen());
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 1);
+    // The stand cycle brings the driving controls and the door control back.
+    ASSERT_TRUE(w.RunUntil([&] { return w.gm()->busStopNo == 1; }, 30.f));
+    EXPECT_TRUE(w.controlsCanvas->enabled());
+    EXPECT_TRUE(w.ui->gateOpenBtn->activeSelf());
+}
+
+TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver) {
+    for (int weather : {0, 1}) {
+        SCOPED_TRACE(weather);
+        RouteWorld w({.audio = true});
+        PrefManager::SetWeatherCycle(weather);
+        w.Load();
+        w.Frame();
+        game::AudioManager* audio = game::AudioManager::Instance.Get();
+        ASSERT_NE(audio, nullptr);
+        engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();
+        engine::AudioSource* cabin = audio->audioDatas[2]._mySource.Get();
+        engine::AudioSource* door = audio->audioDatas[4]._mySource.Get();
+        ASSERT_EQ(audio->audioDatas[4].ClipName, "door");
+        // Driving from the cab: the in-cabin loop only.
+        audio->BGSound(1, false);
+        audio->BGSound(2, true);
+        const uint64_t outsideStarts = outside->playCount();
+        w.ParkAt(0);
+        w.Frames(3);
+        ASSERT_TRUE(w.DoorOpen());
+        EXPECT_EQ(door->playCount(), 1u);
+        EXPECT_EQ(outside->isPlaying(), weather == 1);
+        EXPECT_EQ(outside->playCount(), outsideStarts + (weather == 1 ? 1u : 0u));
+        EXPECT_EQ(cabin->isPlaying(), weather != 1);
+        w.gm()->EnableCloseGateBtn();
+        EXPECT_EQ(door->playCount(), 2u);
+        audio->DestroyAudioManager();
+        w.Frame();
+    }
+}
+
 TEST(StandCycle, AServedStandDoesNotOpenTheDoorAgain) {
     RouteWorld w;
     w.Load();

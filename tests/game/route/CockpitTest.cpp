@@ -162,9 +162,11 @@ TEST(Cockpit, TheHornSoundsWhileHeld) {
     EXPECT_TRUE(horn->loop());
     w.gm()->Horn(false);
     EXPECT_FALSE(horn->isPlaying());
+    // Without a manager (it reads as absent at once) the horn stays silent.
     game::AudioManager::Instance->DestroyAudioManager();
+    w.gm()->Horn(true);
+    EXPECT_FALSE(horn->isPlaying());
     w.Frame();
-    w.gm()->Horn(true);  // silent without the manager
 }
 
 TEST(Cockpit, TowPutsTheBusAtTheRespawnPointKeepingItsVelocity) {

@@ -107,6 +107,65 @@ TEST(LevelResult, TheWalletGrowsByTheCashOnceAndAgainPerDoubleCashVideo) {
     }
 }
 
+TEST(LevelResult, LeavingBeforeTheEarningsStepStillPaysTheCashExactlyOnce) {
+    const std::vector<std::pair<const char*, std::function<void(RouteWorld&)>>> leaves = {
+        {"Continue", [](RouteWorld& w) { w.gm()->Continue(); }},
+        {"GameHome", [](RouteWorld& w) { w.gm()->GameHome(); }},
+        {"SkipLevel", [](RouteWorld& w) {
+             w.gm()->SkipLevel();
+             w.ads.FinishVideo(true);
+         }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        for (float after : {0.f, 0.5f, 4.5f}) {  // at once, in the banner, as the labels fill
+            SCOPED_TRACE(testing::Message() << name << " after " << after << " s");
+            RouteWorld w;
+            PrefManager::SetPlayerLocalMoney(1000);
+            w.Load();
+            w.Frame();
+            w.gm()->LevelComplete(1300);
+            w.Run(after);
+            ASSERT_EQ(PrefManager::PlayerLocalMoney(), 1000);  // the tally has not paid yet
+            leave(w);
+            EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2300);  // paid as the leaving begins
+            ASSERT_TRUE(w.RunUntil([&] { return w.runtime.activeScene() == "Garage"; }, 6.f));
+            EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2300);
+        }
+    }
+    // Leaving after the tally has paid pays nothing more.
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(1000);
+    w.Load();
+    w.Frame();
+    w.gm()->LevelComplete(1300);
+    ASSERT_TRUE(RunToContinue(w));
+    w.gm()->Continue();
+    ASSERT_TRUE(w.RunUntil([&] { return w.runtime.activeScene() == "Garage"; }, 3.f));
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 2300);
+}
+
+TEST(LevelResult, EachStepOfBothCountsTicksOnceOnTheControllersOwnSource) {
+    RouteWorld w;  // no audio manager: the tick does not need one
+    w.Load();
+    w.Frame();
+    w.gm()->countClip = route_test::Tone("tick");
+    const engine::AudioSource* tick = w.gm()->audioSource;
+    ASSERT_NE(tick, nullptr);
+    w.gm()->LevelComplete(1500);
+    int steps = 0;
+    std::string earning, penalty;
+    ASSERT_TRUE(w.RunUntil([&] {
+        if (w.ui->earningText->text() != earning) ++steps;
+        if (w.ui->penalityText->text() != penalty) ++steps;
+        earning = w.ui->earningText->text();
+        penalty = w.ui->penalityText->text();
+        return w.ui->ContinueBtn->activeSelf();
+    }, 30.f));
+    EXPECT_GE(steps, 6 + 9);  // at least 1500 / 299 earnings steps and 500 / 59 penalty steps
+    EXPECT_EQ(tick->playCount(), static_cast<uint64_t>(steps));
+    EXPECT_EQ(tick->clip(), w.gm()->countClip);
+}
+
 TEST(LevelResult, DoubleCashBeforeTheEarningsStepPaysWhatWasPaidSoFar) {
     RouteWorld w;
     PrefManager::SetPlayerLocalMoney(200);

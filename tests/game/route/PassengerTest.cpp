@@ -251,7 +251,10 @@ TEST(Passengers, EndingAWalkRemovesThePassengerAtTheEndOfTheFrame) {
     engine::Ref<GameObject> ref(p);
     drop->Sit();
     EXPECT_FALSE(drop->isActive);
+    EXPECT_TRUE(p->IsDestroyPending());
+    EXPECT_EQ(p->GetComponents<game::destroy>().size(), 1u);
     drop->Sit();  // a second end does nothing more
+    EXPECT_EQ(p->GetComponents<game::destroy>().size(), 1u);
     w.Frame();
     EXPECT_EQ(ref.Get(), nullptr);
 }

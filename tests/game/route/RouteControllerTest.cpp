@@ -135,11 +135,19 @@ TEST(RouteSetUp, BannerOnScreenIsHiddenThenShownAtTheTop) {
 TEST(RouteSetUp, RunsWithoutAdvertisingOrAudio) {
     RouteWorld w({.ads = false});
     w.Load();
+    ASSERT_EQ(services::AdService::Instance(), nullptr);
+    ASSERT_EQ(game::AudioManager::Instance.Get(), nullptr);
+    // Every operation that would ask for an advertisement or a sound still does its own part.
     w.gm()->GameSetting(true);
+    EXPECT_TRUE(w.ui->gameSettingCanvas->activeSelf());
     w.gm()->GameSetting(false);
+    EXPECT_FALSE(w.ui->gameSettingCanvas->activeSelf());
+    EXPECT_TRUE(w.controlsCanvas->enabled());
+    w.MoveBus({20, 0, 50});
     w.gm()->Tow();
+    EXPECT_LT(glm::length(w.bus()->transform().position() - route_test::kRoute0Spawn), 0.01f);
+    w.gm()->Horn(true);
     w.Run(1.f);
-    EXPECT_TRUE(w.ads.calls.empty());
     EXPECT_NEAR(w.gm()->timeValue, 11.f, 0.05f);
 }
 
@@ -184,6 +192,29 @@ TEST(RouteSetUp, RainStartsTheOutdoorRainLoop) {
         audio->DestroyAudioManager();
         w.Frame();
     }
+}
+
+TEST(LeavingTheRoute, BothRainLoopsStopWhenTheSceneIsLeft) {
+    RouteWorld w({.audio = true});
+    PrefManager::SetWeatherCycle(1);
+    w.Load();
+    w.Frame();
+    game::AudioManager* audio = game::AudioManager::Instance.Get();
+    ASSERT_NE(audio, nullptr);
+    audio->BGSound(2, true);  // as the cab view would
+    engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();
+    engine::AudioSource* cabin = audio->audioDatas[2]._mySource.Get();
+    ASSERT_TRUE(outside->isPlaying() && cabin->isPlaying());
+    w.gm()->GameHome();
+    w.Run(1.9f);
+    EXPECT_TRUE(outside->isPlaying() && cabin->isPlaying());  // until the wait is over
+    w.Run(0.2f);
+    ASSERT_EQ(w.runtime.activeScene(), "Garage");
+    ASSERT_EQ(game::AudioManager::Instance.Get(), audio);  // the manager outlives the scene
+    EXPECT_FALSE(outside->isPlaying());
+    EXPECT_FALSE(cabin->isPlaying());
+    audio->DestroyAudioManager();
+    w.Frame();
 }
 
 TEST(PauseOverlay, EachCloseShowsOneInterstitialAndOpeningShowsNone) {
