@@ -21,7 +21,8 @@ struct AppOptions {
     std::vector<std::string> prefSets;  // --set KEY=VALUE, in order
     std::vector<std::string> prefGets;  // --get KEY
     bool autopilot = false;             // a driver bot drives the stored route
-    double autopilotTimeout = 1800;     // headless autopilot: simulated seconds before giving up
+    double autopilotTimeout = 1800;     // headless autopilot: simulated seconds per route before giving up
+    std::optional<uint32_t> repeat;     // headless autopilot: drive this many routes in a row (soak)
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     int width = 1280;
     int height = 720;

@@ -1,10 +1,25 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace app {
+
+namespace {
+// Whole decimal text only: no sign, no spaces, no trailing characters, no overflow.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || text.front() == '-' || text.front() == '+' || ec != std::errc() || p != end)
+        return std::nullopt;
+    return v;
+}
+}  // namespace
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/coachway";
@@ -19,15 +34,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Coachway: drive a bus between towns and serve every stand.", "coachway"};
     cli.set_version_flag("--version", std::string("coachway ") + COACHWAY_VERSION);
 
-    uint64_t frames = 0, seed = 0;
+    std::string frames, seed;
     double seconds = 0;
     std::string size;
     cli.add_flag("--headless", o.headless, "Run without a window or sound card, at a fixed 1/60 s per frame");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")
                            ->check(CLI::PositiveNumber);
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
-    cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
+    auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
     cli.add_option("--scene", o.scene, "First scene");
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
     cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
@@ -35,6 +50,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         "--autopilot", o.autopilot,
         "Drive the stored route by itself; headless, exit 0 once the route is done and the menu loads, "
         "1 if it is not done in time");
+    std::string repeat;
+    auto* repeatOpt = cli.add_option(
+        "--repeat", repeat,
+        "With --autopilot --headless: drive N routes in a row in one process, back through the menu "
+        "between them; the report lists each route's objects, sequences and memory");
     cli.add_option("--ads", o.ads,
                    "Advertisement outcomes in headless runs: watch, skip or none (no service)")
         ->check(CLI::IsMember({"watch", "skip", "none"}));
@@ -59,21 +79,46 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         return result;
     }
-    if (framesOpt->count()) o.frames = frames;
-    if (secondsOpt->count()) o.seconds = seconds;
-    if (seedOpt->count()) o.seed = seed;
+    auto refuse = [&](std::string message) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.output = std::move(message) + "\n";
+        return result;
+    };
+    if (framesOpt->count()) {
+        const auto n = ParseWhole<uint64_t>(frames);
+        if (!n || *n == 0) return refuse("--frames: expected a whole number from 1 to 2^64-1, got \"" + frames + "\"");
+        o.frames = n;
+    }
+    if (secondsOpt->count()) {
+        // NaN passes a "positive" check and would never be reached; infinity never ends either.
+        if (!std::isfinite(seconds)) return refuse("--seconds: expected a finite number of seconds");
+        o.seconds = seconds;
+    }
+    if (seedOpt->count()) {
+        const auto n = ParseWhole<uint64_t>(seed);
+        if (!n) return refuse("--seed: expected a whole number from 0 to 2^64-1, got \"" + seed + "\"");
+        o.seed = n;
+    }
+    if (repeatOpt->count()) {
+        const auto n = ParseWhole<uint32_t>(repeat);
+        if (!n || *n == 0 || *n > 100000) return refuse("--repeat: expected a number of routes from 1 to 100000");
+        if (!o.autopilot || !o.headless) return refuse("--repeat needs --autopilot and --headless");
+        o.repeat = n;
+    }
+    if (dataDirOpt->count() && o.dataDir.empty()) return refuse("--data-dir: the folder name is empty");
     if (!size.empty()) {
-        int w = 0, h = 0;
-        char x = 0;
-        std::istringstream in(size);
-        if (!(in >> w >> x >> h) || x != 'x' || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        const size_t x = size.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
             result.exitNow = true;
             result.exitCode = 2;
             result.output = "--size: expected WxH with each side from 64 to 16384, got \"" + size + "\"\n";
             return result;
         }
-        o.width = w;
-        o.height = h;
+        o.width = *w;
+        o.height = *h;
     }
     if (o.headless && !o.screenshotPath.empty()) {
         // A headless run draws no pixels; better said now than after the whole run.

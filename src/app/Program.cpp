@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/PrefsCommandLine.h"
+#include "app/RouteSoak.h"
+#include "app/SaveNotice.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -35,19 +38,31 @@ void OnSignal(int) {
     engine::Application::Quit();
 }
 
-// Commits and closes the preference store on every way out of Run (a quit signal ends the loop).
-struct PrefsSession {
-    ~PrefsSession() { engine::PlayerPrefs::Close(); }
-};
+// How long the last commit at exit may wait for a refusing disk (a lock may go in moments).
+constexpr auto kExitFlushBudget = std::chrono::seconds(3);
 
 bool WriteReport(const std::string& path, nlohmann::json report) {
     std::ofstream out(path, std::ios::trunc);
+    if (out) {
+        out << report.dump(2) << "\n";
+        out.close();  // a full disk shows when the buffer goes out, so look after closing
+    }
     if (!out) {
         engine::Log::Error("cannot write the report to " + path);
         return false;
     }
-    out << report.dump(2) << "\n";
-    return static_cast<bool>(out);
+    return true;
+}
+
+// An output file named on the command line must be writable before anything runs: a run
+// of minutes should not end by failing to write its result. Leaves no file of its own.
+bool CanWrite(const std::string& path, const char* option) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    const bool ok = static_cast<bool>(std::ofstream(path, std::ios::app));
+    if (!existed) std::filesystem::remove(path, ec);
+    if (!ok) engine::Log::Error(std::string("cannot write the ") + option + " file " + path);
+    return ok;
 }
 }  // namespace
 
@@ -56,12 +71,34 @@ int Program::Run() {
     engine::Application::ResetQuit();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A file-size limit then fails a write (which is reported) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    int code = RunGame();
+    // Every way out of the run ends here, a quit signal included: what the store could not
+    // keep is said once, and a run that lost values does not end as a success.
+    const engine::PrefStore::CloseResult saved = engine::PlayerPrefs::Close(kExitFlushBudget);
+    if (!saved.kept) {
+        engine::Log::Error("prefs: " + std::to_string(saved.notKept) + " value(s) not kept: " + saved.path +
+                           ": " + std::string(engine::RefusalText(saved.refusal)));
+        if (code == 0) code = 3;
+    }
+    return code;
+}
+
+int Program::RunGame() {
     std::string prefsError;
     const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
     if (!prefSets) {
         std::fprintf(stderr, "%s\n", prefsError.c_str());
         return 2;  // nothing written
     }
+    // Every option is checked before the first value is stored.
+    if (!options_.scene.empty() && !content::IsScene(options_.scene)) {
+        engine::Log::Error("no scene named \"" + options_.scene + "\"");
+        return 2;
+    }
+    if (!options_.reportPath.empty() && !CanWrite(options_.reportPath, "--report")) return 1;
+    if (!options_.audioOut.empty() && !CanWrite(options_.audioOut, "--audio-out")) return 1;
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -69,7 +106,6 @@ int Program::Run() {
         return 1;
     }
     engine::PlayerPrefs::Open(options_.dataDir);
-    PrefsSession prefsSession;
     PrefsCommandLine::Apply(*prefSets);
     if (!options_.prefGets.empty()) {
         for (const auto& key : options_.prefGets) std::printf("%s\n", PrefsCommandLine::Read(key).c_str());
@@ -118,6 +154,7 @@ int Program::Run() {
     // The renderer asks for the UI when it draws, after every LateUpdate of the frame.
     render->SetUiProvider([ui] { return &ui->BuildFrame(); });
     runtime.AddSystem<engine::EventSystem>();
+    if (window) runtime.AddSystem<SaveNotice>();  // "Progress can't be saved" while writes fail
     if (window) {
         window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
         // A phone may kill a backgrounded game without warning: write everything kept first.
@@ -163,6 +200,8 @@ int Program::Run() {
     constexpr double kHeadlessStep = 1.0 / 60.0;
     uint64_t frames = 0;
     double simulated = 0;
+    std::optional<RouteSoak> soak;  // --repeat: routes in a row
+    if (options_.repeat) soak.emplace(*options_.repeat);
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -179,8 +218,8 @@ int Program::Run() {
         simulated += dt;
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
-            if (route.routeCompleted && route.menuLoadBegun) break;
-            if (simulated >= options_.autopilotTimeout) {
+            if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun) break;
+            if (simulated - (soak ? soak->routeStartedAt() : 0.0) >= options_.autopilotTimeout) {
                 engine::Log::Error("the autopilot did not complete the route in " +
                                    std::to_string(options_.autopilotTimeout) + " simulated seconds");
                 break;
@@ -188,8 +227,8 @@ int Program::Run() {
         }
     }
     const game::RouteStats& route = game::RouteStats::Current();
-    const bool autopilotFailed =
-        options_.autopilot && options_.headless && !(route.routeCompleted && route.menuLoadBegun);
+    const bool autopilotFailed = options_.autopilot && options_.headless &&
+                                 (soak ? !soak->done() : !(route.routeCompleted && route.menuLoadBegun));
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     if (!options_.screenshotPath.empty() && !render->SaveScreenshot(options_.screenshotPath)) return 1;
     const bool recorded = audio->FinishRecording();
@@ -208,6 +247,7 @@ int Program::Run() {
         report["passengersAlighted"] = route.passengersAlighted;
         report["routeCash"] = route.routeCash;
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
+        if (soak) report["routes"] = soak->Report();
         const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};
         report["ads"] = {{"bannersShown", counts.bannersShown},
                          {"interstitialsShown", counts.interstitialsShown},

@@ -13,6 +13,8 @@ public:
     int Run();
 
 private:
+    // The run itself; Run closes the preference store after it, whatever way it ended.
+    int RunGame();
     AppOptions options_;
 };
 

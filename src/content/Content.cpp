@@ -15,6 +15,10 @@ void RegisterAll(const ContentOptions& options) {
     engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
 }
 
+bool IsScene(const std::string& name) {
+    return name == "Garage" || name == "GamePlay";
+}
+
 // Until the splash exists the game opens on the menu.
 std::string FirstScene() {
     return "Garage";

@@ -10,6 +10,8 @@ struct ContentOptions {
 };
 
 void RegisterAll(const ContentOptions& options = {});
+// Whether RegisterAll registers a scene of that name (asked before any runtime exists).
+bool IsScene(const std::string& name);
 // The scene a plain start opens.
 std::string FirstScene();
 

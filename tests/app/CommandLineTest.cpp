@@ -28,13 +28,39 @@ TEST(CommandLine, ReadsTheRunOptions) {
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo) {
-    for (auto args : std::vector<std::vector<const char*>>{
-             {"--bogus"}, {"--frames", "many"}, {"--frames", "-3"}, {"--size", "800"}, {"--size", "10x10"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{{"--bogus"},
+                                                           {"--frames", "many"},
+                                                           {"--frames", "-3"},
+                                                           {"--frames", "0"},
+                                                           {"--frames", "18446744073709551616"},  // 2^64
+                                                           {"--seconds", "nan"},
+                                                           {"--seconds", "inf"},
+                                                           {"--seconds", "-1"},
+                                                           {"--seed", "-1"},
+                                                           {"--seed", "18446744073709551616"},
+                                                           {"--seed", "12abc"},
+                                                           {"--size", "800"},
+                                                           {"--size", "10x10"},
+                                                           {"--size", "800x600junk"},
+                                                           {"--size", "800x 600"},
+                                                           {"--data-dir", ""},
+                                                           {"--repeat", "3"},  // needs the autopilot
+                                                           {"--headless", "--autopilot", "--repeat", "0"}}) {
         auto r = Parse(args);
-        EXPECT_TRUE(r.exitNow) << args[0];
-        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_TRUE(r.exitNow) << args[0] << " " << args.back();
+        EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args.back();
         EXPECT_FALSE(r.output.empty());
     }
+}
+
+TEST(CommandLine, TheLargestFrameCountAndSeedAreAccepted) {
+    auto r = Parse({"--frames", "18446744073709551615", "--seed", "0", "--headless", "--autopilot", "--repeat",
+                    "10", "--seconds", "0.5"});
+    ASSERT_FALSE(r.exitNow) << r.output;
+    EXPECT_EQ(r.options.frames, UINT64_MAX);
+    EXPECT_EQ(r.options.seed, 0u);
+    EXPECT_EQ(r.options.repeat, 10u);
+    EXPECT_EQ(r.options.seconds, 0.5);
 }
 
 TEST(CommandLine, HelpAndVersionExitCleanly) {

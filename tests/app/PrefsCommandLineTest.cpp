@@ -115,6 +115,8 @@ TEST(PrefsCommandLine, RefusalsNameTheKeyExitWithTwoAndWriteNothing) {
         {{"--set", "MapId=2", "--set", "mapid=1"}, "mapid"},
         {{"--set", "MapId=2", "--set", "MapId"}, "MapId"},
         {{"--set", "MapId=2", "--get", "Unknown"}, "Unknown"},
+        // A bad option anywhere on the line stores nothing, even one checked after --set.
+        {{"--set", "MapId=2", "--scene", "NoSuchScene"}, "NoSuchScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

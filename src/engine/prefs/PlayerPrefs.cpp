@@ -23,8 +23,10 @@ void PlayerPrefs::OpenInMemory() {
     Current() = std::make_unique<PrefStore>();
 }
 
-void PlayerPrefs::Close() {
+PrefStore::CloseResult PlayerPrefs::Close(std::chrono::milliseconds budget) {
+    const PrefStore::CloseResult result = Current()->Close(budget);
     OpenInMemory();
+    return result;
 }
 
 PrefStore& PlayerPrefs::Store() {

@@ -18,8 +18,9 @@ public:
     static void Open(const std::string& dataDir, PrefStore::Options options = {});
     // Replaces the current store with an empty memory-only one (tests).
     static void OpenInMemory();
-    // Flushes and closes the current store; a memory-only store answers afterwards.
-    static void Close();
+    // Flushes and closes the current store, giving a refusing disk up to `budget` to take the
+    // last changes; a memory-only store answers afterwards. Says what could not be kept.
+    static PrefStore::CloseResult Close(std::chrono::milliseconds budget = std::chrono::seconds(3));
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -52,10 +55,16 @@ std::optional<PrefValue> DecodeValue(std::string_view kind, sqlite3_stmt* st, in
         return PrefValue(static_cast<int32_t>(v));
     }
     if (kind == "float") {
+        // One float, set on every path, goes into the variant (GCC 12 warns, at -O2 with the
+        // sanitizers, that a variant built in two branches may be read uninitialised).
+        float v = 0.0f;
         if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
-            return PrefValue(static_cast<float>(sqlite3_column_double(st, col)));
-        if (type == SQLITE_TEXT && ColumnText(st, col) == "nan") return PrefValue(std::nanf(""));
-        return std::nullopt;
+            v = static_cast<float>(sqlite3_column_double(st, col));
+        else if (type == SQLITE_TEXT && ColumnText(st, col) == "nan")
+            v = std::nanf("");
+        else
+            return std::nullopt;
+        return PrefValue(std::in_place_type<float>, v);
     }
     if (kind == "string") {
         if (type != SQLITE_TEXT) return std::nullopt;
@@ -68,7 +77,70 @@ struct Statement {
     sqlite3_stmt* st = nullptr;
     ~Statement() { sqlite3_finalize(st); }
 };
+
+// Why a write or an open was refused, from SQLite's code, the system's errno and a look at
+// the path itself (a folder where the file should be gives "cannot open", not a clear errno).
+WriteRefusal RefusalOf(int rc, int sysErrno, const std::string& path) {
+    namespace fs = std::filesystem;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return WriteRefusal::Locked;
+    std::error_code ec;
+    const fs::path file(path);
+    auto notAFile = [&](const fs::path& p) {
+        const auto st = fs::symlink_status(p, ec);
+        return fs::exists(st) && !fs::is_regular_file(fs::status(p, ec));
+    };
+    if (notAFile(file) || notAFile(path + "-wal") || notAFile(path + "-shm") || sysErrno == EISDIR ||
+        sysErrno == ENOTDIR)
+        return WriteRefusal::NotAFile;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return WriteRefusal::NotAFile;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG)
+        return WriteRefusal::DiskFull;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH || sysErrno == EROFS ||
+        sysErrno == EACCES || sysErrno == EPERM)
+        return WriteRefusal::ReadOnly;
+    if (primary == SQLITE_CANTOPEN && access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES))
+        return WriteRefusal::ReadOnly;
+    return WriteRefusal::Other;
+}
+
+// A path as the file name of an SQLite URI (file:...?mode=ro).
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789abcdef";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// No SQLite database is shorter than one 512-byte page; 0 bytes is a store never written.
+constexpr uintmax_t kSmallestDatabase = 512;
 }  // namespace
+
+std::string_view RefusalText(WriteRefusal refusal) {
+    switch (refusal) {
+        case WriteRefusal::Locked:
+            return "locked by another program";
+        case WriteRefusal::ReadOnly:
+            return "read-only";
+        case WriteRefusal::DiskFull:
+            return "disk full";
+        case WriteRefusal::NotAFile:
+            return "not a file";
+        case WriteRefusal::None:
+        case WriteRefusal::Other:
+            break;
+    }
+    return "cannot be written";
+}
 
 PrefFile::PrefFile(std::string path, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)), busyTimeout_(busyTimeout) {}
@@ -77,12 +149,23 @@ PrefFile::~PrefFile() {
     Close();
 }
 
-void PrefFile::Close() {
+void PrefFile::Close(bool checkpoint) {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
+    // A file that is not ours may come with a WAL that is not ours either: checkpointing it on
+    // close would write that WAL's pages into the file before it is moved aside.
+    if (db_ && !checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+unsigned PrefFile::SideFilesPresent() const {
+    unsigned bits = 0;
+    std::error_code ec;
+    for (size_t i = 0; i < std::size(kSideFiles); ++i)
+        if (std::filesystem::exists(std::filesystem::symlink_status(path_ + kSideFiles[i], ec))) bits |= 1u << i;
+    return bits;
 }
 
 std::string PrefFile::UtcStamp() {
@@ -94,12 +177,19 @@ std::string PrefFile::UtcStamp() {
     return buf;
 }
 
-PrefFile::Attempt PrefFile::Classify(int rc) const {
+PrefFile::Attempt PrefFile::Fail(int rc, std::string* why) {
+    *why = ErrorText(db_, rc);
+    lastRefusal_ = RefusalOf(rc, db_ ? sqlite3_system_errno(db_) : 0, path_);
+    return Classify(rc);
+}
+
+PrefFile::Attempt PrefFile::Classify(int rc) {
     switch (rc & 0xff) {
+        case SQLITE_BUSY:  // held by someone else for longer than we wait: not damage
+        case SQLITE_LOCKED:
+            return Attempt::Locked;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_BUSY:  // held by someone else for longer than we wait: locked
-        case SQLITE_LOCKED:
         case SQLITE_FORMAT:
         case SQLITE_SCHEMA:
         case SQLITE_RANGE:
@@ -114,48 +204,109 @@ PrefFile::Attempt PrefFile::Classify(int rc) const {
 bool PrefFile::Exec(const char* sql, std::string* error) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    if (error) *error = ErrorText(db_, rc);
+    std::string why;
+    Fail(rc, &why);
+    if (error) *error = why;
     return false;
 }
 
 PrefFile::Status PrefFile::Open(const RowSink& sink) {
+    namespace fs = std::filesystem;
     Close();
+    lastRefusal_ = WriteRefusal::None;
+    const unsigned found = SideFilesPresent();
     std::string why;
-    Attempt a = TryOpen(sink, &why);
+    Attempt a = Attempt::Unreadable;
+    std::error_code ec;
+    const auto size = fs::is_regular_file(path_, ec) ? fs::file_size(path_, ec) : uintmax_t{0};
+    if (!ec && size > 0 && size < kSmallestDatabase)
+        why = "it is " + std::to_string(size) + " byte(s) long, too short for a database";
+    else
+        a = TryOpen(sink, &why);
     if (a == Attempt::Unreadable) {
-        Close();
+        Close(false);
         if (everOpened_) {
             // Values of this file may already be in memory: keep it and write nothing over it.
             lastError_ = path_ + " is no longer readable as the preference store: " + why;
+            lastRefusal_ = WriteRefusal::Other;
             return Status::Refused;
         }
+        // Side files that only our attempt made hold nothing of anybody's: they stay out of
+        // the way instead of going aside with the file.
+        const unsigned made = SideFilesPresent() & ~found;
+        for (size_t i = 0; i < std::size(kSideFiles); ++i)
+            if (made & (1u << i)) fs::remove(path_ + kSideFiles[i], ec);
         std::string movedTo, moveWhy;
         if (!MoveAside(&movedTo, &moveWhy)) {
             lastError_ = path_ + " cannot be read as the preference store (" + why +
                          ") and could not be moved aside: " + moveWhy;
+            lastRefusal_ = WriteRefusal::Other;
             return Status::Refused;
         }
         Log::Error("prefs: " + path_ + " cannot be read as the preference store (" + why + "); moved it to " +
                    movedTo + " and starting with defaults");
         a = TryOpen(nullptr, &why);
     }
-    if (a != Attempt::Ok) {
-        Close();
-        lastError_ = "cannot open " + path_ + ": " + why;
-        return Status::Refused;
+    if (a == Attempt::Ok) {
+        everOpened_ = true;
+        lastError_.clear();
+        lastRefusal_ = WriteRefusal::None;
+        return Status::Ready;
     }
-    everOpened_ = true;
-    lastError_.clear();
-    return Status::Ready;
+    Close();
+    const WriteRefusal refusal = a == Attempt::Locked ? WriteRefusal::Locked : lastRefusal_;
+    if (a != Attempt::Locked) {
+        // A full disk lets us create an empty WAL and an index, then refuses their contents:
+        // they hold nothing, and a WAL beside the file would stop it being read as immutable.
+        const unsigned made = SideFilesPresent() & ~found;
+        for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+            const std::string side = path_ + kSideFiles[i];
+            if ((made & (1u << i)) && (std::string_view(kSideFiles[i]) == "-shm" || fs::file_size(side, ec) == 0))
+                fs::remove(side, ec);
+        }
+    }
+    lastError_ = "cannot open " + path_ + ": " + std::string(RefusalText(refusal)) + " (" + why + ")";
+    // The player's progress is still worth showing when the file can be read: a lock, a
+    // read-only folder or a full disk stop writes, not reads.
+    if (sink && !everOpened_ && fs::is_regular_file(path_, ec)) {
+        std::string readWhy;
+        const Attempt read = TryOpenReadOnly(sink, a == Attempt::Locked, &readWhy);
+        Close();
+        lastRefusal_ = refusal;
+        if (read == Attempt::Ok) {
+            everOpened_ = true;
+            return Status::ReadOnly;
+        }
+    }
+    lastRefusal_ = refusal == WriteRefusal::None ? WriteRefusal::Other : refusal;
+    return Status::Refused;
+}
+
+PrefFile::Attempt PrefFile::TryOpenReadOnly(const RowSink& sink, bool locked, std::string* why) {
+    // A file nobody holds and with no WAL beside it is read as immutable: no -shm is made (a
+    // read-only folder cannot hold one) and no lock is taken. A held file, or one with a WAL,
+    // is read with the usual locks, so the holder's half-written state is never seen.
+    std::error_code ec;
+    const bool immutable = !locked && !std::filesystem::exists(path_ + "-wal", ec);
+    const std::string uri = "file:" + UriPath(path_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        *why = ErrorText(db_, rc);
+        return Classify(rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+    bool empty = false;
+    if (Attempt a = CheckSchema(&empty, why); a != Attempt::Ok) return a;
+    if (empty) return Attempt::Ok;
+    return Load(sink, why);
 }
 
 PrefFile::Attempt PrefFile::TryOpen(const RowSink& sink, std::string* why) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
+    if (rc != SQLITE_OK) return Fail(rc, why);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
 
@@ -167,22 +318,13 @@ PrefFile::Attempt PrefFile::TryOpen(const RowSink& sink, std::string* why) {
         Statement mode;
         rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode.st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(mode.st);
-        if (rc != SQLITE_ROW) {
-            *why = ErrorText(db_, rc);
-            return Classify(rc);
-        }
+        if (rc != SQLITE_ROW) return Fail(rc, why);
     }
-    std::string err;
-    if (!Exec("PRAGMA synchronous=FULL", &err)) {
-        *why = err;
-        return Attempt::Refused;
-    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, why);
     if (empty) {
         rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            *why = ErrorText(db_, rc);
-            return Classify(rc);
-        }
+        if (rc != SQLITE_OK) return Fail(rc, why);
     }
     if (sink) {
         if (Attempt a = Load(sink, why); a != Attempt::Ok) return a;
@@ -193,15 +335,17 @@ PrefFile::Attempt PrefFile::TryOpen(const RowSink& sink, std::string* why) {
                             -1, &upsert_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
+    if (rc != SQLITE_OK) return Fail(rc, why);
     return Attempt::Ok;
 }
 
 PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
-    // The first read of the file: garbage, a truncated header or another process's lock show here.
+    // The first read of the file: garbage, a truncated header or another process's lock show
+    // here. Our own SQL is fixed, so a plain error here ("unsupported file format") is the file's.
+    auto Fail = [this, why](int rc) {
+        const Attempt a = PrefFile::Fail(rc, why);
+        return (rc & 0xff) == SQLITE_ERROR ? Attempt::Unreadable : a;
+    };
     Statement list;
     int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &list.st, nullptr);
     bool hasPrefs = false, hasOther = false;
@@ -213,10 +357,7 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
             else if (type == "table")
                 hasOther = true;
         }
-    if (rc != SQLITE_DONE) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
+    if (rc != SQLITE_DONE) return Fail(rc);
     *empty = !hasPrefs && !hasOther;
     if (*empty) return Attempt::Ok;
     if (!hasPrefs) {
@@ -246,25 +387,35 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
             }
             ++n;
         }
-    if (rc != SQLITE_DONE) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
+    if (rc != SQLITE_DONE) return Fail(rc);
     if (!same || n != std::size(expected)) {
         *why = "its prefs table has another schema";
         return Attempt::Unreadable;
     }
 
-    // A truncated or damaged file can still have a sound first page.
+    // A truncated or damaged file can still have a sound first page. The check lists every
+    // problem it finds (dozens for one lost byte): the first one and a count say enough.
     Statement check;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check.st);
-    if (rc != SQLITE_ROW) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
-    if (const std::string result = ColumnText(check.st, 0); result != "ok") {
-        *why = "it is damaged: " + result;
+    std::string first;
+    size_t problems = 0;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(check.st)) == SQLITE_ROW) {
+            // A row may hold several lines, headed by "*** in database main ***".
+            const std::string text = ColumnText(check.st, 0);
+            for (size_t at = 0; at <= text.size();) {
+                size_t end = text.find('\n', at);
+                if (end == std::string::npos) end = text.size();
+                const std::string line = text.substr(at, end - at);
+                at = end + 1;
+                if (line.empty() || line == "ok" || line.rfind("***", 0) == 0) continue;
+                if (problems++ == 0) first = line;
+            }
+        }
+    if (rc != SQLITE_DONE) return Fail(rc);
+    if (problems > 0) {
+        *why = "it is damaged: " + first;
+        if (problems > 1) *why += " (and " + std::to_string(problems - 1) + " more problem(s))";
         return Attempt::Unreadable;
     }
     return Attempt::Ok;
@@ -287,10 +438,7 @@ PrefFile::Attempt PrefFile::Load(const RowSink& sink, std::string* why) {
             }
             sink(ColumnText(rows.st, 0), std::move(*value));
         }
-    if (rc != SQLITE_DONE) {
-        *why = ErrorText(db_, rc);
-        return Classify(rc);
-    }
+    if (rc != SQLITE_DONE) return Fail(rc, why);
     if (skipped)
         Log::Info("prefs: ignored " + std::to_string(skipped) + " row(s) of " + path_ +
                   " that are not a valid value");
@@ -324,13 +472,14 @@ bool PrefFile::Write(const PrefBatch& batch, std::string* error) {
         *error = lastError_;
         return false;
     }
+    lastRefusal_ = WriteRefusal::None;
     std::string err;
     if (!Exec("BEGIN IMMEDIATE", &err)) {
         *error = err;
         return false;
     }
     auto fail = [&](int rc) {
-        *error = ErrorText(db_, rc);
+        Fail(rc, error);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/prefs/PrefValue.h"
+#include "engine/prefs/WriteRefusal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,8 +32,9 @@ struct PrefBatch {
 class PrefFile {
 public:
     enum class Status {
-        Ready,    // open and checked (rows loaded when asked)
-        Refused,  // the disk or the system would not let us open or create it; try again later
+        Ready,     // open and checked (rows loaded when asked)
+        ReadOnly,  // rows loaded from a file we may not write now; writes retry later
+        Refused,   // the disk or the system would not let us open or create it; try again later
     };
     using RowSink = std::function<void(std::string key, PrefValue value)>;
 
@@ -42,30 +44,39 @@ public:
     PrefFile& operator=(const PrefFile&) = delete;
 
     // Opens the file, creating it when missing, and hands every row to `sink` (may be null).
-    // A file that is not this store (garbage, another schema, truncated, locked) is renamed to
-    // <path>.unreadable-<UTC time> and a fresh one is started, unless rows were already loaded
-    // from this path: then it is left alone and Refused is returned.
+    // A file that is not this store (garbage, another schema, truncated) is renamed, with its
+    // side files as found, to <path>.unreadable-<UTC time> and a fresh one is started, unless
+    // rows were already loaded from this path: then it is left alone and Refused is returned.
+    // A file held by another program is never renamed: after the busy timeout its rows are
+    // read without writing when it can be read (ReadOnly), else nothing is touched (Refused).
+    // A readable file that cannot be written (read-only folder, full disk) gives ReadOnly too.
     Status Open(const RowSink& sink);
     // Commits the batch in one transaction, opening the file first when needed. False (and
     // the reason in `error`) when it was refused; nothing of the batch is then committed.
     bool Write(const PrefBatch& batch, std::string* error);
     bool isOpen() const { return db_ != nullptr; }
-    // Why the last Open was refused.
+    // Why the last Open was refused or read only, and what the last refused write ran into.
     const std::string& lastError() const { return lastError_; }
+    WriteRefusal lastRefusal() const { return lastRefusal_; }
     const std::string& path() const { return path_; }
 
     // The current UTC time as used in the name of a moved-aside file (20240131T235959Z).
     static std::string UtcStamp();
 
 private:
-    enum class Attempt { Ok, Unreadable, Refused };
+    enum class Attempt { Ok, Unreadable, Locked, Refused };
     Attempt TryOpen(const RowSink& sink, std::string* why);
+    Attempt TryOpenReadOnly(const RowSink& sink, bool locked, std::string* why);
     Attempt CheckSchema(bool* empty, std::string* why);
     Attempt Load(const RowSink& sink, std::string* why);
     bool MoveAside(std::string* movedTo, std::string* why);
     bool Exec(const char* sql, std::string* error);
-    Attempt Classify(int rc) const;
-    void Close();
+    // Describes a failed SQLite call in `why`, remembers its reason, and classifies it.
+    Attempt Fail(int rc, std::string* why);
+    static Attempt Classify(int rc);
+    void Close(bool checkpoint = true);
+    // Side files (-wal, -shm, -journal) present right now, one bit each.
+    unsigned SideFilesPresent() const;
 
     std::string path_;
     std::chrono::milliseconds busyTimeout_;
@@ -74,6 +85,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     bool everOpened_ = false;  // rows of this path may be in memory: never move it aside
     std::string lastError_;
+    WriteRefusal lastRefusal_ = WriteRefusal::None;
 };
 
 }  // namespace engine

@@ -15,10 +15,16 @@ PrefStore::PrefStore(const std::string& filePath, Options options) : filePath_(f
     const auto status = file->Open([this](std::string key, PrefValue value) {
         values_.insert_or_assign(std::move(key), std::move(value));
     });
-    // One error for the whole outage: the writer retries quietly after this.
-    const bool refused = status == PrefFile::Status::Refused;
-    if (refused)
+    // One error for the outage: the writer logs again only when its reason changes.
+    WriteRefusal refused = WriteRefusal::None;
+    if (status == PrefFile::Status::Refused) {
+        refused = file->lastRefusal();
         Log::Error("prefs: " + file->lastError() + "; keeping every value in memory and trying again");
+    } else if (status == PrefFile::Status::ReadOnly) {
+        refused = file->lastRefusal();
+        Log::Error("prefs: " + file->lastError() + "; read " + std::to_string(values_.size()) +
+                   " value(s) from it, keeping changes in memory and trying again");
+    }
     writer_ = std::make_unique<PrefWriter>(std::move(file), options, refused);
 }
 
@@ -85,6 +91,22 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Flush() {
     return writer_ ? writer_->Flush() : true;
+}
+
+PrefStore::WriteState PrefStore::writeState() const {
+    return writer_ ? writer_->State() : WriteState{WriteRefusal::None, 0};
+}
+
+PrefStore::CloseResult PrefStore::Close(std::chrono::milliseconds budget) {
+    CloseResult result;
+    result.path = filePath_;
+    if (!writer_) return result;
+    result.kept = writer_->FlushWithin(budget);
+    const WriteState state = writer_->State();
+    result.notKept = result.kept ? 0 : state.unsaved;
+    result.refusal = result.kept ? WriteRefusal::None : state.refusal;
+    writer_.reset();  // its last flush finds nothing new to try for long
+    return result;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/prefs/PrefValue.h"
+#include "engine/prefs/WriteRefusal.h"
 
 namespace engine {
 
@@ -28,6 +29,19 @@ public:
         std::chrono::milliseconds busyTimeout{1000};
         // False: changes reach the file only on Flush (tests that need exact batches).
         bool backgroundWriter = true;
+    };
+
+    // Whether writes reach the file now.
+    struct WriteState {
+        WriteRefusal refusal = WriteRefusal::None;  // while writes succeed
+        size_t unsaved = 0;      // values changed in memory and not in the file
+    };
+    // What closing a store kept.
+    struct CloseResult {
+        bool kept = true;        // everything changed is in the file
+        size_t notKept = 0;      // values that are not
+        WriteRefusal refusal = WriteRefusal::None;  // why not
+        std::string path;
     };
 
     // A store that keeps everything in memory only.
@@ -58,6 +72,11 @@ public:
     // Commits every change made so far, now, on the calling thread. False when the disk
     // refused; the changes stay queued and the writer tries again later.
     bool Flush();
+    // Why writes fail right now, if they do; cheap enough to ask every frame.
+    WriteState writeState() const;
+    // Flushes, retrying for up to `budget` while the disk refuses, then stops writing: later
+    // changes stay in memory only. Says what could not be kept.
+    CloseResult Close(std::chrono::milliseconds budget);
     // The file behind the store; empty for a memory-only store.
     const std::string& filePath() const { return filePath_; }
 

@@ -1,13 +1,15 @@
 #include "engine/prefs/PrefWriter.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
 using Clock = std::chrono::steady_clock;
 
-PrefWriter::PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, bool refused)
-    : file_(std::move(file)), options_(options), failing_(refused) {
+PrefWriter::PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, WriteRefusal refused)
+    : file_(std::move(file)), options_(options), failing_(refused != WriteRefusal::None), refusal_(refused) {
     retryAt_ = Clock::now() + options_.retryInterval;
     if (options_.backgroundWriter) thread_ = std::thread([this] { Run(); });
 }
@@ -19,7 +21,7 @@ PrefWriter::~PrefWriter() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
-    Flush();
+    if (!closed_) Flush();
 }
 
 void PrefWriter::Queued(bool wasEmpty) {
@@ -62,6 +64,26 @@ bool PrefWriter::Flush() {
     return WriteNow();
 }
 
+bool PrefWriter::FlushWithin(std::chrono::milliseconds budget) {
+    const auto deadline = Clock::now() + budget;
+    closed_ = true;
+    for (;;) {
+        if (Flush()) return true;
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        // A lock may go within moments; a full disk rarely does, but the wait is short.
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(200)));
+    }
+}
+
+PrefStore::WriteState PrefWriter::State() {
+    std::lock_guard lock(mutex_);
+    PrefStore::WriteState state;
+    state.refusal = failing_ ? refusal_ : WriteRefusal::None;
+    state.unsaved = pending_.changes.size() + (pending_.clearAll && pending_.changes.empty() ? 1 : 0);
+    return state;
+}
+
 bool PrefWriter::WriteNow() {
     PrefBatch batch;
     {
@@ -74,6 +96,7 @@ bool PrefWriter::WriteNow() {
         std::lock_guard lock(mutex_);
         if (failing_) Log::Info("prefs: writing to " + file_->path() + " again");
         failing_ = false;
+        refusal_ = WriteRefusal::None;
         return true;
     }
     std::lock_guard lock(mutex_);
@@ -82,10 +105,14 @@ bool PrefWriter::WriteNow() {
         pending_.clearAll = batch.clearAll;
         pending_.changes.merge(batch.changes);  // keeps the newer entries already in pending_
     }
-    if (!failing_)
-        Log::Error("prefs: cannot write " + file_->path() + ": " + error +
-                   "; keeping every value in memory and trying again");
+    WriteRefusal refusal = file_->lastRefusal();
+    if (refusal == WriteRefusal::None) refusal = WriteRefusal::Other;
+    // One line per outage, and one more when its reason changes (the lock went, the disk filled).
+    if (!failing_ || refusal != refusal_)
+        Log::Error("prefs: cannot write " + file_->path() + ": " + std::string(RefusalText(refusal)) + " (" +
+                   error + "); keeping every value in memory and trying again");
     failing_ = true;
+    refusal_ = refusal;
     retryAt_ = Clock::now() + options_.retryInterval;
     firstChange_ = Clock::now();
     // A flush on another thread may have held this batch while the writer looked, found

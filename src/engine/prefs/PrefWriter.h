@@ -1,6 +1,7 @@
 // The background writer of a store with a file: collects changed keys and commits them as one
 // transaction per batch, soon after they change, or at once on Flush. When the disk refuses a
-// batch the changes stay queued (newer ones win), one error is logged, and it tries again.
+// batch the changes stay queued (newer ones win), an error is logged when the reason first
+// shows or changes, and it tries again while the game runs.
 #pragma once
 
 #include <chrono>
@@ -17,8 +18,8 @@ namespace engine {
 
 class PrefWriter {
 public:
-    // `refused`: opening the file was already refused (and reported); retry quietly.
-    PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, bool refused);
+    // `refused`: opening the file was already refused for that reason (and reported).
+    PrefWriter(std::unique_ptr<PrefFile> file, PrefStore::Options options, WriteRefusal refused);
     // Commits what is queued (once more) and stops the thread.
     ~PrefWriter();
     PrefWriter(const PrefWriter&) = delete;
@@ -30,6 +31,10 @@ public:
     void EraseAll();
     // Commits everything queued so far on the calling thread. False when refused.
     bool Flush();
+    // Flushes, trying again for up to `budget` while the disk refuses (the exit's last chance).
+    bool FlushWithin(std::chrono::milliseconds budget);
+    // What stops writes right now (None while they succeed) and how many values wait.
+    PrefStore::WriteState State();
 
 private:
     void Queued(bool wasEmpty);  // call with mutex_ held after adding to pending_
@@ -46,6 +51,8 @@ private:
     std::chrono::steady_clock::time_point firstChange_;
     std::chrono::steady_clock::time_point retryAt_;
     bool failing_ = false;
+    bool closed_ = false;  // FlushWithin had the last word; the destructor tries no more
+    WriteRefusal refusal_ = WriteRefusal::None;
     bool stop_ = false;
     std::thread thread_;
 };

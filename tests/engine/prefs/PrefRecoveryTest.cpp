@@ -34,6 +34,12 @@ void ExpectMovedAsideAndFresh(const TempDir& dir, const std::string& original, c
     EXPECT_EQ(name.back(), 'Z');
     EXPECT_TRUE(log.HasErrorContaining("moved it to")) << (log.errors.empty() ? "" : log.errors[0]);
     EXPECT_EQ(log.errors.size(), 1u);
+    // One damaged file, one line: the first problem and a count, not the checker's whole list.
+    for (const auto& e : log.errors) {
+        EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+        EXPECT_EQ(e.find("***"), std::string::npos) << e;
+        EXPECT_LT(e.size(), 600u) << e;
+    }
 
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(store.GetInt("PlayerLocalMoney", 500), 500);
@@ -42,6 +48,16 @@ void ExpectMovedAsideAndFresh(const TempDir& dir, const std::string& original, c
     Db db((dir.path() / "prefs.sqlite3").string());
     EXPECT_EQ(db.Value("PlayerLocalMoney"), "600");
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+}
+
+std::string StoreSql(int rows) {
+    std::string sql =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
+        "('int','float','string')), value NOT NULL);";
+    sql += "BEGIN;";  // one commit, not one sync per row
+    for (int i = 0; i < rows; ++i)
+        sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "','string','" + std::string(100, 'v') + "');";
+    return sql + "COMMIT;";
 }
 
 std::string MakeDbBytes(const TempDir& dir, const std::string& sql) {
@@ -74,15 +90,25 @@ TEST(PrefRecovery, UnreadableFilesAreMovedAsideAndTheStoreStartsWithDefaults) {
          }},
         {"a truncated store",
          [](const TempDir& d) {
-             std::string sql =
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
-                 "('int','float','string')), value NOT NULL);";
-             for (int i = 0; i < 400; ++i)
-                 sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "','string','" +
-                        std::string(100, 'v') + "');";
-             const std::string full = MakeDbBytes(d, sql);
+             const std::string full = MakeDbBytes(d, StoreSql(400));
              return full.substr(0, full.size() / 2);
          }},
+        // Its checker reports several problems, in one multi-line row.
+        {"a store missing most of its last page",
+         [](const TempDir& d) {
+             const std::string full = MakeDbBytes(d, StoreSql(400));
+             return full.substr(0, full.size() - 4000);
+         }},
+        // SQLite refuses it with a plain error, not as a damaged file.
+        {"a store of a schema format from the future",
+         [](const TempDir& d) {
+             std::string bytes = MakeDbBytes(d, StoreSql(1));
+             bytes[47] = 9;  // the header's schema format number (1 to 4 are known)
+             return bytes;
+         }},
+        // SQLite reads a file shorter than its header as an empty database.
+        {"a one-byte file", [](const TempDir&) { return std::string("x"); }},
+        {"a 511-byte file", [](const TempDir&) { return std::string(511, '\0'); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,20 +122,90 @@ TEST(PrefRecovery, UnreadableFilesAreMovedAsideAndTheStoreStartsWithDefaults) {
     }
 }
 
-TEST(PrefRecovery, AFileLockedByAnotherProgramIsMovedAsideToo) {
+// A lock is not damage: the holder's file and journal stay where they are, and what we change
+// meanwhile is written back once the lock is gone, next to the holder's own commit.
+TEST(PrefRecovery, ALockedStoreIsNeitherMovedNorWrittenUntilTheLockGoes) {
+    struct Case {
+        const char* what;
+        const char* holderSql;  // run on a rollback-journal copy of a store holding 777
+        std::optional<int> readWhileLocked;
+    };
+    const Case cases[] = {
+        // Another program is mid-transaction: the file can be read, not written.
+        {"a writer with a live journal", "BEGIN IMMEDIATE; UPDATE prefs SET value = 888 WHERE key = 'PlayerLocalMoney'",
+         777},
+        // An exclusive lock keeps out readers too: defaults in memory, files untouched.
+        {"an exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 888 WHERE key = 'PlayerLocalMoney'",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = (dir.path() / "prefs.sqlite3").string();
+        {
+            Db made(path);
+            ASSERT_TRUE(made.Exec(StoreSql(0) + "INSERT INTO prefs VALUES('PlayerLocalMoney','int',777)"));
+        }
+        const std::string before = prefs_test::ReadBytes(path);
+        auto holder = std::make_unique<Db>(path);
+        ASSERT_TRUE(holder->Exec(c.holderSql));
+        LogCapture log;
+        PrefStore store(path, Quick());
+        EXPECT_TRUE(prefs_test::MovedAside(dir.path()).empty());
+        EXPECT_TRUE(fs::exists(path + "-journal"));  // the holder's journal is where it left it
+        EXPECT_EQ(prefs_test::ReadBytes(path), before);
+        EXPECT_EQ(store.GetInt("PlayerLocalMoney", 500), c.readWhileLocked.value_or(500));
+        EXPECT_TRUE(log.HasErrorContaining("locked by another program")) << (log.errors.empty() ? "" : log.errors[0]);
+        EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::Locked);
+
+        store.Set("MapId", int32_t{2});
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.writeState().unsaved, 1u);
+        ASSERT_TRUE(holder->Exec("COMMIT"));
+        holder.reset();
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::None);
+        Db db(path);
+        EXPECT_EQ(db.Value("MapId"), "2");
+        EXPECT_EQ(db.Value("PlayerLocalMoney"), "888");  // the holder's commit survived
+        EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    }
+}
+
+// A WAL beside a file that is not ours is not ours either: SQLite would checkpoint it into the
+// file on close, so the file that goes aside would no longer be the one we found.
+TEST(PrefRecovery, AStrayWalIsNotMergedIntoTheFileMovedAside) {
     TempDir dir;
-    const std::string path = (dir.path() / "prefs.sqlite3").string();
-    Db holder(path);
-    ASSERT_TRUE(
-        holder.Exec("PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE other(x); INSERT INTO other VALUES(1);"));
+    const fs::path store = dir.path() / "prefs.sqlite3";
+    {
+        PrefStore first(store.string(), Quick());
+        first.Set("PlayerLocalMoney", int32_t{777});
+        ASSERT_TRUE(first.Flush());
+    }  // closed cleanly: no WAL left
+    ASSERT_FALSE(fs::exists(store.string() + "-wal"));
+    const std::string playerFile = prefs_test::ReadBytes(store);
+    // Another database's uncheckpointed WAL, copied while its writer still has it open.
+    const fs::path other = dir.path() / "other.sqlite3";
+    std::string strayWal;
+    {
+        Db db(other.string());
+        ASSERT_TRUE(db.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE scores(n); "
+                            "INSERT INTO scores VALUES(1),(2),(3)"));
+        strayWal = prefs_test::ReadBytes(other.string() + "-wal");
+    }
+    ASSERT_GT(strayWal.size(), 32u);
+    prefs_test::WriteBytes(store.string() + "-wal", strayWal);
+
     LogCapture log;
-    PrefStore store(path, Quick());
+    PrefStore reopened(store.string(), Quick());
     const auto aside = prefs_test::MovedAside(dir.path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(log.HasErrorContaining("moved it to"));
-    store.Set("MapId", int32_t{2});
-    EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(store.GetInt("MapId", 0), 2);
+    EXPECT_EQ(prefs_test::ReadBytes(aside[0]), playerFile);  // the player's pages, untouched
+    EXPECT_EQ(prefs_test::ReadBytes(aside[0].string() + "-wal"), strayWal);
+    EXPECT_FALSE(fs::exists(aside[0].string() + "-shm"));  // only what was found goes aside
+    EXPECT_EQ(reopened.GetInt("PlayerLocalMoney", 500), 500);
+    reopened.Set("MapId", int32_t{1});
+    EXPECT_TRUE(reopened.Flush());
 }
 
 TEST(PrefRecovery, AnEmptyFileIsAFreshStoreNotAnUnreadableOne) {
@@ -190,4 +286,57 @@ TEST(PrefRecovery, AStoreThatCannotBeReadForLackOfRightsIsNeverMovedAside) {
     fs::remove(dir.path() / "prefs.sqlite3-wal");
     PrefStore again(path, Quick());
     EXPECT_EQ(again.GetInt("PlayerLocalMoney", 0), 777);
+}
+
+// Closing gives the disk its last chance and then says what it could not keep and why.
+TEST(PrefRecovery, ClosingARefusingStoreSaysHowManyValuesWereNotKeptAndWhy) {
+    TempDir dir;
+    const fs::path blocker = dir.path() / "data";
+    prefs_test::WriteBytes(blocker, "a file where the data folder should be");
+    LogCapture log;
+    PrefStore store((blocker / "prefs.sqlite3").string(), Quick());
+    EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::NotAFile);
+    store.Set("PlayerLocalMoney", int32_t{900});
+    store.Set("MapId", int32_t{4});
+    store.Set("MapId", int32_t{5});  // one value, changed twice
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.writeState().unsaved, 2u);
+    const auto started = std::chrono::steady_clock::now();
+    const PrefStore::CloseResult closed = store.Close(std::chrono::milliseconds(300));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));  // it kept trying
+    EXPECT_FALSE(closed.kept);
+    EXPECT_EQ(closed.notKept, 2u);
+    EXPECT_EQ(closed.refusal, engine::WriteRefusal::NotAFile);
+    EXPECT_EQ(closed.path, (blocker / "prefs.sqlite3").string());
+    EXPECT_EQ(engine::RefusalText(closed.refusal), "not a file");
+
+    TempDir fine;
+    PrefStore ok((fine.path() / "prefs.sqlite3").string(), Quick());
+    ok.Set("MapId", int32_t{1});
+    const PrefStore::CloseResult kept = ok.Close(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kept.kept);
+    EXPECT_EQ(kept.notKept, 0u);
+    EXPECT_EQ(kept.refusal, engine::WriteRefusal::None);
+}
+
+// A lock taken after the store opened refuses commits with one line, not one per retry, and
+// the next commit after it goes through.
+TEST(PrefRecovery, ALockTakenLaterRefusesCommitsUntilItGoes) {
+    TempDir dir;
+    const std::string path = (dir.path() / "prefs.sqlite3").string();
+    LogCapture log;
+    PrefStore store(path, Quick());
+    store.Set("a", int32_t{1});
+    ASSERT_TRUE(store.Flush());
+    auto holder = std::make_unique<Db>(path);
+    ASSERT_TRUE(holder->Exec("BEGIN IMMEDIATE"));
+    for (int i = 0; i < 3; ++i) {
+        store.Set("a", int32_t{2 + i});
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.HasErrorContaining("locked by another program"));
+    holder.reset();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::None);
 }
