@@ -2,6 +2,8 @@
 # against that layer (and what it sees) plus the shared support code in tests/support.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+# A real HTTP server on loopback for the remote configuration tests.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(coachway_test_support STATIC ${support_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -38,4 +40,10 @@ foreach(dir ${test_dirs})
   add_dependencies(${name} coachway)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=1")
+endforeach()
+
+foreach(name test_services_remoteconfig test_game_frontend test_app)
+  if(TARGET ${name})
+    target_link_libraries(${name} PRIVATE PkgConfig::HTTPLIB)
+  endif()
 endforeach()

@@ -5,8 +5,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri sqlite3
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  xvfb xauth libgl1-mesa-dri sqlite3 python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -58,6 +58,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--ads", o.ads,
                    "Advertisement outcomes in headless runs: watch, skip or none (no service)")
         ->check(CLI::IsMember({"watch", "skip", "none"}));
+    cli.add_option(
+           "--remote-config", o.remoteConfig,
+           "Fetch the remote configuration from URL/<environment>.json (http://, https:// or file://) "
+           "instead of the address in assets/app.json")
+        ->check(
+            [](const std::string& url) {
+                for (const char* scheme : {"http://", "https://", "file://"})
+                    if (url.rfind(scheme, 0) == 0) return std::string();
+                return std::string("expected an http://, https:// or file:// address");
+            },
+            "URL");
     cli.add_option("--screenshot", o.screenshotPath,
                    "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--audio-out", o.audioOut,

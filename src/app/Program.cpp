@@ -10,6 +10,7 @@
 #include "app/PrefsCommandLine.h"
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
+#include "content/AppSettings.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -27,9 +28,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/PrefManager.h"
+#include "game/frontend/AdsIntialize.h"
+#include "game/frontend/ConfigSetting.h"
+#include "game/frontend/StorePages.h"
 #include "game/route/RouteStats.h"
 #include "services/ads/AdViewUi.h"
 #include "services/ads/LocalAdService.h"
+#include "services/remoteconfig/RemoteConfigService.h"
 
 namespace app {
 
@@ -112,7 +117,11 @@ int Program::RunGame() {
         return 0;
     }
     engine::Application::SetPersistentDataPath(options_.dataDir);
-    engine::Application::SetIdentity("com.coachway.game", COACHWAY_VERSION);
+    const content::AppSettings appSettings = content::LoadAppSettings();
+    engine::Application::SetIdentity(appSettings.appIdentifier, COACHWAY_VERSION);
+    // Headless runs open no browser: the addresses are logged and listed in the report.
+    engine::Application::SetOpenUrlEnabled(!options_.headless);
+    game::StorePages::Configure({appSettings.storeBaseAddress, appSettings.developerName});
 
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
@@ -120,6 +129,12 @@ int Program::RunGame() {
     // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
     std::unique_ptr<services::LocalAdService> ads;
     std::unique_ptr<services::AdViewUi> adView;
+    // Outlives the runtime as well, so a fetch in flight is cancelled only after the last frame.
+    services::RemoteConfigSettings remoteSettings;
+    remoteSettings.baseAddress =
+        options_.remoteConfig.empty() ? appSettings.remoteConfigAddress : options_.remoteConfig;
+    remoteSettings.keptPath = options_.dataDir + "/remote-config.json";
+    services::RemoteConfigService remoteConfig(remoteSettings);
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
@@ -172,9 +187,6 @@ int Program::RunGame() {
                              : options_.ads == "skip" ? services::AdOutcome::Skip
                                                       : services::AdOutcome::Watch;
         ads = std::make_unique<services::LocalAdService>(adSettings, outcome);
-        // Started here until the start-up component that records consent exists.
-        if (!ads->HasConsent()) ads->SetConsent(true);
-        ads->Initialize();
         if (!options_.headless) {
             adView = std::make_unique<services::AdViewUi>(*ads);
             ads->SetView(adView.get());
@@ -182,9 +194,14 @@ int Program::RunGame() {
         runtime.AddSystem<services::AdSystem>(*ads);
     }
     services::AdService::SetInstance(ads.get());
-    struct AdsSession {
-        ~AdsSession() { services::AdService::SetInstance(nullptr); }
-    } adsSession;
+    services::RemoteConfigService::SetInstance(&remoteConfig);
+    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig);
+    struct ServicesSession {
+        ~ServicesSession() {
+            services::AdService::SetInstance(nullptr);
+            services::RemoteConfigService::SetInstance(nullptr);
+        }
+    } servicesSession;
 
     content::RegisterAll({options_.autopilot});
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
@@ -192,6 +209,9 @@ int Program::RunGame() {
         engine::Log::Error("no scene named \"" + first + "\"");
         return 2;
     }
+    // The menu starts the advertising service (AdsIntialize); a run that opens elsewhere skips
+    // the menu, so it is started here as the menu would have.
+    if (first != content::FirstScene()) game::AdsIntialize::StartAdvertising();
     runtime.LoadSceneNow(first);
 
     using Clock = std::chrono::steady_clock;
@@ -253,6 +273,11 @@ int Program::RunGame() {
                          {"interstitialsShown", counts.interstitialsShown},
                          {"rewardedRequested", counts.rewardedRequested},
                          {"rewardedCompleted", counts.rewardedCompleted}};
+        report["remoteConfig"] = {{"source", services::ToString(remoteConfig.source())},
+                                  {"showAd", game::PrefManager::IsShowAd()},
+                                  {"version", remoteConfig.GetString(game::ConfigSetting::kVersionKey,
+                                                                     game::ConfigSetting::kVersionDefault)}};
+        report["urlsOpened"] = engine::Application::openedUrls();
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
     if (autopilotFailed) return 1;

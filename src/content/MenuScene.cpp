@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BusBuilder.h"
+#include "content/MenuStartup.h"
 #include "content/RouteCatalog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ void BuildMenuScene() {
         engine::Log::Error("cannot build the menu from " + kAssets + "/ui/menu.json");
         return;
     }
+    BuildMenuStartup(root);
     auto* menu = root->AddComponent<game::QuickStartMenu>();
     auto text = [&](const char* name) {
         engine::GameObject* o = FindIn(root, name);

@@ -1,15 +1,12 @@
 #include "engine/platform/Application.h"
 
 #include <SDL2/SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -18,7 +15,7 @@ std::atomic<bool> g_quit{false};
 std::string g_identifier = "com.coachway.game";
 std::string g_version = "0.1.0";
 std::string g_dataPath;
-std::string g_lastUrl;
+std::vector<std::string> g_openedUrls;
 bool g_openEnabled = true;
 int g_sleepTimeout = -2;
 }  // namespace
@@ -82,21 +79,28 @@ bool Application::OpenURL(const std::string& url) {
         Log::Error("refused to open an address that is not http(s): " + encoded);
         return false;
     }
-    g_lastUrl = encoded;
-    if (!g_openEnabled) return true;
-    char arg0[] = "xdg-open";
-    std::string arg1 = encoded;
-    char* argv[] = {arg0, arg1.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("cannot start xdg-open for " + encoded);
+    g_openedUrls.push_back(encoded);
+    if (!g_openEnabled) {
+        Log::Info("open address (not opened in this run): " + encoded);
+        return true;
+    }
+    // SDL hands the address to the desktop's opener as one argument, never through a shell.
+    if (SDL_OpenURL(encoded.c_str()) != 0) {
+        Log::Error("cannot open " + encoded + ": " + SDL_GetError());
         return false;
     }
     return true;
 }
 
 const std::string& Application::lastOpenedUrl() {
-    return g_lastUrl;
+    static const std::string none;
+    return g_openedUrls.empty() ? none : g_openedUrls.back();
+}
+const std::vector<std::string>& Application::openedUrls() {
+    return g_openedUrls;
+}
+void Application::ClearOpenedUrls() {
+    g_openedUrls.clear();
 }
 void Application::SetOpenUrlEnabled(bool enabled) {
     g_openEnabled = enabled;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,11 +22,15 @@ public:
 
     // Opens an http(s) address in the desktop's browser. The address is percent-encoded and
     // handed to the opener as one argument (never through a shell). False when refused.
+    // With opening switched off (headless runs, tests) the address is logged and kept only.
     static bool OpenURL(const std::string& url);
     // Percent-encodes what must not appear raw in an address (spaces, quotes, controls, ...).
     static std::string EncodeUrl(const std::string& url);
-    // The last address OpenURL accepted (tests and headless runs open nothing).
+    // The last address OpenURL accepted, and every one of the run in order (the report's
+    // "urlsOpened"); tests and headless runs open nothing.
     static const std::string& lastOpenedUrl();
+    static const std::vector<std::string>& openedUrls();
+    static void ClearOpenedUrls();
     static void SetOpenUrlEnabled(bool enabled);
 
     // -1 never sleep, -2 the system setting; otherwise seconds.

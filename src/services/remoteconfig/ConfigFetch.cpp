@@ -1,0 +1,155 @@
+#include "services/remoteconfig/ConfigFetch.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace services {
+
+namespace {
+
+struct Transfer {
+    std::string body;
+    std::string etag;
+    std::size_t maxBody = 0;
+    bool tooLarge = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->body.size() + n > t->maxBody) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::string Trim(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::string line(data, n);
+    // Each response of a redirect chain starts with its status line: only the last one counts.
+    if (line.rfind("HTTP/", 0) == 0) t->etag.clear();
+    constexpr std::string_view kName = "etag:";
+    if (line.size() > kName.size()) {
+        std::string name = line.substr(0, kName.size());
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == kName) t->etag = Trim(line.substr(kName.size()));
+    }
+    return n;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+bool IsSendableEtag(const std::string& etag) {
+    if (etag.empty() || etag.size() > 256) return false;
+    for (const char c : etag)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    return true;
+}
+
+FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>& cancel) {
+    GlobalInit();
+    FetchOutcome out;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        out.error = "cannot start a transfer";
+        return out;
+    }
+    Transfer t;
+    t.maxBody = request.limits.maxBodyBytes;
+    const bool isFile = request.url.rfind("file://", 0) == 0;
+    CURL* c = easy.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    // A file:// address is only ever the one given on the command line; nothing may redirect to it.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.limits.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBodyBytes));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise signals in a thread
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Accept: application/json"));
+    const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
+    if (sendsEtag)
+        headers.reset(
+            curl_slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    // The multi interface lets the worker look at `cancel` while the transfer waits.
+    curl_multi_add_handle(multi.get(), c);
+    int running = 1;
+    while (running > 0) {
+        if (cancel) {
+            curl_multi_remove_handle(multi.get(), c);
+            out.error = "cancelled";
+            return out;
+        }
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+    }
+    CURLcode result = CURLE_FAILED_INIT;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
+        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+    curl_multi_remove_handle(multi.get(), c);
+
+    if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        out.error = "the document is larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes";
+        return out;
+    }
+    if (result != CURLE_OK) {
+        out.error = curl_easy_strerror(result);
+        return out;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (isFile) status = 200;  // a read file has no status
+    if (status == 304 && sendsEtag) {
+        out.kind = FetchOutcome::Kind::NotModified;
+        return out;
+    }
+    if (status != 200) {
+        out.error = "HTTP status " + std::to_string(status);
+        return out;
+    }
+    out.kind = FetchOutcome::Kind::Body;
+    out.body = std::move(t.body);
+    out.etag = std::move(t.etag);
+    return out;
+}
+
+}  // namespace services

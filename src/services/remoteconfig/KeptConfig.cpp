@@ -1,0 +1,75 @@
+#include "services/remoteconfig/KeptConfig.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace services {
+
+namespace {
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<KeptConfig> LoadKeptConfig(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, "");
+        return std::nullopt;
+    }
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("config") || !doc["config"].is_object()) {
+        SetError(error, path + " is not a kept configuration; starting from the defaults");
+        return std::nullopt;
+    }
+    KeptConfig kept;
+    if (doc.contains("url") && doc["url"].is_string()) kept.url = doc["url"].get<std::string>();
+    if (doc.contains("etag") && doc["etag"].is_string()) kept.etag = doc["etag"].get<std::string>();
+    kept.config = doc["config"];
+    return kept;
+}
+
+bool SaveKeptConfig(const std::string& path, const KeptConfig& kept, std::string* error) {
+    const nlohmann::json doc = {{"url", kept.url}, {"etag", kept.etag}, {"config", kept.config}};
+    const std::string text = doc.dump(1) + "\n";
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot write " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is synced.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace services

@@ -1,0 +1,202 @@
+#include "services/remoteconfig/RemoteConfigService.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/PercentEncode.h"
+#include "services/remoteconfig/KeptConfig.h"
+
+namespace services {
+
+const char* ToString(ConfigSource source) {
+    switch (source) {
+        case ConfigSource::Kept:
+            return "kept";
+        case ConfigSource::Network:
+            return "network";
+        case ConfigSource::Defaults:
+            break;
+    }
+    return "defaults";
+}
+
+RemoteConfigService::RemoteConfigService(RemoteConfigSettings settings) : settings_(std::move(settings)) {
+    if (settings_.keptPath.empty()) return;
+    std::string error;
+    if (auto kept = LoadKeptConfig(settings_.keptPath, &error)) {
+        config_ = std::move(kept->config);
+        configUrl_ = std::move(kept->url);
+        configEtag_ = std::move(kept->etag);
+        source_ = ConfigSource::Kept;
+    } else if (!error.empty()) {
+        engine::Log::Error(error);
+    }
+}
+
+RemoteConfigService::~RemoteConfigService() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::string RemoteConfigService::FetchAddress() const {
+    if (settings_.baseAddress.empty()) return "";
+    std::string base = settings_.baseAddress;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/" + engine::PercentEncode(environmentId_) + ".json";
+}
+
+RemoteConfigService::HandlerId RemoteConfigService::AddFetchCompleted(FetchCompletedHandler handler) {
+    const HandlerId id = nextHandlerId_++;
+    handlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void RemoteConfigService::RemoveFetchCompleted(HandlerId id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void RemoteConfigService::RequestFetch() {
+    const std::string url = FetchAddress();
+    std::lock_guard lock(mutex_);
+    if (url.empty()) {
+        // Nothing to ask: the fetch fails at once, and is still delivered from the frame hook.
+        Done done;
+        done.response.error = "no remote configuration address is set";
+        done_.push_back(std::move(done));
+        return;
+    }
+    // The kept tag is only worth sending to the address that gave it.
+    jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string()});
+    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    wake_.notify_one();
+}
+
+void RemoteConfigService::WorkerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Done done = RunJob(job);
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        done_.push_back(std::move(done));
+    }
+}
+
+RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
+    Done done;
+    done.url = job.url;
+    const FetchOutcome outcome = FetchDocument({job.url, job.etag, settings_.limits}, stopping_);
+    if (outcome.kind == FetchOutcome::Kind::NotModified) {
+        done.response.status = FetchResponse::Status::NotModified;
+        return done;
+    }
+    if (outcome.kind == FetchOutcome::Kind::Failed) {
+        done.response.error = outcome.error;
+        return done;
+    }
+    auto doc = nlohmann::json::parse(outcome.body, nullptr, false);
+    if (!doc.is_object()) {
+        done.response.error =
+            doc.is_discarded() ? "the document is not JSON" : "the document is not a JSON object";
+        return done;
+    }
+    done.response.status = FetchResponse::Status::Fetched;
+    done.config = std::move(doc);
+    done.etag = outcome.etag;
+    if (!settings_.keptPath.empty()) {
+        std::string error;
+        if (!SaveKeptConfig(settings_.keptPath, {done.url, done.etag, done.config}, &error))
+            engine::Log::Error(error);
+    }
+    return done;
+}
+
+void RemoteConfigService::DeliverCompleted() {
+    std::deque<Done> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(done_);
+    }
+    for (Done& done : finished) {
+        switch (done.response.status) {
+            case FetchResponse::Status::Fetched:
+                config_ = std::move(done.config);
+                configUrl_ = std::move(done.url);
+                configEtag_ = std::move(done.etag);
+                source_ = ConfigSource::Network;
+                break;
+            case FetchResponse::Status::NotModified:
+                // The server confirmed the kept document: it is what the network serves now.
+                source_ = ConfigSource::Network;
+                break;
+            case FetchResponse::Status::Failed:
+                engine::Log::Error("remote configuration fetch failed: " + done.response.error);
+                break;
+        }
+        ++fetchesCompleted_;
+        // A handler may remove itself (or another) while it runs: call only those still registered.
+        std::vector<HandlerId> ids;
+        for (const auto& h : handlers_) ids.push_back(h.first);
+        for (const HandlerId id : ids) {
+            auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                                   [id](const auto& h) { return h.first == id; });
+            if (it == handlers_.end()) continue;
+            FetchCompletedHandler handler = it->second;  // a copy: the list may change under it
+            handler(done.response);
+        }
+    }
+}
+
+const nlohmann::json* RemoteConfigService::Find(const std::string& key) const {
+    auto it = config_.find(key);
+    return it == config_.end() ? nullptr : &*it;
+}
+
+bool RemoteConfigService::GetBool(const std::string& key, bool defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_boolean() ? v->get<bool>() : defaultValue;
+}
+
+std::string RemoteConfigService::GetString(const std::string& key, const std::string& defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : defaultValue;
+}
+
+int RemoteConfigService::GetInt(const std::string& key, int defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return defaultValue;
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
+                                                                                : defaultValue;
+    }
+    if (v->is_number_integer()) {
+        const auto i = v->get<std::int64_t>();
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(i)
+                   : defaultValue;
+    }
+    return defaultValue;
+}
+
+float RemoteConfigService::GetFloat(const std::string& key, float defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    if (!v || !v->is_number()) return defaultValue;
+    const double d = v->get<double>();
+    const double most = std::numeric_limits<float>::max();
+    return d >= -most && d <= most ? static_cast<float>(d) : defaultValue;
+}
+
+}  // namespace services

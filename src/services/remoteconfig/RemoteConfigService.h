@@ -1,0 +1,132 @@
+// The remote configuration client: a JSON object of key -> value fetched from
+// "<base address>/<environment>.json". Fetches run on a worker thread; the fetch-completed
+// handlers run on the main thread (from the frame hook, RemoteConfigSystem), once per fetch,
+// successful or not, so the main thread never waits on the network. The last good document
+// is kept in the data folder and loaded at start, and is sent back as If-None-Match; a 304
+// keeps it. Reads are typed with a default, and a value of another type reads as the default.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/RuntimeSystem.h"
+#include "services/remoteconfig/ConfigFetch.h"
+
+namespace services {
+
+struct RemoteConfigSettings {
+    std::string baseAddress;  // http(s):// or file://; empty: no address, every fetch fails at once
+    std::string keptPath;     // the kept document; empty keeps nothing
+    FetchLimits limits;
+};
+
+// Where the values read now come from.
+enum class ConfigSource { Defaults, Kept, Network };
+const char* ToString(ConfigSource source);  // "defaults", "kept", "network"
+
+struct FetchResponse {
+    enum class Status { Fetched, NotModified, Failed } status = Status::Failed;
+    std::string error;  // Failed: why
+};
+
+class RemoteConfigService {
+public:
+    using FetchCompletedHandler = std::function<void(const FetchResponse&)>;
+    using HandlerId = std::uint64_t;
+
+    // The service of the run, or null when the game runs without one.
+    static RemoteConfigService* Instance() { return instance_; }
+    static void SetInstance(RemoteConfigService* service) { instance_ = service; }
+
+    // Loads the kept document, if any.
+    explicit RemoteConfigService(RemoteConfigSettings settings);
+    // Cancels a fetch in flight; its handlers are never called.
+    ~RemoteConfigService();
+    RemoteConfigService(const RemoteConfigService&) = delete;
+    RemoteConfigService& operator=(const RemoteConfigService&) = delete;
+
+    void SetEnvironmentID(const std::string& environmentId) { environmentId_ = environmentId; }
+    const std::string& environmentID() const { return environmentId_; }
+    // "<base>/<environment>.json", the environment percent-encoded; empty without a base address.
+    std::string FetchAddress() const;
+
+    HandlerId AddFetchCompleted(FetchCompletedHandler handler);
+    void RemoveFetchCompleted(HandlerId id);
+
+    // Requests one fetch. This client sends no attributes with it: the records must be empty.
+    template <typename UserAttributes, typename AppAttributes>
+    void FetchConfigs(const UserAttributes&, const AppAttributes&) {
+        static_assert(std::is_empty_v<UserAttributes> && std::is_empty_v<AppAttributes>,
+                      "the configuration request carries no attributes");
+        RequestFetch();
+    }
+    void RequestFetch();
+
+    // Reads from the application configuration held now.
+    bool GetBool(const std::string& key, bool defaultValue) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue) const;
+    int GetInt(const std::string& key, int defaultValue) const;
+    float GetFloat(const std::string& key, float defaultValue) const;
+
+    ConfigSource source() const { return source_; }
+    int fetchesCompleted() const { return fetchesCompleted_; }
+
+    // Main thread: applies the fetches that finished and calls the handlers for each.
+    void DeliverCompleted();
+
+private:
+    struct Job {
+        std::string url;
+        std::string etag;
+    };
+    struct Done {
+        FetchResponse response;
+        nlohmann::json config;  // Fetched: the new document
+        std::string url, etag;
+    };
+
+    void WorkerLoop();
+    Done RunJob(const Job& job);
+    const nlohmann::json* Find(const std::string& key) const;
+
+    static inline RemoteConfigService* instance_ = nullptr;
+
+    RemoteConfigSettings settings_;
+    std::string environmentId_;
+    // Main thread only.
+    nlohmann::json config_ = nlohmann::json::object();
+    std::string configUrl_, configEtag_;
+    ConfigSource source_ = ConfigSource::Defaults;
+    std::vector<std::pair<HandlerId, FetchCompletedHandler>> handlers_;
+    HandlerId nextHandlerId_ = 1;
+    int fetchesCompleted_ = 0;
+    // Shared with the worker.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::deque<Done> done_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+// Delivers finished fetches once per frame, at the start of it.
+class RemoteConfigSystem : public engine::RuntimeSystem {
+public:
+    explicit RemoteConfigSystem(RemoteConfigService& service) : service_(service) {}
+    void BeginFrame() override { service_.DeliverCompleted(); }
+
+private:
+    RemoteConfigService& service_;
+};
+
+}  // namespace services

@@ -1,0 +1,71 @@
+// The remote configuration over real headless runs: a served switch and a newer version show
+// the update pop-up and turn the ads on, and the next run with the server gone does the same
+// from the kept document; the report says where the values came from.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/LoopbackHttp.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+namespace {
+nlohmann::json RunMenu(const testing_support::TempDir& dir, const std::string& address,
+                       std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--frames", "300", "--data-dir", dir.str() + "/data"};
+    if (!address.empty()) {
+        args.push_back("--remote-config");
+        args.push_back(address);
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto run = testing_support::RunGame(args, dir.str() + "/report.json");
+    EXPECT_EQ(run.exitCode, 0);
+    return run.report;
+}
+}  // namespace
+
+TEST(RemoteConfigRun, ServedValuesHoldInTheNextRunWithTheServerGone) {
+    testing_support::TempDir dir;
+    std::string address;
+    {
+        testing_support::LoopbackServer server;
+        server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"AndroidShowAd": true, "AndroidVersion": "99.0"})", "application/json");
+        });
+        server.Start();
+        address = server.base();
+        const auto report = RunMenu(dir, address);
+        EXPECT_EQ(report["remoteConfig"],
+                  (nlohmann::json{{"source", "network"}, {"showAd", true}, {"version", "99.0"}}));
+        EXPECT_EQ(report["updatePopUpShown"], true);
+        EXPECT_EQ(report["urlsOpened"], nlohmann::json::array());
+    }
+    // The switch is stored off here, so only the kept document can turn it on again.
+    const auto report = RunMenu(dir, address, {"--set", "IsShowAd=0"});
+    EXPECT_EQ(report["remoteConfig"],
+              (nlohmann::json{{"source", "kept"}, {"showAd", true}, {"version", "99.0"}}));
+    EXPECT_EQ(report["updatePopUpShown"], true);
+}
+
+TEST(RemoteConfigRun, AFileAddressServesPlayTestsAndNoAddressMeansTheDefaults) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "config");
+    std::ofstream(dir.path() / "config" / "production.json")
+        << R"({"AndroidShowAd": true, "AndroidVersion": "0.0.1"})";
+    auto report = RunMenu(dir, "file://" + dir.str() + "/config");
+    EXPECT_EQ(report["remoteConfig"],
+              (nlohmann::json{{"source", "network"}, {"showAd", true}, {"version", "0.0.1"}}));
+    EXPECT_EQ(report["updatePopUpShown"], false);
+
+    testing_support::TempDir fresh;
+    report = RunMenu(fresh, "");  // assets/app.json names no address
+    EXPECT_EQ(report["remoteConfig"],
+              (nlohmann::json{{"source", "defaults"}, {"showAd", false}, {"version", "0.0.0"}}));
+}
+
+TEST(RemoteConfigRun, OnlyHttpHttpsAndFileAddressesAreAccepted) {
+    testing_support::TempDir dir;
+    auto run = testing_support::RunGame({"--headless", "--frames", "1", "--data-dir", dir.str(),
+                                         "--remote-config", "ftp://127.0.0.1/config"});
+    EXPECT_EQ(run.exitCode, 2);
+}

@@ -1,0 +1,270 @@
+// ConfigSetting over a real loopback server: the ad switch and the update pop-up from the
+// served values, the kept values (or the defaults) on every fault, the handler once per
+// fetch, frames coming all the while, and nothing done once the component is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+
+#include "FrontendFixture.h"
+#include "game/PrefManager.h"
+#include "services/remoteconfig/KeptConfig.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttp.h"
+#include "support/TempDir.h"
+
+using testing_support::FrontendRun;
+
+namespace {
+
+const std::string kUpgrade = "Upgrade Game ";
+const std::string kCool = "EveryThing Is Cool No need To upgrade Game";
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+void Serve(httplib::Server& http, const std::string& path, const std::string& body,
+           const char* type = "application/json") {
+    http.Get(path,
+             [body, type](const httplib::Request&, httplib::Response& res) { res.set_content(body, type); });
+}
+
+// One server with a route per way a fetch can go wrong, and a few good documents.
+class FaultServer {
+public:
+    FaultServer() {
+        auto& http = server.http;
+        http.Get("/status500/production.json", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(R"({"AndroidShowAd": false})", "application/json");
+        });
+        Serve(http, "/html/production.json", "<html><body>Sign in to the hotel network</body></html>",
+              "text/html");
+        Serve(http, "/invalid/production.json", R"({"AndroidShowAd": tru)");
+        Serve(http, "/array/production.json", R"([{"AndroidShowAd": false}])");
+        const std::string big = R"({"AndroidShowAd": false, "pad": ")" + std::string(1 << 20, 'x') + "\"}";
+        Serve(http, "/big/production.json", big);
+        http.Get("/bigchunked/production.json", [big](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/json", [big](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= big.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(big.data() + offset, std::min<size_t>(16384, big.size() - offset));
+                });
+        });
+        http.Get("/slow/production.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                if (!sink.write("{", 1)) return false;  // one byte a second
+                for (int i = 0; i < 20 && !stopping; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return !stopping.load();
+            });
+        });
+        http.Get("/loop/production.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop/production.json");
+        });
+        http.Get("/tofile/production.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        Serve(http, "/ok/production.json", R"({"AndroidShowAd": false, "AndroidVersion": "0.1"})");
+        Serve(http, "/wrongtypes/production.json", R"({"AndroidShowAd": "yes", "AndroidVersion": 2})");
+        Serve(http, "/newer/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.2.4"})");
+        Serve(http, "/same/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.2.3"})");
+        Serve(http, "/unparsable/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.a"})");
+        server.Start();
+    }
+    ~FaultServer() {
+        stopping = true;
+        server.Stop();
+    }
+    std::string at(const std::string& path) const { return server.base() + path; }
+
+    testing_support::LoopbackServer server;
+    std::atomic<bool> stopping{false};
+};
+
+struct Prefs {
+    Prefs() { engine::PlayerPrefs::OpenInMemory(); }
+    ~Prefs() { engine::PlayerPrefs::Close(); }
+};
+
+services::RemoteConfigSettings Settings(const std::string& base, const std::string& kept) {
+    return {base, kept, testing_support::QuickLimits()};
+}
+
+}  // namespace
+
+TEST(ConfigSetting, EveryFaultLeavesTheKeptValuesCallsTheHandlerOnceAndFramesKeepComing) {
+    FaultServer faults;
+    testing_support::StalledListener stalled;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(testing_support::RefusingPort());
+    const struct {
+        const char* name;
+        std::string base;
+        const char* reason;  // in the log line of the failed fetch
+    } cases[] = {
+        {"refused connection", refused, "connect"},
+        {"connect timeout", "http://127.0.0.1:" + std::to_string(stalled.port()), "Timeout"},
+        {"one byte a second", faults.at("/slow"), "Timeout"},
+        {"status 500", faults.at("/status500"), "HTTP status 500"},
+        {"status 404", faults.at("/absent"), "HTTP status 404"},
+        {"HTML body", faults.at("/html"), "not JSON"},
+        {"invalid JSON", faults.at("/invalid"), "not JSON"},
+        {"JSON array", faults.at("/array"), "not a JSON object"},
+        {"1 MiB body", faults.at("/big"), "larger than 65536 bytes"},
+        {"1 MiB body without a length", faults.at("/bigchunked"), "larger than 65536 bytes"},
+        {"redirect loop", faults.at("/loop"), "redirects"},
+        {"redirect to file://", faults.at("/tofile"), "protocol"},
+        {"https to a plain port", "https://127.0.0.1:" + std::to_string(faults.server.port()) + "/ok", "SSL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::string kept = dir.str() + "/remote-config.json";
+        const nlohmann::json keptConfig = {{"AndroidShowAd", true}, {"AndroidVersion", "9.0"}};
+        ASSERT_TRUE(services::SaveKeptConfig(kept, {c.base + "/production.json", "", keptConfig}));
+        Prefs prefs;
+        testing_support::LogCapture log;
+        FrontendRun run(Settings(c.base, kept));
+        game::ConfigSetting* config = run.Spawn();
+        run.RunUntilFetched(1);
+
+        EXPECT_EQ(run.service.fetchesCompleted(), 1);
+        EXPECT_EQ(Count(log.errors, kUpgrade), 1);  // the handler ran once, on the kept values
+        EXPECT_EQ(Count(log.infos, kCool), 0);
+        EXPECT_TRUE(log.HasErrorContaining("remote configuration fetch failed"));
+        EXPECT_TRUE(log.HasErrorContaining(c.reason)) << (log.errors.empty() ? "" : log.errors.front());
+        EXPECT_TRUE(run.PopUpShown());
+        EXPECT_TRUE(game::PrefManager::IsShowAd());
+        EXPECT_EQ(config->versionCode, "9.0");
+        EXPECT_EQ(run.service.source(), services::ConfigSource::Kept);
+        EXPECT_EQ(services::LoadKeptConfig(kept)->config, keptConfig);
+        // The main thread never waited on the network.
+        EXPECT_LT(run.longestFrame, std::chrono::milliseconds(250));
+    }
+}
+
+TEST(ConfigSetting, WithNothingKeptAFailedFetchAppliesTheDefaults) {
+    Prefs prefs;
+    game::PrefManager::SetIsShowAd(true);
+    testing_support::LogCapture log;
+    FrontendRun run(Settings("http://127.0.0.1:" + std::to_string(testing_support::RefusingPort()), ""));
+    game::ConfigSetting* config = run.Spawn(true);
+    EXPECT_EQ(config->versionCode, "");  // until the first fetch completes
+    EXPECT_TRUE(run.PopUpShown());       // as authored until then
+    run.RunUntilFetched(1);
+    EXPECT_FALSE(game::PrefManager::IsShowAd());
+    EXPECT_EQ(config->versionCode, "0.0.0");
+    EXPECT_FALSE(run.PopUpShown());
+    EXPECT_EQ(Count(log.infos, kCool), 1);
+    EXPECT_EQ(run.service.source(), services::ConfigSource::Defaults);
+}
+
+TEST(ConfigSetting, ServedValuesDecideTheSwitchAndThePopUp) {
+    FaultServer server;
+    const struct {
+        const char* path;
+        bool showAd;
+        const char* version;
+        bool popUp;
+        int upgrades, cools;
+    } cases[] = {
+        {"/newer", true, "1.2.4", true, 1, 0},         // higher third component than 1.2.3
+        {"/same", true, "1.2.3", false, 0, 1},         // equal
+        {"/ok", false, "0.1", false, 0, 1},            // lower
+        {"/wrongtypes", false, "0.0.0", false, 0, 1},  // wrong types read as the defaults
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing_support::TempDir dir;
+        Prefs prefs;
+        testing_support::LogCapture log;
+        FrontendRun run(Settings(server.at(c.path), dir.str() + "/remote-config.json"));
+        game::ConfigSetting* config = run.Spawn(!c.popUp);
+        run.RunUntilFetched(1);
+        EXPECT_EQ(game::PrefManager::IsShowAd(), c.showAd);
+        EXPECT_EQ(config->versionCode, c.version);
+        EXPECT_EQ(run.PopUpShown(), c.popUp);
+        EXPECT_EQ(Count(log.errors, kUpgrade), c.upgrades);
+        EXPECT_EQ(Count(log.infos, kCool), c.cools);
+        EXPECT_EQ(run.service.source(), services::ConfigSource::Network);
+    }
+}
+
+TEST(ConfigSetting, AnUnparsableVersionStopsAfterTheAdSwitchIsStored) {
+    FaultServer server;
+    Prefs prefs;
+    testing_support::LogCapture log;
+    FrontendRun run(Settings(server.at("/unparsable"), ""));
+    game::ConfigSetting* config = run.Spawn(true);
+    run.RunUntilFetched(1);
+    EXPECT_TRUE(game::PrefManager::IsShowAd());
+    EXPECT_EQ(config->versionCode, "1.a");
+    EXPECT_TRUE(run.PopUpShown());  // keeps its state
+    EXPECT_EQ(Count(log.errors, kUpgrade), 0);
+    EXPECT_EQ(Count(log.infos, kCool), 0);
+    EXPECT_TRUE(log.HasErrorContaining("cannot compare the versions"));
+}
+
+TEST(ConfigSetting, AnInstalledVersionOfTwoComponentsIsOlderThanTheSameWithAThirdZero) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "production.json") << R"({"AndroidVersion": "1.2.0"})";
+    Prefs prefs;
+    testing_support::LogCapture log;
+    FrontendRun run(Settings("file://" + dir.str(), ""));
+    engine::Application::SetIdentity("com.coachway.game", "1.2");
+    run.Spawn();
+    run.RunUntilFetched(1);
+    EXPECT_TRUE(run.PopUpShown());
+    EXPECT_EQ(Count(log.errors, kUpgrade), 1);
+}
+
+TEST(ConfigSetting, AShownPopUpAndTheSwitchComeBackInTheNextRunWithTheServerGone) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    std::string base;
+    {
+        FaultServer server;
+        base = server.at("/newer");
+        Prefs prefs;
+        FrontendRun run(Settings(base, kept));
+        run.Spawn();
+        run.RunUntilFetched(1);
+        ASSERT_TRUE(run.PopUpShown());
+        ASSERT_TRUE(game::PrefManager::IsShowAd());
+    }
+    // A fresh store, so the switch can only come from the kept document.
+    Prefs prefs;
+    testing_support::LogCapture log;
+    FrontendRun run(Settings(base, kept));
+    EXPECT_EQ(run.service.source(), services::ConfigSource::Kept);
+    game::ConfigSetting* config = run.Spawn();
+    run.RunUntilFetched(1);
+    EXPECT_TRUE(log.HasErrorContaining("remote configuration fetch failed"));
+    EXPECT_TRUE(run.PopUpShown());
+    EXPECT_TRUE(game::PrefManager::IsShowAd());
+    EXPECT_EQ(config->versionCode, "1.2.4");
+}
+
+TEST(ConfigSetting, AFetchCompletingAfterTheComponentIsGoneChangesNothing) {
+    FaultServer server;
+    Prefs prefs;
+    game::PrefManager::SetIsShowAd(true);
+    testing_support::LogCapture log;
+    services::RemoteConfigSettings settings = Settings(server.at("/slow"), "");
+    FrontendRun run(settings);
+    game::ConfigSetting* config = run.Spawn(true);
+    run.Frame();
+    run.Frame();
+    engine::GameObject::Destroy(&config->gameObject());
+    run.RunUntilFetched(1);
+    EXPECT_EQ(run.service.fetchesCompleted(), 1);
+    EXPECT_TRUE(game::PrefManager::IsShowAd());
+    EXPECT_TRUE(run.PopUpShown());
+    EXPECT_EQ(Count(log.errors, kUpgrade), 0);
+    EXPECT_EQ(Count(log.infos, kCool), 0);
+}

@@ -1,0 +1,229 @@
+// The remote configuration client against a real loopback server: typed reads, the kept
+// document and its entity tag, file:// addresses, no address, and cancelling on destruction.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "services/remoteconfig/KeptConfig.h"
+#include "services/remoteconfig/RemoteConfigService.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttp.h"
+#include "support/TempDir.h"
+
+using services::ConfigSource;
+using services::FetchResponse;
+using services::RemoteConfigService;
+using services::RemoteConfigSettings;
+
+namespace {
+
+RemoteConfigSettings At(std::string base, std::string kept) {
+    RemoteConfigSettings s;
+    s.baseAddress = std::move(base);
+    s.keptPath = std::move(kept);
+    return s;
+}
+
+// Delivers finished fetches the way the frame hook does until `count` responses arrived.
+std::vector<FetchResponse> Await(RemoteConfigService& service, std::vector<FetchResponse>& got, size_t count,
+                                 std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (got.size() < count && std::chrono::steady_clock::now() < until) {
+        service.DeliverCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return got;
+}
+
+struct Client {
+    explicit Client(RemoteConfigSettings settings, const std::string& environment = "production")
+        : service(std::move(settings)) {
+        service.SetEnvironmentID(environment);
+        service.AddFetchCompleted([this](const FetchResponse& r) { responses.push_back(r); });
+    }
+    FetchResponse FetchOnce() {
+        const size_t before = responses.size();
+        service.RequestFetch();
+        Await(service, responses, before + 1);
+        EXPECT_EQ(responses.size(), before + 1);
+        return responses.empty() ? FetchResponse{} : responses.back();
+    }
+    RemoteConfigService service;
+    std::vector<FetchResponse> responses;
+};
+
+const char* kDocument = R"({"AndroidShowAd": true, "AndroidVersion": "1.4.0", "Level": 7, "Speed": 2.5,
+                            "Name": 3, "Flag": "true", "Big": 4294967296, "Huge": 1e300})";
+
+}  // namespace
+
+TEST(RemoteConfigService, ReadsTypedValuesAndAValueOfAnotherTypeAsTheDefault) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kDocument, "application/json");
+    });
+    server.Start();
+    Client client(At(server.base(), ""));
+    EXPECT_EQ(client.service.source(), ConfigSource::Defaults);
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Fetched);
+    const RemoteConfigService& c = client.service;
+    EXPECT_EQ(c.source(), ConfigSource::Network);
+    EXPECT_TRUE(c.GetBool("AndroidShowAd", false));
+    EXPECT_EQ(c.GetString("AndroidVersion", "0.0.0"), "1.4.0");
+    EXPECT_EQ(c.GetInt("Level", 0), 7);
+    EXPECT_FLOAT_EQ(c.GetFloat("Speed", 0), 2.5f);
+    EXPECT_FLOAT_EQ(c.GetFloat("Level", 0), 7.f);  // a whole number is a number too
+    // Wrong types, out-of-range numbers and absent keys read as the caller's default.
+    EXPECT_EQ(c.GetString("Name", "none"), "none");
+    EXPECT_FALSE(c.GetBool("Flag", false));
+    EXPECT_EQ(c.GetInt("Speed", -1), -1);
+    EXPECT_EQ(c.GetInt("Big", -1), -1);
+    EXPECT_FLOAT_EQ(c.GetFloat("Huge", -1), -1.f);
+    EXPECT_EQ(c.GetInt("Absent", 42), 42);
+    EXPECT_EQ(c.GetString("AndroidShowAd", "x"), "x");
+}
+
+TEST(RemoteConfigService, KeepsTheLastGoodDocumentAndSendsItsTagBack) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    testing_support::LoopbackServer server;
+    std::vector<std::string> tagsSeen;
+    std::mutex seenMutex;
+    server.http.Get("/production.json", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seenMutex);
+        tagsSeen.push_back(req.get_header_value("If-None-Match"));
+        if (req.get_header_value("If-None-Match") == "\"v1\"") {
+            res.status = 304;
+            return;
+        }
+        res.set_header("ETag", "\"v1\"");
+        res.set_content(R"({"AndroidVersion": "2.0"})", "application/json");
+    });
+    server.Start();
+    {
+        Client first(At(server.base(), kept));
+        EXPECT_EQ(first.FetchOnce().status, FetchResponse::Status::Fetched);
+        // Nothing is left half-written beside the kept file.
+        EXPECT_FALSE(std::filesystem::exists(kept + ".tmp"));
+        const auto onDisk = services::LoadKeptConfig(kept);
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->etag, "\"v1\"");
+        EXPECT_EQ(onDisk->config["AndroidVersion"], "2.0");
+    }
+    // The next run starts from the kept document and is told it is still current.
+    Client second(At(server.base(), kept));
+    EXPECT_EQ(second.service.source(), ConfigSource::Kept);
+    EXPECT_EQ(second.service.GetString("AndroidVersion", "0.0.0"), "2.0");
+    EXPECT_EQ(second.FetchOnce().status, FetchResponse::Status::NotModified);
+    EXPECT_EQ(second.service.source(), ConfigSource::Network);
+    EXPECT_EQ(second.service.GetString("AndroidVersion", "0.0.0"), "2.0");
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(tagsSeen, (std::vector<std::string>{"", "\"v1\""}));
+}
+
+TEST(RemoteConfigService, AKeptTagIsNotSentToAnotherAddress) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    ASSERT_TRUE(services::SaveKeptConfig(kept, {"http://elsewhere/production.json", "\"old\"", {{"A", 1}}}));
+    testing_support::LoopbackServer server;
+    std::string tag = "unset";
+    server.http.Get("/staging.json", [&](const httplib::Request& req, httplib::Response& res) {
+        tag = req.get_header_value("If-None-Match");
+        res.status = 304;  // a 304 to a request without a tag is no answer
+    });
+    server.Start();
+    Client client(At(server.base(), kept), "staging");
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Failed);
+    EXPECT_EQ(tag, "");
+    EXPECT_EQ(client.service.source(), ConfigSource::Kept);
+    EXPECT_EQ(client.service.GetInt("A", 0), 1);
+}
+
+TEST(RemoteConfigService, AnUnreadableKeptFileStartsFromTheDefaults) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    std::ofstream(kept) << "{\"config\": [1, 2]";
+    testing_support::LogCapture log;
+    RemoteConfigService service(At("", kept));
+    EXPECT_EQ(service.source(), ConfigSource::Defaults);
+    EXPECT_TRUE(log.HasErrorContaining("not a kept configuration"));
+}
+
+TEST(RemoteConfigService, WithoutAnAddressEveryFetchFailsAtOnceFromTheFrameHook) {
+    testing_support::LogCapture log;
+    Client client(At("", ""));
+    client.service.RequestFetch();
+    EXPECT_TRUE(client.responses.empty());  // never from inside the request
+    client.service.DeliverCompleted();
+    ASSERT_EQ(client.responses.size(), 1u);
+    EXPECT_EQ(client.responses[0].status, FetchResponse::Status::Failed);
+    client.service.DeliverCompleted();
+    EXPECT_EQ(client.responses.size(), 1u);  // once per fetch
+    EXPECT_EQ(client.service.FetchAddress(), "");
+}
+
+TEST(RemoteConfigService, ReadsAFileAddressAndEncodesTheEnvironmentIntoOnePathSegment) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "play test.json") << R"({"AndroidShowAd": true})";
+    Client client(At("file://" + dir.str() + "/", ""), "play test");
+    EXPECT_EQ(client.service.FetchAddress(), "file://" + dir.str() + "/play%20test.json");
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Fetched);
+    EXPECT_TRUE(client.service.GetBool("AndroidShowAd", false));
+    client.service.SetEnvironmentID("../secrets/x");
+    EXPECT_EQ(client.service.FetchAddress(), "file://" + dir.str() + "/..%2Fsecrets%2Fx.json");
+}
+
+TEST(RemoteConfigService, HandlersAreCalledOncePerFetchAndNotAfterRemoval) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+    RemoteConfigService service(At(server.base(), ""));
+    service.SetEnvironmentID("production");
+    std::vector<FetchResponse> got;
+    int removedCalls = 0;
+    RemoteConfigService::HandlerId self = 0;
+    self = service.AddFetchCompleted([&](const FetchResponse& r) {
+        got.push_back(r);
+        service.RemoveFetchCompleted(self);  // removing itself while called is allowed
+    });
+    const auto other = service.AddFetchCompleted([&](const FetchResponse&) { ++removedCalls; });
+    service.RemoveFetchCompleted(other);
+    service.RequestFetch();
+    service.RequestFetch();
+    Await(service, got, 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service.fetchesCompleted() < 2 && std::chrono::steady_clock::now() < until) {
+        service.DeliverCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(service.fetchesCompleted(), 2);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(removedCalls, 0);
+}
+
+TEST(RemoteConfigService, DestroyingItMidFetchCancelsPromptlyAndCallsNothing) {
+    testing_support::LoopbackServer server;
+    std::atomic<bool> release{false};
+    server.http.Get("/production.json", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+    int calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        RemoteConfigService service(At(server.base(), ""));  // the whole-fetch limit stays at 10 s
+        service.SetEnvironmentID("production");
+        service.AddFetchCompleted([&](const FetchResponse&) { ++calls; });
+        service.RequestFetch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        service.DeliverCompleted();
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    release = true;
+    EXPECT_EQ(calls, 0);
+    EXPECT_LT(took, std::chrono::seconds(3));  // far from the 5 s the server would take
+}
