@@ -1,5 +1,7 @@
 #include "content/BusBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -29,50 +31,124 @@ Color Hex(const std::string& s, Color fallback) {
     return engine::ParseHexColor(s).value_or(fallback);
 }
 
+// Heights of a bus's body: where the roof is, and the window rows.
+struct Shape {
+    float front, rear;  // z of the ends
+    float roof;         // top of the body
+    bool coach;
+    bool doubleDeck;
+};
+
+Shape ShapeOf(const BusEntry& e) {
+    Shape s;
+    s.front = e.length / 2;
+    s.rear = -e.length / 2;
+    s.coach = e.style == "coach";
+    s.doubleDeck = e.decks >= 2;
+    s.roof = s.doubleDeck ? 4.35f : (s.coach ? 3.55f : 3.25f);
+    return s;
+}
+
+// Where each door's centre is along the right side: the front one behind the windscreen,
+// a middle one between the axles, a rear one behind the rear axle.
+std::vector<float> DoorPositions(const BusEntry& e) {
+    std::vector<float> z{e.length / 2 - 1.5f};
+    if (e.doors >= 2) z.push_back((e.frontAxle + e.rearAxle) / 2 - 0.3f);
+    if (e.doors >= 3) z.push_back(e.rearAxle - 1.5f);
+    return z;
+}
+
+// A band of glass along both sides between z0 and z1 with body-coloured pillars.
+void WindowRow(Transform* t, const std::shared_ptr<engine::Material>& glass,
+               const std::shared_ptr<engine::Material>& pillar, float y, float h, float z0, float z1,
+               float pane) {
+    const float len = z1 - z0;
+    if (len <= 0.2f) return;
+    const int panes = std::max(1, static_cast<int>(std::round(len / pane)));
+    for (float side : {-1.f, 1.f}) {
+        const float x = side * (kBusWidth / 2 + 0.01f);
+        AddBox(t, "Windows", {0.04f, h, len}, glass, {x, y, (z0 + z1) / 2});
+        for (int i = 1; i < panes; ++i)
+            AddBox(t, "Pillar", {0.05f, h, 0.12f}, pillar, {x * 1.004f, y, z0 + len * i / panes});
+    }
+}
+
 void BuildBody(Transform* t, const BusEntry& entry, bool night) {
+    const Shape s = ShapeOf(entry);
+    const float L = entry.length;
     auto paint = SharedMaterial("BusBody" + entry.templateName, Hex(entry.body, {0.9f, 0.7f, 0.1f}));
     auto stripe = SharedMaterial("BusStripe" + entry.templateName, Hex(entry.stripe, {0.2f, 0.3f, 0.5f}));
-    auto glass = SharedMaterial("BusGlass", {0.15f, 0.22f, 0.3f, 0.7f}, engine::Shading::Lit, true);
+    auto glass = SharedMaterial(s.coach ? "BusGlassTinted" : "BusGlass",
+                                s.coach ? Color{0.08f, 0.1f, 0.14f, 0.8f} : Color{0.15f, 0.22f, 0.3f, 0.7f},
+                                engine::Shading::Lit, true);
     auto dark = SharedMaterial("BusTrim", {0.12f, 0.12f, 0.13f});
     auto interior = SharedMaterial("BusInterior", {0.55f, 0.5f, 0.45f});
-    AddBox(t, "Chassis", {kBusWidth, 0.5f, kBusLength}, dark, {0, 0.75f, 0});
-    AddBox(t, "Body", {kBusWidth, 2.3f, kBusLength - 0.2f}, paint, {0, 2.1f, 0});
-    AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, kBusLength - 0.4f}, paint, {0, 3.3f, 0});
-    for (float side : {-1.f, 1.f}) {
-        AddBox(t, "Windows", {0.04f, 0.9f, kBusLength - 2.4f}, glass,
-               {side * (kBusWidth / 2 + 0.01f), 2.45f, -0.6f});
-        AddBox(t, "Stripe", {0.03f, 0.25f, kBusLength - 0.3f}, stripe,
-               {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
+    AddBox(t, "Chassis", {kBusWidth, 0.5f, L}, dark, {0, 0.75f, 0});
+    const float bodyBottom = 0.95f, bodyHeight = s.roof - 0.05f - bodyBottom;
+    AddBox(t, "Body", {kBusWidth, bodyHeight, L - 0.2f}, paint, {0, bodyBottom + bodyHeight / 2, 0});
+    AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, L - 0.4f}, paint, {0, s.roof, 0});
+    for (float side : {-1.f, 1.f})
+        AddBox(t, "Stripe", {0.03f, 0.25f, L - 0.3f}, stripe, {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
+
+    // Side windows: one row per deck; a coach's row is taller, and a second row on a single
+    // deck is the line of roof lights.
+    const float winFrom = s.rear + 1.0f, winTo = s.front - (s.coach ? 2.2f : 2.0f);
+    WindowRow(t, glass, paint, s.coach ? 2.55f : 2.45f, s.coach ? 1.1f : 0.9f, winFrom, winTo, 1.5f);
+    if (s.doubleDeck) {
+        WindowRow(t, glass, paint, 3.65f, 0.85f, s.rear + 0.6f, s.front - 0.6f, 1.4f);
+        AddBox(t, "UpperFloor", {kBusWidth - 0.2f, 0.08f, L - 0.6f}, interior, {0, 3.05f, 0});
+        AddBox(t, "UpperFront", {kBusWidth - 0.3f, 0.8f, 0.04f}, glass, {0, 3.65f, s.front - 0.08f});
+    } else if (entry.windowRows >= 2) {
+        WindowRow(t, glass, paint, s.roof - 0.3f, 0.25f, winFrom + 0.5f, winTo - 0.5f, 1.0f);
     }
-    AddBox(t, "Windscreen", {kBusWidth - 0.2f, 1.3f, 0.04f}, glass, {0, 2.35f, kBusLength / 2 - 0.08f});
-    AddBox(t, "RearWindow", {kBusWidth - 0.4f, 0.8f, 0.04f}, glass, {0, 2.5f, -kBusLength / 2 + 0.08f});
+    if (s.coach) {
+        // Luggage bays under the floor line, and the air-conditioning pod on the roof.
+        for (float side : {-1.f, 1.f})
+            for (float z = s.rear + 2.2f; z < s.front - 3.2f; z += 2.2f)
+                AddBox(t, "LuggageBay", {0.03f, 0.55f, 1.9f}, dark,
+                       {side * (kBusWidth / 2 + 0.02f), 1.15f, z});
+        AddBox(t, "RoofPod", {1.6f, 0.25f, 3.0f}, paint, {0, s.roof + 0.2f, -L * 0.15f});
+        // The raked windscreen: leaning back from the bumper.
+        AddBox(t, "Windscreen", {kBusWidth - 0.15f, 1.9f, 0.04f}, glass, {0, 2.45f, s.front - 0.25f},
+               Solid::None, {-12, 0, 0});
+    } else {
+        AddBox(t, "Windscreen", {kBusWidth - 0.2f, 1.3f, 0.04f}, glass, {0, 2.35f, s.front - 0.08f});
+    }
+    if (!s.doubleDeck)
+        AddBox(t, "RearWindow", {kBusWidth - 0.4f, 0.8f, 0.04f}, glass, {0, 2.5f, s.rear + 0.08f});
+    const float boardY = s.doubleDeck ? 2.85f : s.roof - 0.18f;
     AddBox(t, "DestinationBoard", {1.8f, 0.3f, 0.05f},
            SharedMaterial("BoardLit", {1.f, 0.6f, 0.1f}, engine::Shading::Unlit),
-           {0, 3.12f, kBusLength / 2 - 0.05f});
-    AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, kBusLength / 2});
-    AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, -kBusLength / 2});
-    AddBox(t, "Floor", {kBusWidth - 0.2f, 0.05f, kBusLength - 0.6f}, interior, {0, 1.0f, 0});
+           {0, boardY, s.front - 0.05f});
+    AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.front});
+    AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.rear});
+    AddBox(t, "Floor", {kBusWidth - 0.2f, 0.05f, L - 0.6f}, interior, {0, kFloorHeight, 0});
     auto lamp = night ? SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit)
                       : SharedMaterial("HeadLamp", {0.85f, 0.85f, 0.8f});
     auto tail = SharedMaterial("TailLamp", {0.8f, 0.05f, 0.05f}, engine::Shading::Unlit);
     for (float side : {-1.f, 1.f}) {
-        AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lamp, {side * 0.9f, 1.05f, kBusLength / 2 + 0.01f});
-        AddBox(t, "TailLamp", {0.25f, 0.35f, 0.05f}, tail, {side * 1.0f, 1.2f, -kBusLength / 2 - 0.01f});
+        AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lamp, {side * 0.9f, 1.05f, s.front + 0.01f});
+        AddBox(t, "TailLamp", {0.25f, 0.35f, 0.05f}, tail, {side * 1.0f, 1.2f, s.rear - 0.01f});
     }
     if (night) {
         // The beams on the road ahead: a pale wash the driver can see.
         AddBox(t, "HeadBeam", {3.f, 0.02f, 14.f},
                SharedMaterial("HeadBeam", {1.f, 0.97f, 0.8f, 0.22f}, engine::Shading::Unlit, true),
-               {0, -0.0f + 0.06f, kBusLength / 2 + 7.5f});
+               {0, 0.06f, s.front + 7.5f});
     }
 }
 
-// Seats in rows of two either side of the aisle; every seat's first point is where a rider sits.
-std::vector<game::TotalSeats> BuildSeats(Transform* t) {
+// Seat rows of two either side of the aisle from behind the front door to the back; every
+// seat's first point is where a rider sits. Returns the rows' positions too.
+std::vector<game::TotalSeats> BuildSeats(Transform* t, const BusEntry& e, std::vector<float>* rows) {
     std::vector<game::TotalSeats> seats;
     auto cloth = SharedMaterial("SeatCloth", {0.25f, 0.3f, 0.55f});
-    for (int row = 0; row < 6; ++row) {
-        const float z = 2.6f - row * 1.3f;
+    const float first = e.length / 2 - 3.4f, last = -e.length / 2 + 1.2f;
+    const int count = std::max(4, static_cast<int>((first - last) / 1.3f) + 1);
+    const float pitch = std::min(1.3f, (first - last) / static_cast<float>(count - 1));
+    for (int row = 0; row < count; ++row) {
+        const float z = first - static_cast<float>(row) * pitch;
+        rows->push_back(z);
         for (float x : {-0.85f, -0.4f, 0.4f, 0.85f}) {
             AddBox(t, "Seat", {0.42f, 0.45f, 0.45f}, cloth, {x, 1.25f, z});
             AddBox(t, "SeatBack", {0.42f, 0.6f, 0.08f}, cloth, {x, 1.7f, z - 0.22f});
@@ -84,83 +160,36 @@ std::vector<game::TotalSeats> BuildSeats(Transform* t) {
     return seats;
 }
 
-GameObject* BuildBus(const BusEntry& entry) {
-    const bool night = game::PrefManager::DayCycle() == 2;
-    GameObject* bus = GameObject::Create(entry.templateName);
-    bus->SetTag("Player");
-    Transform* t = &bus->transform();
-    BuildBody(t, entry, night);
-
-    // Physics: the body box, and one small trigger at each wheel for the parking zones.
-    auto* body = bus->AddComponent<engine::RigidBody>();
-    body->SetMass(entry.mass);
-    auto* hull = bus->AddComponent<engine::BoxCollider>();
-    hull->SetSize({kBusWidth, 2.6f, kBusLength});
-    hull->SetCenter({0, 2.0f, 0});
-    const struct {
-        const char* name;
-        float x, z;
-    } corners[] = {{"FL", -kWheelTrack, kFrontAxle},
-                   {"FR", kWheelTrack, kFrontAxle},
-                   {"BL", -kWheelTrack, kRearAxle},
-                   {"BR", kWheelTrack, kRearAxle}};
-    for (const auto& c : corners)
-        AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
-
-    auto* controller = bus->AddComponent<vehicle::VehicleController>();
-    controller->tuning.mass = entry.mass;
-    controller->tuning.maxEngineTorque = entry.torque;
-    controller->tuning.maxSpeedKmh = entry.maxSpeedKmh;
-    auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
-    auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
-    const struct {
-        const char* name;
-        float x, z;
-        bool front;
-    } wheels[] = {{"WheelFL", -kWheelTrack, kFrontAxle, true},
-                  {"WheelFR", kWheelTrack, kFrontAxle, true},
-                  {"WheelBL", -kWheelTrack, kRearAxle, false},
-                  {"WheelBR", kWheelTrack, kRearAxle, false}};
-    for (const auto& w : wheels) {
-        GameObject* wheel = GameObject::Create(w.name, t);
-        wheel->transform().SetLocalPosition({w.x, kWheelRadius, w.z});
-        GameObject* model = AddMesh(&wheel->transform(), "Model", tyre, rubber, {}, {0, 0, 90});
-        vehicle::WheelSetup setup;
-        setup.name = w.name;
-        setup.position = {w.x, kWheelRadius, w.z};
-        setup.radius = kWheelRadius;
-        setup.steer = w.front;
-        setup.drive = !w.front;
-        setup.handbrake = !w.front;
-        setup.wheel = wheel;
-        setup.model = model;
-        controller->wheels.push_back(setup);
+// The doors slide out and back on "OpenDoors", all together; passengers use the front one.
+engine::Animator* BuildDoors(Transform* t, const BusEntry& entry) {
+    GameObject* doors = GameObject::Create("Doors", t);
+    auto* gate = doors->AddComponent<engine::Animator>();
+    auto& closed = gate->AddState("Closed");
+    auto& open = gate->AddState("Open");
+    auto& closing = gate->AddState("Closing");
+    auto glass = SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true);
+    const float x0 = kBusWidth / 2 + 0.02f, x1 = kBusWidth / 2 + 0.15f;
+    const char* names[] = {"Door", "MiddleDoor", "RearDoor"};
+    const std::vector<float> at = DoorPositions(entry);
+    for (size_t i = 0; i < at.size(); ++i) {
+        const float z = at[i];
+        GameObject* door = AddBox(t, names[i], {0.06f, 2.0f, 1.1f}, glass, {x0, 1.95f, z});
+        closed.Position(door, {{0, {x0, 1.95f, z}}});
+        open.Position(door, {{0, {x0, 1.95f, z}}, {0.3f, {x1, 1.95f, z}}, {0.8f, {x1, 1.95f, z - 1.2f}}},
+                      engine::Ease::EaseInOut);
+        closing.Position(door, {{0, {x1, 1.95f, z - 1.2f}}, {0.5f, {x1, 1.95f, z}}, {0.8f, {x0, 1.95f, z}}},
+                         engine::Ease::EaseInOut);
     }
-
-    // The door on the right, at the front; it slides out and back on "OpenDoors".
-    GameObject* door =
-        AddBox(t, "Door", {0.06f, 2.0f, 1.1f},
-               SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true),
-               {kBusWidth / 2 + 0.02f, 1.95f, 4.5f});
-    auto* gate = door->AddComponent<engine::Animator>();
-    gate->AddState("Closed").Position(door, {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}});
-    gate->AddState("Open").Position(door,
-                                    {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}},
-                                     {0.3f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                     {0.8f, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}}},
-                                    engine::Ease::EaseInOut);
-    gate->AddState("Closing").Position(door,
-                                       {{0, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}},
-                                        {0.5f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                        {0.8f, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}},
-                                       engine::Ease::EaseInOut);
     gate->SetDefaultState("Closed");
     gate->AddRule("OpenDoors", true, "Open");
     gate->AddRule("OpenDoors", false, "Closing", "Open");
+    return gate;
+}
 
-    // Two wiper blades sweeping the windscreen; each sweep plays its sound.
+// Two wiper blades sweeping the windscreen; each sweep plays its sound.
+engine::Animator* BuildWipers(Transform* t, const BusEntry& entry) {
     GameObject* wipers = GameObject::Create("Wipers", t);
-    wipers->transform().SetLocalPosition({0, 1.75f, kBusLength / 2 + 0.02f});
+    wipers->transform().SetLocalPosition({0, 1.75f, entry.length / 2 + 0.02f});
     auto blade = SharedMaterial("Blade", {0.05f, 0.05f, 0.05f});
     std::vector<GameObject*> arms;
     for (float x : {-0.6f, 0.55f}) {
@@ -183,25 +212,96 @@ GameObject* BuildBus(const BusEntry& entry) {
     wipe->SetDefaultState("Idle");
     wipe->AddRule("wipe", true, "Wipe");
     wipe->AddRule("wipe", false, "Idle");
+    return wipe;
+}
+
+}  // namespace
+
+GameObject* BuildBus(const BusEntry& entry, bool showroom) {
+    const bool night = !showroom && game::PrefManager::DayCycle() == 2;
+    GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
+    bus->SetTag("Player");
+    Transform* t = &bus->transform();
+    BuildBody(t, entry, night);
+    const Shape shape = ShapeOf(entry);
+
+    // Physics: the body box, and one small trigger at each wheel for the parking zones.
+    auto* body = bus->AddComponent<engine::RigidBody>();
+    body->SetMass(entry.mass);
+    auto* hull = bus->AddComponent<engine::BoxCollider>();
+    hull->SetSize({kBusWidth, shape.roof - 0.7f, entry.length});
+    hull->SetCenter({0, (shape.roof + 0.7f) / 2, 0});
+    const struct {
+        const char* name;
+        float x, z;
+    } corners[] = {{"FL", -kWheelTrack, entry.frontAxle},
+                   {"FR", kWheelTrack, entry.frontAxle},
+                   {"BL", -kWheelTrack, entry.rearAxle},
+                   {"BR", kWheelTrack, entry.rearAxle}};
+    for (const auto& c : corners)
+        AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
+
+    auto* controller = bus->AddComponent<vehicle::VehicleController>();
+    controller->tuning.mass = entry.mass;
+    controller->tuning.maxEngineTorque = entry.torque;
+    controller->tuning.maxSpeedKmh = entry.maxSpeedKmh;
+    controller->tuning.gripPeak = entry.grip;
+    controller->tuning.gripSlide = entry.grip * 0.7f;
+    controller->tuning.brakeCapacity = entry.brakes;
+    controller->tuning.centerOfMass = {0, entry.comHeight, 0};
+    controller->autoStartEngine = !showroom;
+    auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
+    auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
+    const struct {
+        const char* name;
+        float x, z;
+        bool front;
+    } wheels[] = {{"WheelFL", -kWheelTrack, entry.frontAxle, true},
+                  {"WheelFR", kWheelTrack, entry.frontAxle, true},
+                  {"WheelBL", -kWheelTrack, entry.rearAxle, false},
+                  {"WheelBR", kWheelTrack, entry.rearAxle, false}};
+    for (const auto& w : wheels) {
+        GameObject* wheel = GameObject::Create(w.name, t);
+        wheel->transform().SetLocalPosition({w.x, kWheelRadius, w.z});
+        GameObject* model = AddMesh(&wheel->transform(), "Model", tyre, rubber, {}, {0, 0, 90});
+        vehicle::WheelSetup setup;
+        setup.name = w.name;
+        setup.position = {w.x, kWheelRadius, w.z};
+        setup.radius = kWheelRadius;
+        setup.steer = w.front;
+        setup.drive = !w.front;
+        setup.handbrake = !w.front;
+        setup.wheel = wheel;
+        setup.model = model;
+        controller->wheels.push_back(setup);
+    }
+
+    engine::Animator* gate = BuildDoors(t, entry);
+    engine::Animator* wipe = BuildWipers(t, entry);
+    std::vector<float> rows;
+    std::vector<game::TotalSeats> seats = BuildSeats(t, entry, &rows);
+    if (showroom) return bus;
 
     auto* way = bus->AddComponent<game::BusWayPoint>();
     way->GateAnimator = gate;
     way->WipeAnimator = wipe;
-    way->totalSeat = BuildSeats(t);
+    way->totalSeat = std::move(seats);
     auto path = [&](const char* name, std::vector<Vector3> pts) {
         std::vector<Transform*> out;
         for (const Vector3& p : pts) out.push_back(AddPoint(t, name, p));
         return out;
     };
-    // Boarding: from the kerb to the door, up the step, into the aisle.
-    way->wayPointDoor_1 =
-        path("BoardA", {{2.6f, 1.0f, 4.6f}, {1.6f, 1.2f, 4.5f}, {0.6f, 1.75f, 4.4f}, {0.f, 1.75f, 3.4f}});
-    way->wayPointDoor_2 =
-        path("BoardB", {{2.6f, 1.0f, 4.2f}, {1.6f, 1.2f, 4.4f}, {0.5f, 1.75f, 4.5f}, {0.f, 1.75f, 3.6f}});
-    way->DropWayPointDoor_1 = path("Alight", {{0.3f, 1.75f, 4.4f}, {1.6f, 1.2f, 4.5f}, {2.8f, 1.0f, 4.6f}});
+    // Boarding: from the kerb to the front door, up the step, into the aisle.
+    const float d = DoorPositions(entry).front();
+    way->wayPointDoor_1 = path(
+        "BoardA", {{2.6f, 1.0f, d + 0.1f}, {1.6f, 1.2f, d}, {0.6f, 1.75f, d - 0.1f}, {0.f, 1.75f, d - 1.1f}});
+    way->wayPointDoor_2 = path(
+        "BoardB", {{2.6f, 1.0f, d - 0.3f}, {1.6f, 1.2f, d - 0.1f}, {0.5f, 1.75f, d}, {0.f, 1.75f, d - 0.9f}});
+    way->DropWayPointDoor_1 =
+        path("Alight", {{0.3f, 1.75f, d - 0.1f}, {1.6f, 1.2f, d}, {2.8f, 1.0f, d + 0.1f}});
 
     GameObject* mirror = GameObject::Create("RightMirrorCamera", t);
-    mirror->transform().SetLocalPosition({kBusWidth / 2 + 0.35f, 2.5f, kBusLength / 2 - 0.3f});
+    mirror->transform().SetLocalPosition({kBusWidth / 2 + 0.35f, 2.5f, entry.length / 2 - 0.3f});
     mirror->transform().SetLocalEulerAngles({5, 180, 0});
     auto* cam = mirror->AddComponent<engine::Camera>();
     cam->SetFieldOfView(40);
@@ -213,15 +313,35 @@ GameObject* BuildBus(const BusEntry& entry) {
     // Riders seen through the windows once the bus has left its first stand.
     GameObject* riders = GameObject::Create("Passenger", t);
     auto shirt = SharedMaterial("RiderShirt", {0.35f, 0.3f, 0.3f});
-    for (float z : {1.3f, -1.3f, -2.6f})
-        AddBox(&riders->transform(), "Rider", {0.35f, 0.6f, 0.3f}, shirt, {-0.85f, 2.1f, z});
+    for (size_t i = 1; i < rows.size(); i += 2)
+        AddBox(&riders->transform(), "Rider", {0.35f, 0.6f, 0.3f}, shirt, {-0.85f, 2.1f, rows[i]});
     riders->SetActive(false);
     way->Passenger = riders;
 
     bus->AddComponent<game::CarDistanceTracker>()->SetEnabled(false);
     return bus;
 }
+
+namespace {
+
+float Clamped(const nlohmann::json& b, const char* key, float fallback, float lo, float hi) {
+    const auto it = b.find(key);
+    const float v = it != b.end() && it->is_number() ? it->get<float>() : fallback;
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+int ClampedInt(const nlohmann::json& b, const char* key, int fallback, int lo, int hi) {
+    const auto it = b.find(key);
+    return it != b.end() && it->is_number_integer() ? std::clamp(it->get<int>(), lo, hi) : fallback;
+}
+std::string Str(const nlohmann::json& b, const char* key, const std::string& fallback) {
+    const auto it = b.find(key);
+    return it != b.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 }  // namespace
+
+std::string ShowroomTemplateName(const BusEntry& bus) {
+    return "Showroom" + bus.templateName;
+}
 
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     std::vector<BusEntry> buses;
@@ -231,32 +351,75 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
         for (const auto& b : doc["buses"]) {
             if (!b.is_object()) continue;
             BusEntry s;
-            s.name = b.value("name", std::string("Bus"));
+            s.name = Str(b, "name", "Bus");
             s.templateName = "Bus" + std::to_string(buses.size());
-            s.body = b.value("body", std::string("#E8B320"));
-            s.stripe = b.value("stripe", std::string("#2B4C7E"));
-            s.mass = std::clamp(b.value("mass", 12000.f), 4000.f, 30000.f);
-            s.torque = std::clamp(b.value("torque", 1200.f), 300.f, 4000.f);
-            s.maxSpeedKmh = std::clamp(b.value("maxSpeedKmh", 100.f), 30.f, 140.f);
-            s.cameraDistance = std::clamp(b.value("cameraDistance", 16.f), 6.f, 40.f);
-            s.cameraHeight = std::clamp(b.value("cameraHeight", 6.f), 2.f, 20.f);
+            s.body = Str(b, "body", "#E8B320");
+            s.stripe = Str(b, "stripe", "#2B4C7E");
+            s.style = Str(b, "style", "city") == "coach" ? "coach" : "city";
+            s.length = Clamped(b, "length", 12.f, 8.f, 15.f);
+            s.decks = ClampedInt(b, "decks", 1, 1, 2);
+            s.doors = ClampedInt(b, "doors", 1, 1, 3);
+            s.windowRows = ClampedInt(b, "windowRows", 1, 1, 2);
+            // The axles stay under the body, a wheel's width from either end.
+            s.frontAxle = Clamped(b, "frontAxle", s.length / 2 - 2.2f, 1.f, s.length / 2 - 1.f);
+            s.rearAxle = Clamped(b, "rearAxle", -s.length / 2 + 3.4f, -s.length / 2 + 1.f, -1.f);
+            s.mass = Clamped(b, "mass", 12000.f, 4000.f, 30000.f);
+            s.torque = Clamped(b, "torque", 1200.f, 300.f, 4000.f);
+            s.maxSpeedKmh = Clamped(b, "maxSpeedKmh", 100.f, 30.f, 140.f);
+            s.grip = Clamped(b, "grip", 0.85f, 0.4f, 1.2f);
+            s.brakes = Clamped(b, "brakes", 1.2f, 0.5f, 2.f);
+            s.comHeight = Clamped(b, "comHeight", 1.f, 0.6f, 2.f);
+            s.cameraDistance = Clamped(b, "cameraDistance", 16.f, 6.f, 40.f);
+            s.cameraHeight = Clamped(b, "cameraHeight", 6.f, 2.f, 20.f);
+            s.CarPrice = ClampedInt(b, "CarPrice", 0, 0, 100000000);
+            s.displayPrice = Str(b, "displayPrice", std::to_string(s.CarPrice));
+            s.rewardCount = ClampedInt(b, "rewardCount", 0, 0, 1000);
+            s.Speed = Clamped(b, "Speed", 0.f, 0.f, 500.f);
+            s.Handling = Clamped(b, "Handling", 0.f, 0.f, 100.f);
+            s.Break = Clamped(b, "Break", 0.f, 0.f, 100.f);
             buses.push_back(s);
         }
     }
     if (buses.empty()) {
         engine::Log::Error("cannot read the bus catalogue " + path + "; using one plain bus");
-        buses.push_back(BusEntry{"Bus", "Bus0", "#E8B320", "#2B4C7E"});
+        BusEntry plain;
+        plain.name = "Bus";
+        plain.templateName = "Bus0";
+        plain.body = "#E8B320";
+        plain.stripe = "#2B4C7E";
+        buses.push_back(plain);
     }
+    // The first bus is every player's from the start: it costs nothing.
+    buses.front().CarPrice = 0;
+    buses.front().rewardCount = 0;
     return buses;
 }
 
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry); });
+        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry, false); });
+        engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true); });
         names.push_back(entry.templateName);
     }
     return names;
+}
+
+game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses) {
+    game::VehicleManager catalogue;
+    for (const BusEntry& b : buses) {
+        game::CarManagers car;
+        car.CarName = b.name;
+        car.Speed = b.Speed;
+        car.Handling = b.Handling;
+        car.Break = b.Break;
+        car.rewardCount = b.rewardCount;
+        car.displayPrice = b.displayPrice;
+        car.CarPrice = b.CarPrice;
+        car.CarObj = ShowroomTemplateName(b);
+        catalogue.carManager.push_back(car);
+    }
+    return catalogue;
 }
 
 }  // namespace content

@@ -1,28 +1,60 @@
-// The bus templates ("Bus0", "Bus1", ...) from assets/vehicles.json: a low-poly bus with the
-// driving package's controller, its door and wiper animations, seats, boarding and alighting
-// paths, the right-mirror camera, the four wheel-corner colliders and the route components.
+// The bus catalogue from assets/vehicles.json and the templates built from it: for the route,
+// "Bus0", "Bus1", ... (a low-poly bus with the driving package's controller, its door and wiper
+// animations, seats, boarding and alighting paths, the right-mirror camera, the four
+// wheel-corner colliders and the route components); for the garage's stand, "ShowroomBus0", ...
+// (the same bus without the route components, its engine off). One list, one order: a bus's
+// position is its vehicle index for both and for the garage's catalogue.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "game/garage/VehicleManager.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace content {
 
 struct BusEntry {
     std::string name, templateName;
     std::string body, stripe;  // "#RRGGBB"
+    // Shape: "city" (upright front, low floor) or "coach" (raked screen, luggage bays).
+    std::string style = "city";
+    float length = 12;
+    int decks = 1;       // 2: a double-decker
+    int doors = 1;       // 1 front; 2 adds a middle door; 3 adds one behind the rear axle
+    int windowRows = 1;  // on a single deck, 2 adds a row of roof-line lights
+    float frontAxle = 3.8f, rearAxle = -2.6f;  // axle positions from the centre, metres
+    // Driving.
     float mass = 12000, torque = 1200, maxSpeedKmh = 100;
+    float grip = 0.85f;      // tyre friction before a slide
+    float brakes = 1.2f;     // brake force as a multiple of weight x grip
+    float comHeight = 1.0f;  // centre of mass above the road
     float cameraDistance = 16, cameraHeight = 6;
+    // Garage.
+    int CarPrice = 0;
+    std::string displayPrice;
+    int rewardCount = 0;
+    float Speed = 0, Handling = 0, Break = 0;  // measured: see BusTrials
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
-// Registers one template per bus; returns the template names in catalogue order.
+// Registers the route and showroom templates of every bus; returns the route templates' names
+// in catalogue order.
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
+// Builds one bus (inside the caller's build batch): the route's, or the showroom's.
+engine::GameObject* BuildBus(const BusEntry& bus, bool showroom);
+// The garage's catalogue of the same buses, each entry's CarObj its showroom template.
+game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses);
+// The showroom template's name of a bus.
+std::string ShowroomTemplateName(const BusEntry& bus);
 
-// Bus geometry shared with the scene and tests.
-constexpr float kBusLength = 12.f;
+// Geometry every bus shares.
 constexpr float kBusWidth = 2.5f;
-constexpr float kFrontAxle = 3.8f, kRearAxle = -2.6f, kWheelTrack = 1.05f, kWheelRadius = 0.5f;
+constexpr float kWheelTrack = 1.05f, kWheelRadius = 0.5f;
+constexpr float kFloorHeight = 1.0f;
 
 }  // namespace content

@@ -170,6 +170,10 @@ void WriteInt(std::string_view prefix, int vid, int v) {
 }
 }  // namespace
 
+bool PrefManager::HasPlayerSelectedCar() {
+    return PlayerPrefs::HasKey("PlayerSelectedCar");
+}
+
 std::string PrefManager::VehicleKey(std::string_view prefix, int vid) {
     std::string key(prefix);
     key += std::to_string(vid);

@@ -41,6 +41,8 @@ public:
     static void SetPlayerPremiumMoney(int value);
     static int PlayerSelectedCar();
     static void SetPlayerSelectedCar(int value);
+    // Whether a selection was ever stored (the garage stores 0 at its first start).
+    static bool HasPlayerSelectedCar();
 
     // Per-vehicle records: the key is the prefix followed by the id in decimal.
     // Marks the bus bought or unlocked (always stores 1; nothing locks a bus again).

@@ -446,12 +446,21 @@ void VehicleController::SetRearCambers(float degrees) {
         if (wheels[i].position.z <= 0) impl_->state[i].camber = std::clamp(degrees, -30.f, 30.f);
 }
 
+void VehicleController::ApplyUpgrades(const UpgradeLevels& levels) {
+    if (!authored_) authored_ = std::make_unique<VehicleTuning>(tuning);
+    upgrades_ = levels;
+    tuning = Upgraded(*authored_, levels);
+    // Springs and tyres live in the Bullet vehicle: rebuild it on the next step.
+    DropVehicle();
+}
+
 void VehicleController::SetAllSuspensionsTargetPos(float target) {
     if (std::isnan(target)) return;
     suspensionTarget_ = std::clamp(target, 0.f, 1.f);
     if (!impl_->vehicle) return;
     // 0.5 is the authored ride height; the range spans half the travel either way.
-    const float rest = tuning.suspensionRestLength + (0.5f - suspensionTarget_) * tuning.suspensionTravel;
+    const float rest = tuning.suspensionRestLength + (0.5f - suspensionTarget_) * tuning.suspensionTravel -
+                       tuning.rideLowering;
     for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i)
         impl_->vehicle->getWheelInfo(i).m_suspensionRestLength1 = std::max(0.05f, rest);
     if (impl_->chassis) impl_->chassis->activate(true);

@@ -18,6 +18,7 @@
 #include "vehicle/DriveInput.h"
 #include "vehicle/Gearbox.h"
 #include "vehicle/IndicatorLights.h"
+#include "vehicle/VehicleUpgrades.h"
 
 namespace engine {
 class GameObject;
@@ -44,11 +45,12 @@ struct VehicleTuning {
     float gripPeak = 0.85f;        // tyre friction before it slides
     float gripSlide = 0.6f;        // of a locked or spinning tyre
     float rollingResistance = 0.012f;
-    float dragArea = 5.2f;           // drag coefficient x frontal area, m^2
-    float maxSteerAngle = 40;        // degrees, at walking pace
-    float highSpeedSteerAngle = 12;  // degrees, at the governed speed
-    float steerRate = 90;            // degrees per second at the wheels
-    float suspensionRestLength = 0.35f;
+    float dragArea = 5.2f;               // drag coefficient x frontal area, m^2
+    float maxSteerAngle = 40;            // degrees, at walking pace
+    float highSpeedSteerAngle = 12;      // degrees, at the governed speed
+    float steerRate = 90;                // degrees per second at the wheels
+    float suspensionRestLength = 0.35f;  // the authored ride height comes from this
+    float rideLowering = 0;              // springs this much shorter than authored (upgrades)
     float suspensionTravel = 0.25f;
     float suspensionStiffness = 30;  // per unit of mass, as Bullet takes it
     float suspensionDampingRelax = 4.5f;
@@ -130,6 +132,11 @@ public:
     void SetAllSuspensionsTargetPos(float target);
     float suspensionTarget() const { return suspensionTarget_; }
 
+    // The garage's upgrade levels on top of the authored tuning (set when the bus is spawned;
+    // a later call replaces the earlier levels rather than adding to them).
+    void ApplyUpgrades(const UpgradeLevels& levels);
+    const UpgradeLevels& upgrades() const { return upgrades_; }
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -156,6 +163,8 @@ private:
     bool engineRunning_ = false;
     bool registered_ = false;
     float suspensionTarget_ = 0.5f;
+    UpgradeLevels upgrades_;
+    std::unique_ptr<VehicleTuning> authored_;  // the tuning before the first upgrade
     engine::SequenceHandle startCall_{};
 };
 

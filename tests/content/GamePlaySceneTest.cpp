@@ -2,6 +2,7 @@
 // level, the spawned bus carries what route play expects, and the result panel's controls work.
 #include <gtest/gtest.h>
 
+#include "content/BusBuilder.h"
 #include "content/Content.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -263,5 +264,31 @@ TEST(GamePlaySceneAutopilot, AStoredRouteOutsideTheTableIsDrivenAsTheRoutePlayed
         const engine::Vector3 start = autopilot->drivingLine.front();
         EXPECT_LT(glm::length(start - gm->PlayerCar->transform().position()), 30.f);
     }
+    engine::PlayerPrefs::Close();
+}
+
+TEST(GamePlaySceneUpgrades, TheSpawnedBusDrivesWithItsOwnStoredUpgrades) {
+    engine::PlayerPrefs::OpenInMemory();
+    game::PrefManager::SetPlayerSelectedCar(3);
+    game::PrefManager::SetEnginUpgradeValue(3, 4);
+    game::PrefManager::SetTyreUpgradeValue(3, 10);
+    game::PrefManager::SetSuspensionUpgradeValue(0, 7);  // another bus's levels stay its own
+    engine::Runtime runtime;
+    runtime.AddSystem<engine::PhysicsWorld>();
+    content::RegisterAll();
+    runtime.LoadSceneNow("GamePlay");
+    runtime.Frame(1.f / 60.f);
+    game::GameManager* gm = game::GameManager::Instance.Get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->PlayerCar.Get(), nullptr);
+    EXPECT_EQ(gm->PlayerCar->name(), "Bus3");
+    auto* v = gm->PlayerCar->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v->upgrades().engine, 4);
+    EXPECT_FLOAT_EQ(v->upgrades().tyre, 10);
+    EXPECT_FLOAT_EQ(v->upgrades().suspension, 0);
+    const auto buses = content::LoadBusCatalogue(std::string(COACHWAY_ASSET_DIR) + "/vehicles.json");
+    EXPECT_FLOAT_EQ(v->tuning.maxEngineTorque, buses[3].torque * (1 + 4 * vehicle::kTorquePerLevel));
+    EXPECT_FLOAT_EQ(v->tuning.gripPeak, buses[3].grip * (1 + 10 * vehicle::kGripPerLevel));
     engine::PlayerPrefs::Close();
 }

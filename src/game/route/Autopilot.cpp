@@ -1,5 +1,7 @@
 #include "game/route/Autopilot.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/route/CharacterSpawner.h"
@@ -21,6 +23,15 @@ void Autopilot::FixedUpdate() {
     if (!gm || !bus) return;
     vehicle::DriveInput hold;
     hold.brake = 1;
+    if (measured_ != bus) {
+        measured_ = bus;
+        float front = 0, rear = 0;
+        for (const vehicle::WheelSetup& w : bus->wheels) {
+            front = std::max(front, w.position.z);
+            rear = std::min(rear, w.position.z);
+        }
+        if (front - rear > 1.f) driver_.SetWheelBase(front - rear);
+    }
 
     if (gm->isLevelComplete) {
         bus->SetInput(hold);

@@ -10,6 +10,10 @@
 #include "engine/core/Math.h"
 #include "game/route/AutopilotDriver.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace game {
 
 class Autopilot : public engine::Component {
@@ -22,6 +26,7 @@ public:
 
 private:
     AutopilotDriver driver_;
+    const vehicle::VehicleController* measured_ = nullptr;  // the bus whose wheel base the driver knows
     bool pressedContinue_ = false;
 };
 

@@ -31,6 +31,8 @@ public:
     AutopilotDriver() : AutopilotDriver(Settings{}) {}
     explicit AutopilotDriver(Settings settings) : settings_(settings) {}
 
+    // The bus's front-to-rear axle distance, which the steering's geometry depends on.
+    void SetWheelBase(float metres) { settings_.wheelBase = metres; }
     // The lane's centre line in driving order.
     void SetLine(std::vector<engine::Vector3> line);
     // Where the bus's centre should come to rest next; none to drive on at cruising speed.

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/garage/UpgradeLevels.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/route/CharacterSpawner.h"
@@ -110,6 +111,7 @@ void GameManager::SpawnVehicle() {
     engine::GameObject* bus = engine::GameObject::Instantiate(Vehicle[static_cast<size_t>(car)], pos, rot);
     PlayerCar = bus;
     if (bus) {
+        ApplyVehicleUpgrades(bus, StoredUpgradeLevels(car));
         bus->SetActive(true);
         if (auto* tracker = bus->GetComponent<CarDistanceTracker>()) tracker->SetEnabled(true);
     }

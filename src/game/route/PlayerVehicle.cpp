@@ -15,6 +15,10 @@ float PlayerVehicleSpeed() {
     return v ? v->speed() : 0.f;
 }
 
+void ApplyVehicleUpgrades(engine::GameObject* bus, const vehicle::UpgradeLevels& levels) {
+    if (auto* v = bus ? bus->GetComponent<vehicle::VehicleController>() : nullptr) v->ApplyUpgrades(levels);
+}
+
 void SetVehicleEngineRunning(engine::GameObject* bus, bool running) {
     auto* v = bus ? bus->GetComponent<vehicle::VehicleController>() : nullptr;
     if (!v) return;

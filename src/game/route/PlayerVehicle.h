@@ -6,6 +6,7 @@ namespace engine {
 class GameObject;
 }
 namespace vehicle {
+struct UpgradeLevels;
 class PedalButton;
 enum class CameraMode;
 }  // namespace vehicle
@@ -14,6 +15,8 @@ namespace game {
 
 // Current speed of the active player vehicle in its speed unit; 0 when none is active.
 float PlayerVehicleSpeed();
+// The garage's upgrade levels applied to the driving package of a freshly spawned `bus`.
+void ApplyVehicleUpgrades(engine::GameObject* bus, const vehicle::UpgradeLevels& levels);
 // The engine-running flag of the vehicle controller on `bus`.
 void SetVehicleEngineRunning(engine::GameObject* bus, bool running);
 // Holds (or releases) the on-screen brake as if pressed.

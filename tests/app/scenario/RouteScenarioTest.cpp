@@ -1,8 +1,11 @@
-// Whole routes, headless: the autopilot drives every route with every bus, through the
-// menu's stored choices, and the wallet grows by exactly that route's cash.
+// Whole routes, headless: the autopilot drives every route with every bus (a sample of them
+// under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
+// that route's cash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +28,28 @@ RouteFacts Facts(int route) {
     f.stands = static_cast<int>(r["stands"].size());
     for (const auto& s : r["stands"]) f.riders += s.value("passengers", 0);
     return f;
+}
+
+size_t CountOf(const char* file, const char* list) {
+    std::ifstream in(std::string(COACHWAY_ASSET_DIR) + "/" + file);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_object() && doc.contains(list) ? doc[list].size() : 0;
+}
+
+// Every route with every bus. A whole route takes up to a minute under the sanitizers, so there
+// a diagonal sample runs instead: route r with bus r mod the bus count, which drives every
+// route once and every bus at least once. Optimised builds run the whole table.
+std::vector<std::tuple<int, int>> Runs() {
+    const int routes = static_cast<int>(CountOf("routes.json", "routes"));
+    const int buses = static_cast<int>(CountOf("vehicles.json", "buses"));
+    std::vector<std::tuple<int, int>> runs;
+#if defined(__SANITIZE_ADDRESS__)
+    for (int r = 0; r < std::max(routes, buses); ++r) runs.emplace_back(r % routes, r % buses);
+#else
+    for (int r = 0; r < routes; ++r)
+        for (int b = 0; b < buses; ++b) runs.emplace_back(r, b);
+#endif
+    return runs;
 }
 
 class RouteScenario : public ::testing::TestWithParam<std::tuple<int, int>> {};
@@ -54,8 +79,7 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
     EXPECT_EQ(r["scene"], "Garage");  // the menu load had begun when the run ended
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario,
-                         ::testing::Combine(::testing::Range(0, 9), ::testing::Range(0, 3)),
+INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario, ::testing::ValuesIn(Runs()),
                          [](const auto& info) {
                              return "Route" + std::to_string(std::get<0>(info.param)) + "Bus" +
                                     std::to_string(std::get<1>(info.param));
