@@ -13,6 +13,7 @@ struct BusEntry {
     std::string body, stripe;  // "#RRGGBB"
     float mass = 12000, torque = 1200, maxSpeedKmh = 100;
     float cameraDistance = 16, cameraHeight = 6;
+    bool switchInterior = true;  // whether the cab shows the driver's hands and side camera
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
