@@ -8,15 +8,21 @@
 
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/PrefManager.h"
+#include "game/audio/AirBrakeSound.h"
+#include "game/audio/AudioClipBank.h"
+#include "game/audio/EngineSound.h"
 #include "game/audio/WiperSound.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
+#include "game/settings/EngineSoundCameraLink.h"
+#include "game/settings/Vibration.h"
 #include "vehicle/VehicleController.h"
 
 namespace content {
@@ -215,6 +221,57 @@ engine::Animator* BuildWipers(Transform* t, const BusEntry& entry) {
     return wipe;
 }
 
+// The driver at the wheel, the hands seen from the cab, the cab's side-view camera, and the
+// engine sounds that follow the driving camera.
+void BuildCab(Transform* t, const BusEntry& entry) {
+    auto uniform = SharedMaterial("DriverUniform", {0.15f, 0.22f, 0.4f});
+    auto skin = SharedMaterial("DriverSkin", {0.85f, 0.65f, 0.5f});
+    GameObject* driver = GameObject::Create("Driver", t);
+    driver->transform().SetLocalPosition({-0.7f, 0, entry.length / 2 - 1.1f});
+    AddBox(&driver->transform(), "Torso", {0.5f, 0.65f, 0.3f}, uniform, {0, 1.85f, 0});
+    AddBox(&driver->transform(), "Head", {0.26f, 0.3f, 0.26f}, skin, {0, 2.35f, 0});
+    GameObject* hands = GameObject::Create("DriverHands", t);
+    hands->transform().SetLocalPosition({-0.7f, 2.1f, entry.length / 2 - 0.6f});
+    for (float x : {-0.22f, 0.22f}) {
+        AddBox(&hands->transform(), "Hand", {0.09f, 0.08f, 0.14f}, skin, {x, 0, 0});
+        AddBox(&hands->transform(), "Sleeve", {0.11f, 0.1f, 0.3f}, uniform, {x * 1.3f, -0.05f, -0.2f});
+    }
+    hands->SetActive(false);
+    GameObject* sideCamera =
+        AddBox(t, "SideViewCamera", {0.16f, 0.12f, 0.18f}, SharedMaterial("CabCamera", {0.1f, 0.1f, 0.1f}),
+               {0.3f, 2.85f, entry.length / 2 - 0.3f});
+    AddBox(&sideCamera->transform(), "Lens", {0.07f, 0.07f, 0.03f},
+           SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.1f});
+    sideCamera->SetActive(false);
+
+    GameObject* holder = GameObject::Create("EngineSounds", t);
+    holder->transform().SetLocalPosition({0, 1.2f, entry.length / 2 - 1.f});
+    auto sound = [&](const char* name, const char* clip, float idle, bool active) {
+        GameObject* o = GameObject::Create(name, &holder->transform());
+        o->AddComponent<engine::AudioSource>();
+        auto* engineSound = o->AddComponent<game::EngineSound>();
+        engineSound->clip = game::AudioClipBank::Get(clip);
+        engineSound->idleVolume = idle;
+        o->SetActive(active);
+        return o;
+    };
+    auto* link = holder->AddComponent<game::EngineSoundCameraLink>();
+    link->cameraName = "VehicleCamera";
+    link->exteriorSounds = sound("ExteriorSound", "Engine Exterior", 0.35f, true);
+    link->interiorSounds = sound("InteriorSound", "Engine Interior", 0.3f, false);
+    link->TPSDistance = entry.cameraDistance;
+    link->TPSHeight = entry.cameraHeight;
+    link->isSwitchInterior = entry.switchInterior;
+    link->TPerson = driver;
+    link->FPerson = hands;
+    link->innerCamera = sideCamera;
+
+    GameObject* brakes = GameObject::Create("AirBrakes", t);
+    brakes->transform().SetLocalPosition({0, 0.6f, 0});
+    brakes->AddComponent<engine::AudioSource>();
+    brakes->AddComponent<game::AirBrakeSound>()->clip = game::AudioClipBank::Get("Air Brake");
+}
+
 }  // namespace
 
 GameObject* BuildBus(const BusEntry& entry, bool showroom) {
@@ -318,6 +375,9 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
     riders->SetActive(false);
     way->Passenger = riders;
 
+    BuildCab(t, entry);
+
+    bus->AddComponent<game::KerbRumble>();
     bus->AddComponent<game::CarDistanceTracker>()->SetEnabled(false);
     return bus;
 }
@@ -377,6 +437,8 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
             s.Speed = Clamped(b, "Speed", 0.f, 0.f, 500.f);
             s.Handling = Clamped(b, "Handling", 0.f, 0.f, 100.f);
             s.Break = Clamped(b, "Break", 0.f, 0.f, 100.f);
+            if (auto it = b.find("switchInterior"); it != b.end() && it->is_boolean())
+                s.switchInterior = it->get<bool>();
             buses.push_back(s);
         }
     }

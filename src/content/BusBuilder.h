@@ -38,6 +38,7 @@ struct BusEntry {
     std::string displayPrice;
     int rewardCount = 0;
     float Speed = 0, Handling = 0, Break = 0;  // measured: see BusTrials
+    bool switchInterior = true;  // whether the cab shows the driver's hands and side camera
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.

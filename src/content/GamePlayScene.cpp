@@ -4,9 +4,11 @@
 
 #include "content/BusBuilder.h"
 #include "content/Hud.h"
+#include "content/ManualGearControl.h"
 #include "content/PassengerBuilder.h"
 #include "content/RouteBuilder.h"
 #include "content/SceneKit.h"
+#include "content/SettingsScreen.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -25,6 +27,7 @@
 #include "game/route/RainFall.h"
 #include "game/route/UIManager.h"
 #include "vehicle/DrivingCamera.h"
+#include "vehicle/SteeringWheelControl.h"
 
 namespace content {
 
@@ -157,6 +160,17 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     reg->GradualGasBtn = hud.Find("GradualGasPedal");
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
+    reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
+    if (GameObject* lever = BuildManualGear(kAssets + "/ui/manual_gear.json",
+                                            hud.controlsRoot ? &hud.controlsRoot->transform() : nullptr))
+        reg->ManualGear = lever;
+
+    // The settings screen in the pause overlay's window; it applies the stored settings at the start.
+    if (GameObject* window = hud.Find("SettingWindow")) {
+        if (GameObject* hint = hud.Find("SettingHint")) hint->SetActive(false);
+        BuildSettingsScreen(kAssets + "/ui/settings.json", &window->transform(), GameObject::Create("SettingManager"),
+                            {.isGamePlay = true});
+    }
 }
 
 }  // namespace content

@@ -108,7 +108,8 @@ float VehicleController::camber(int w) const {
 
 void VehicleController::Start() {
     gearbox_.SetShiftDelay(tuning.shiftDelay);
-    if (!VehicleSettings::Instance().useAutomaticGear) gearbox_.SetMode(GearboxMode::Manual);
+    automaticSwitch_ = VehicleSettings::Instance().useAutomaticGear;
+    if (!automaticSwitch_) gearbox_.SetMode(GearboxMode::Manual);
     if (isPlayerVehicle && !registered_) {
         registered_ = true;
         PlayerVehicles::Register(*this);
@@ -186,6 +187,12 @@ bool VehicleController::EnsureVehicle() {
 }
 
 void VehicleController::FixedUpdate() {
+    // The gearbox follows the settings' automatic switch when it is thrown (the settings screen
+    // may start after this bus); in between, a gear control may choose its own mode.
+    if (const bool automatic = VehicleSettings::Instance().useAutomaticGear; automatic != automaticSwitch_) {
+        automaticSwitch_ = automatic;
+        gearbox_.SetMode(automatic ? GearboxMode::Automatic : GearboxMode::Manual);
+    }
     if (!EnsureVehicle()) return;
     Drive(engine::Time::fixedDeltaTime());
 }

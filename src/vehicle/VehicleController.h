@@ -95,6 +95,8 @@ public:
     float speed() const;
     float speedKmh() const { return speedKmh_; }
     float engineRpm() const { return rpm_; }
+    // The engine's throttle as it follows the pedal, 0..1.
+    float throttle() const { return throttle_; }
     bool engineRunning() const { return engineRunning_; }
     // Starts after the start delay (again after a kill).
     void StartEngine();
@@ -162,6 +164,7 @@ private:
     float steerAngle_ = 0;
     bool engineRunning_ = false;
     bool registered_ = false;
+    bool automaticSwitch_ = true;  // the settings' automatic-gearbox switch as last applied
     float suspensionTarget_ = 0.5f;
     UpgradeLevels upgrades_;
     std::unique_ptr<VehicleTuning> authored_;  // the tuning before the first upgrade

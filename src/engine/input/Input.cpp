@@ -109,6 +109,9 @@ Vector3 Input::acceleration() {
 bool Input::accelerometerAvailable() {
     return InputSystem::Current() && InputSystem::Current()->hasAccelerometer();
 }
+void Input::Rumble(float low, float high, float seconds) {
+    if (InputSystem* s = InputSystem::Current()) s->Rumble(low, high, seconds);
+}
 std::string Input::inputString() {
     return InputSystem::Current() ? InputSystem::Current()->text() : std::string();
 }

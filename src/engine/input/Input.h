@@ -49,6 +49,8 @@ public:
     // left gamepad stick tilting a virtual device lying flat (0, 0, -1 at rest).
     static Vector3 acceleration();
     static bool accelerometerAvailable();
+    // Shakes the connected gamepads (motor strengths 0..1) for `seconds`; nothing without any.
+    static void Rumble(float low, float high, float seconds);
 
     // Text typed this frame (UTF-8), for text input fields.
     static std::string inputString();

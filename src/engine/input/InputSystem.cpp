@@ -148,6 +148,16 @@ InputSystem::~InputSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
+void InputSystem::Rumble(float low, float high, float seconds) {
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; };
+    lastRumble_ = {unit(low), unit(high), std::isfinite(seconds) ? std::clamp(seconds, 0.f, 5.f) : 0.f};
+    ++rumbleCount_;
+    const auto strength = [](float v) { return static_cast<Uint16>(v * 0xFFFF); };
+    for (void* c : controllers_)
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), strength(lastRumble_.low),
+                                 strength(lastRumble_.high), static_cast<Uint32>(lastRumble_.seconds * 1000));
+}
+
 void InputSystem::OpenSdlDevices() {
     sdlDevicesOpened_ = true;
     // Accelerometers exist on phones and tablets; desktops fall back to a gamepad stick.

@@ -51,6 +51,15 @@ public:
 
     void BeginFrame() override;
 
+    // Shakes every connected gamepad: low- and high-frequency motor strength (0..1) for a time.
+    // The last request is kept, so a run without a gamepad can still tell what was asked.
+    struct RumbleRequest {
+        float low = 0, high = 0, seconds = 0;
+    };
+    void Rumble(float low, float high, float seconds);
+    const RumbleRequest& lastRumble() const { return lastRumble_; }
+    uint64_t rumbleCount() const { return rumbleCount_; }
+
     // Frame state, read through Input.
     const std::vector<Touch>& touches() const { return touches_; }
     bool key(KeyCode k) const { return Flag(keys_, static_cast<int>(k)).held; }
@@ -129,6 +138,8 @@ private:
     bool sdlDevicesOpened_ = false;
     std::vector<void*> controllers_;
     std::vector<void*> sensors_;
+    RumbleRequest lastRumble_;
+    uint64_t rumbleCount_ = 0;
 };
 
 }  // namespace engine

@@ -309,6 +309,47 @@ AudioClipPtr Horn() {
     return s.Build("Horn", 0.8f);
 }
 
+// The diesel engine at idle: a 45 Hz firing note with its harmonics, a clatter of one noise
+// burst per firing and a low rumble. Players change its pitch with engine speed, so one idle
+// loop serves every speed; whole cycles fit the one-second loop.
+void EngineBody(ClipSynth& s, float clatter) {
+    auto firing = T(0, 1.f, 45, 0.4f, Wave::Saw, {0.f, 0.f, 1.f, 0.f});
+    firing.harmonics = 30;
+    s.AddTone(firing);
+    auto thump = T(0, 1.f, 90, 0.2f, Wave::Square, {0.f, 0.f, 1.f, 0.f});
+    thump.harmonics = 9;
+    s.AddTone(thump);
+    for (int i = 0; i < 45; ++i)
+        s.AddNoise(N(i / 45.f, 0.012f, clatter, Filter::BandPass, 1800, {0.001f, 0.01f, 0.f, 0.001f}));
+    s.AddNoise(N(0, 1.f, 0.2f, Filter::LowPass, 220, {}));
+}
+// The engine heard outside the bus: bright, with the injector clatter.
+AudioClipPtr EngineExterior() {
+    ClipSynth s(1.f, true, 44100, 26);
+    EngineBody(s, 0.35f);
+    s.ApplyFilter(Filter::LowPass, 3000);
+    return s.Build("Engine Exterior", 0.8f);
+}
+// The engine heard from the driver's seat: the cab walls keep the highs out.
+AudioClipPtr EngineInterior() {
+    ClipSynth s(1.f, true, 44100, 27);
+    EngineBody(s, 0.12f);
+    s.ApplyFilter(Filter::LowPass, 450, 0.9f);
+    s.ApplyFilter(Filter::LowPass, 700);
+    return s.Build("Engine Interior", 0.8f);
+}
+// The air brakes releasing their pressure as the bus comes to rest: a sharp hiss that fades.
+AudioClipPtr AirBrake() {
+    ClipSynth s(1.1f, false, 44100, 28);
+    auto burst = N(0, 1.05f, 0.8f, Filter::HighPass, 3500, {0.004f, 0.35f, 0.35f, 0.6f});
+    s.AddNoise(burst);
+    auto body = N(0, 0.9f, 0.35f, Filter::BandPass, 1800, {0.004f, 0.3f, 0.2f, 0.5f});
+    body.cutoffEnd = 1200;
+    s.AddNoise(body);
+    s.AddTone(T(0, 0.06f, 140, 0.3f, Wave::Sine, {0.002f, 0.05f, 0.f, 0.01f}));
+    return s.Build("Air Brake", 0.75f);
+}
+
 const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>>& Recipes() {
     static const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>> recipes = {
         {"Button Click", ButtonClick},
@@ -322,10 +363,13 @@ const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>>& Recipe
         {"CheckPoint", CheckPoint},
         {"wiper", Wiper},
         {"StartGame", StartGame},
+        {"Air Brake", AirBrake},
         {"Menu Music", MenuMusic},
         {"Rain Outside", RainOutside},
         {"Rain Inside", RainInside},
         {"Horn", Horn},
+        {"Engine Exterior", EngineExterior},
+        {"Engine Interior", EngineInterior},
     };
     return recipes;
 }
@@ -360,7 +404,7 @@ std::vector<std::string> AudioClipBank::Names() {
 }
 
 std::vector<std::string> AudioClipBank::LoopNames() {
-    return {"Menu Music", "Rain Outside", "Rain Inside", "Horn"};
+    return {"Menu Music", "Rain Outside", "Rain Inside", "Horn", "Engine Exterior", "Engine Interior"};
 }
 
 }  // namespace game

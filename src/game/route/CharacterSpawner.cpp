@@ -2,9 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "game/audio/AirBrakeSound.h"
 #include "game/route/GameManager.h"
 #include "game/route/GlobalConstant.h"
 #include "game/route/ParkZone.h"
+#include "game/settings/Vibration.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/VehicleController.h"
 
 namespace game {
 
@@ -33,6 +37,10 @@ void CharacterSpawner::LateUpdate() {
 bool CharacterSpawner::OpenDoorIfParked() {
     if (!parkZone || isBusParked || !parkZone->CheckParker()) return false;
     isBusParked = true;
+    // The bus has come to rest at the stand: the air brakes let go and the driver feels it.
+    if (vehicle::VehicleController* v = vehicle::PlayerVehicles::Active())
+        if (auto* brakes = v->gameObject().GetComponentInChildren<AirBrakeSound>()) brakes->Hiss();
+    Vibration::Pulse(0.5f, 0.3f);
     if (GameManager* gm = GameManager::Instance.Get()) gm->OpenBusGate();
     return true;
 }

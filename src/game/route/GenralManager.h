@@ -8,7 +8,7 @@ namespace engine {
 class Camera;
 }
 namespace vehicle {
-class SteeringWheel;
+class SteeringWheelControl;
 }
 
 namespace game {
@@ -24,7 +24,7 @@ public:
     engine::GameObject* AutoGear = nullptr;
     engine::GameObject* ManualGear = nullptr;
     engine::GameObject* EnginKillArrow = nullptr;
-    vehicle::SteeringWheel* Steer = nullptr;
+    vehicle::SteeringWheelControl* Steer = nullptr;  // the on-screen steering wheel
 
     void Awake() override { Instance = this; }
 };

@@ -1,0 +1,191 @@
+#include "content/SettingsScreen.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/settings/SettingManager.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+// A round radio mark: a ring, or a ring with a dot when chosen.
+std::shared_ptr<engine::Texture> RadioSprite(bool chosen) {
+    constexpr int kSize = 32;
+    auto t = std::make_shared<engine::Texture>(kSize, kSize);
+    auto& px = t->pixels();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - kSize / 2.f, dy = y + 0.5f - kSize / 2.f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const bool ring = r > 12.f && r < 15.5f;
+            const bool dot = chosen && r < 8.f;
+            uint8_t* p = &px[static_cast<size_t>(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            if (dot) p[2] = 40;  // a warm yellow dot inside the white ring
+            p[3] = ring || dot ? 255 : 0;
+        }
+    t->MarkChanged();
+    return t;
+}
+
+// Keeps the screen's own sprites alive as long as its widgets.
+class ScreenSprites : public engine::Component {
+public:
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+};
+
+struct Binder {
+    GameObject* root;
+    Ref<game::SettingManager> manager;
+
+    GameObject* Find(const std::string& name) const {
+        engine::Transform* t = root->transform().FindDeep(name);
+        if (!t) engine::Log::Error("settings layout has no " + name);
+        return t ? &t->gameObject() : nullptr;
+    }
+    template <typename T>
+    Ref<T> Get(const std::string& name) const {
+        GameObject* o = Find(name);
+        return Ref<T>(o ? o->GetComponent<T>() : nullptr);
+    }
+    Ref<GameObject> Obj(const std::string& name) const { return Ref<GameObject>(Find(name)); }
+
+    // An option row: buttons prefix0.. with outlines prefix0Outline..; a click calls op(i).
+    game::ObjectRow Row(const std::string& prefix, int count, void (game::SettingManager::*op)(int)) const {
+        game::ObjectRow outlines;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = prefix + std::to_string(i);
+            outlines.push_back(Obj(name + "Outline"));
+            OnClick(name, [m = manager, op, i] {
+                if (game::SettingManager* s = m.Get()) (s->*op)(i);
+            });
+        }
+        return outlines;
+    }
+    void OnClick(const std::string& name, std::function<void()> fn) const {
+        if (auto b = Get<engine::Button>(name)) b->onClick.AddListener(std::move(fn));
+    }
+    void OnClick(const std::string& name, void (game::SettingManager::*op)()) const {
+        OnClick(name, [m = manager, op] {
+            if (game::SettingManager* s = m.Get()) (s->*op)();
+        });
+    }
+    Ref<engine::Slider> Slider(const std::string& name, void (game::SettingManager::*op)(float)) const {
+        auto slider = Get<engine::Slider>(name);
+        if (slider)
+            slider->onValueChanged.AddListener([m = manager, op](float v) {
+                if (game::SettingManager* s = m.Get()) (s->*op)(v);
+            });
+        return slider;
+    }
+};
+}  // namespace
+
+game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window, GameObject* holder,
+                                          const SettingsScreenPlace& place) {
+    std::ifstream in(path);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!holder || doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
+        engine::Log::Error("cannot build the settings screen from " + path);
+        return nullptr;
+    }
+    const std::shared_ptr<engine::Texture> radioOff = RadioSprite(false);
+    const std::shared_ptr<engine::Texture> radioOn = RadioSprite(true);
+    engine::UiLayout::Options options;
+    options.sprites = [&](const std::string& name) -> engine::Texture* {
+        if (name == "radioOff") return radioOff.get();
+        if (name == "radioOn") return radioOn.get();
+        return nullptr;
+    };
+    GameObject* root = engine::UiLayout::Build(doc["root"], window, options);
+    if (!root) return nullptr;
+    root->AddComponent<ScreenSprites>()->textures = {radioOff, radioOn};
+
+    auto* manager = holder->AddComponent<game::SettingManager>();
+    manager->isMenu = place.isMenu;
+    manager->isGamePlay = place.isGamePlay;
+    manager->isRaceTrack = place.isRaceTrack;
+    using M = game::SettingManager;
+    const Binder b{root, Ref<M>(manager)};
+
+    const char* tabNames[] = {"Controls", "Graphics", "GamePlay", "Audio"};
+    const char* bodies[] = {"ControlBody", "GraphicBody", "GamePlayBody", "AudioBody"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string tab = "Tab" + std::to_string(i);
+        manager->Header.push_back(
+            {tabNames[i], b.Get<engine::Text>(tab + "Caption"), b.Obj(tab + "Line"), b.Obj(bodies[i])});
+        b.OnClick(tab, [m = b.manager, i] {
+            if (M* s = m.Get()) s->HeaderSelect(i);
+        });
+    }
+
+    game::ControlSetting& c = manager->controllSettings;
+    c.ControllOutLine = b.Row("Steer", 4, &M::CarControll);
+    c.gasPedalOutLine = b.Row("Gas", 2, &M::GasPedal);
+    c.gearOutLine = b.Row("Gear", 2, &M::GearType);
+    c.vibrationOutLine = b.Row("Vibration", 2, &M::TuchVibration);
+    c.abs = b.Obj("AbsMark");
+    c.esp = b.Obj("EspMark");
+    c.tcs = b.Obj("TcsMark");
+    c.steeringHealper = b.Obj("SteeringHelperMark");
+    b.OnClick("AbsBtn", &M::ABS);
+    b.OnClick("EspBtn", &M::ESP);
+    b.OnClick("TcsBtn", &M::TCS);
+    b.OnClick("SteeringHelperBtn", &M::SteeringHelper);
+    c.steeringSensitivirtText = b.Get<engine::Text>("SteerSensText");
+    c.steeringSensitivirtSlider = b.Slider("SteerSensSlider", &M::SteeringSensitivity);
+    c.buttonSensitivirtText = b.Get<engine::Text>("ButtonSensText");
+    c.buttonSensitivirtSlider = b.Slider("ButtonSensSlider", &M::ButtonSensitivity);
+    c.gyroSensitivirtText = b.Get<engine::Text>("GyroSensText");
+    c.gyroSensitivirtSlider = b.Slider("GyroSensSlider", &M::GyroSensitivity);
+    c.trafficDensitySlider = b.Get<engine::Slider>("TrafficDensitySlider");
+
+    game::GraphicSetting& g = manager->GraphicSettings;
+    g.uncheckSprite = radioOff.get();
+    g.radioSprite = radioOn.get();
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Quality" + std::to_string(i);
+        g.qualityLevel.push_back(b.Get<engine::Image>(name + "Radio"));
+        b.OnClick(name, [m = b.manager, i] {
+            if (M* s = m.Get()) s->GameQuality(i);
+        });
+    }
+    g.shadowOutLine = b.Row("Shadow", 2, &M::Shadow);
+    g.fpsOutLine = b.Row("Fps", 2, &M::FPS);
+    g.batteryWarning = b.Obj("BatteryWarning");
+    g.shadowDistanceText = b.Get<engine::Text>("ShadowDistanceText");
+    g.shadowDistanceSlider = b.Slider("ShadowDistanceSlider", &M::ShadowDistance);
+    g.cameraFarText = b.Get<engine::Text>("CameraFarText");
+    g.cameraFarSlider = b.Slider("CameraFarSlider", &M::CameraFar);
+
+    game::GamePlaySetting& p = manager->gamePlaySettings;
+    p.SpeedUnit = b.Row("SpeedUnit", 2, &M::SpeedUnit);
+    p.sideCamera = b.Row("SideCamera", 2, &M::SideViewCamera);
+    p.driver = b.Row("Driver", 2, &M::Driver);
+    p.driverHand = b.Row("DriverHand", 2, &M::DriverHand);
+    manager->flagBorders = b.Row("Flag", 4, &M::FlagBroder);
+
+    game::MusicSetting& a = manager->musicSettings;
+    a.music = b.Row("Music", 2, &M::Music);
+    a.soundEffect = b.Row("SoundEffect", 2, &M::SoundEffect);
+    a.engineSoundEffect = b.Row("EngineSound", 2, &M::EnginSound);
+    a.musicVolumeText = b.Get<engine::Text>("MusicVolumeText");
+    a.musicVolumeSlider = b.Slider("MusicVolumeSlider", &M::MusicVolume);
+    return manager;
+}
+
+}  // namespace content

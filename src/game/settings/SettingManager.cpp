@@ -1,0 +1,455 @@
+#include "game/settings/SettingManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/route/GenralManager.h"
+#include "game/settings/SettingFormat.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/SteeringModes.h"
+#include "vehicle/SteeringWheelControl.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace game {
+
+namespace {
+using engine::GameObject;
+using engine::Ref;
+
+const engine::Color kTabGrey{0.5f, 0.5f, 0.5f, 1};
+
+void Show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.Get()) g->SetActive(on);
+}
+
+// `index` inside [0, size); the nearest end, with one error line, when it is not.
+int Nearest(int index, size_t size, const char* what) {
+    const int last = static_cast<int>(size) - 1;
+    if (index >= 0 && index <= last) return index;
+    const int near = std::clamp(index, 0, std::max(0, last));
+    engine::Log::Error(std::string("settings: stored ") + what + " " + std::to_string(index) +
+                       " is not an option; showing option " + std::to_string(near));
+    return near;
+}
+
+void SetLabel(const Ref<engine::Text>& text, std::string value) {
+    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
+}
+
+void SetSlider(const Ref<engine::Slider>& slider, float value) {
+    if (engine::Slider* s = slider.Get()) s->SetValue(value);
+}
+
+vehicle::VehicleSettings* PackageSettings() {
+    return vehicle::VehicleSettings::Exists() ? &vehicle::VehicleSettings::Instance() : nullptr;
+}
+}  // namespace
+
+const SettingManager::QualityPreset SettingManager::kQualityPresets[4] = {
+    {0, 20.f, 200.f, 0},
+    {0, 50.f, 300.f, 0},
+    {0, 80.f, 500.f, 0},
+    {1, 100.f, 1000.f, 1},
+};
+
+SettingManager::SettingManager() : decimalSeparator(SettingFormat::DeviceDecimalSeparator()) {}
+
+void SettingManager::ShowOption(const ObjectRow& row, int index, const char* what) {
+    for (const auto& o : row) Show(o, false);
+    if (row.empty()) return;
+    Show(row[static_cast<size_t>(Nearest(index, row.size(), what))], true);
+}
+
+float SettingManager::InsideSlider(float value, const Ref<engine::Slider>& slider, const char* what) {
+    float low = 0, high = 1e6f;
+    if (engine::Slider* s = slider.Get()) {
+        low = s->minValue();
+        high = s->maxValue();
+    }
+    if (std::isfinite(value) && value >= low && value <= high) return value;
+    const float near = std::isfinite(value) ? std::clamp(value, low, high) : low;
+    engine::Log::Error(std::string("settings: stored ") + what + " " + std::to_string(value) +
+                       " is outside its slider; using " + std::to_string(near));
+    return near;
+}
+
+// ---- Start and click -------------------------------------------------------------------
+
+void SettingManager::Start() {
+    HeaderSelect(0);
+    InitControll();
+    InitGraphic();
+    InitGamePlay();
+    InitMusic();
+    isLoad = true;
+}
+
+void SettingManager::Click() {
+    if (!isLoad) return;
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->AudioOneShot("Button Click");
+}
+
+// ---- Control section -------------------------------------------------------------------
+
+void SettingManager::InitControll() {
+    CarControll(PrefManager::SettingCarControll());
+    SteeringSensitivity(PrefManager::SettingSteeringSensitivity());
+    ButtonSensitivity(PrefManager::ButtongSteeringSensitivity());
+    GyroSensitivity(PrefManager::GyroSteeringSensitivity());
+    GasPedal(PrefManager::SettingCarAccelerateType());
+    GearType(PrefManager::SettingGear());
+    TuchVibration(PrefManager::SettingVibration());
+    // Only aids stored as 0 lose their mark; others keep the mark the screen was built with.
+    if (PrefManager::ABS() == 0) Show(controllSettings.abs, false);
+    if (PrefManager::ESP() == 0) Show(controllSettings.esp, false);
+    if (PrefManager::TCS() == 0) Show(controllSettings.tcs, false);
+    if (PrefManager::steeringHelper() == 0) Show(controllSettings.steeringHealper, false);
+    // The bus may not be the active player vehicle yet: the aids reach it a second later.
+    Invoke([this] { InitVehicleSettings(); }, 1.f);
+}
+
+void SettingManager::InitVehicleSettings() {
+    for (int t = 0; t < 4; ++t) UpdateVehicleSettings(isGamePlay, t);
+}
+
+void SettingManager::CarControll(int type) {
+    PrefManager::SetSettingCarControll(type);
+    ShowOption(controllSettings.ControllOutLine, type, "steering mode");
+    ManageSenstivityControll(type);
+    UpdateGameControll(isGamePlay);
+    Click();
+}
+
+void SettingManager::ManageSenstivityControll(int type) {
+    if (type < 0 || type > 2) return;
+    auto sliderObject = [](const Ref<engine::Slider>& s) {
+        return s ? Ref<GameObject>(&s->gameObject()) : Ref<GameObject>();
+    };
+    Show(sliderObject(controllSettings.steeringSensitivirtSlider), type == 0);
+    Show(sliderObject(controllSettings.buttonSensitivirtSlider), type == 1);
+    Show(sliderObject(controllSettings.gyroSensitivirtSlider), type == 2);
+}
+
+void SettingManager::UpdateGameControll(bool gamePlay) {
+    if (!gamePlay) return;
+    const auto mode = vehicle::SteeringModeForOption(PrefManager::SettingCarControll());
+    if (mode && PackageSettings()) PackageSettings()->mobileController = *mode;
+}
+
+void SettingManager::SteeringSensitivity(float value) {
+    value = InsideSlider(value, controllSettings.steeringSensitivirtSlider, "steering-wheel sensitivity");
+    PrefManager::SetSettingSteeringSensitivity(value);
+    SetLabel(controllSettings.steeringSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
+    SetSlider(controllSettings.steeringSensitivirtSlider, value);
+    UpdateSteeringSensitivity();
+}
+
+void SettingManager::ButtonSensitivity(float value) {
+    value = InsideSlider(value, controllSettings.buttonSensitivirtSlider, "button sensitivity");
+    PrefManager::SetButtongSteeringSensitivity(value);
+    SetLabel(controllSettings.buttonSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
+    SetSlider(controllSettings.buttonSensitivirtSlider, value);
+    UpdateButtonSensitivity(isGamePlay);
+}
+
+void SettingManager::GyroSensitivity(float value) {
+    value = InsideSlider(value, controllSettings.gyroSensitivirtSlider, "tilt sensitivity");
+    PrefManager::SetGyroSteeringSensitivity(value);
+    SetLabel(controllSettings.gyroSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
+    SetSlider(controllSettings.gyroSensitivirtSlider, value);
+    UpdateGyroSensitivity(isGamePlay);
+}
+
+void SettingManager::UpdateSteeringSensitivity() {
+    if (!isGamePlay) return;
+    if (GenralManager* gm = GenralManager::Instance.Get(); gm && gm->Steer)
+        gm->Steer->returnSpeed = PrefManager::SettingSteeringSensitivity();
+}
+
+void SettingManager::UpdateButtonSensitivity(bool gamePlay) {
+    if (!gamePlay) return;
+    if (vehicle::VehicleSettings* s = PackageSettings())
+        s->UIButtonSensitivity = s->UIButtonGravity = PrefManager::ButtongSteeringSensitivity();
+}
+
+void SettingManager::UpdateGyroSensitivity(bool gamePlay) {
+    if (!gamePlay) return;
+    if (vehicle::VehicleSettings* s = PackageSettings())
+        s->gyroSensitivity = PrefManager::GyroSteeringSensitivity() * 0.5f;
+}
+
+void SettingManager::GasPedal(int type) {
+    PrefManager::SetSettingCarAccelerateType(type);
+    ShowOption(controllSettings.gasPedalOutLine, type, "gas pedal");
+    UpdateGasPedal(isGamePlay);
+    Click();
+}
+
+void SettingManager::UpdateGasPedal(bool gamePlay) {
+    GenralManager* gm = GenralManager::Instance.Get();
+    if (!gamePlay || !gm) return;
+    const int stored = PrefManager::SettingCarAccelerateType();
+    if (stored != 0 && stored != 1) return;
+    if (gm->NormalGasBtn) gm->NormalGasBtn->SetActive(stored == 0);
+    if (gm->GradualGasBtn) gm->GradualGasBtn->SetActive(stored == 1);
+}
+
+void SettingManager::GearType(int type) {
+    PrefManager::SetSettingGear(type);
+    ShowOption(controllSettings.gearOutLine, type, "gearbox");
+    Click();
+    UpdateGearSystem(isGamePlay);
+}
+
+void SettingManager::UpdateGearSystem(bool) {
+    // The screen's own scene flag decides, whatever the caller passes.
+    vehicle::VehicleSettings* s = PackageSettings();
+    if (!isGamePlay || !s) return;
+    const bool automatic = PrefManager::SettingGear() == 0;
+    s->useAutomaticGear = automatic;
+    if (GenralManager* gm = GenralManager::Instance.Get()) {
+        if (gm->AutoGear) gm->AutoGear->SetActive(automatic);
+        if (gm->ManualGear) gm->ManualGear->SetActive(!automatic);
+    }
+}
+
+void SettingManager::TuchVibration(int type) {
+    PrefManager::SetSettingVibration(type);
+    ShowOption(controllSettings.vibrationOutLine, type, "vibration");
+    Click();
+}
+
+void SettingManager::ToggleAid(int k) {
+    struct Aid {
+        int (*get)();
+        void (*set)(int);
+        Ref<GameObject> ControlSetting::*mark;
+    };
+    static const Aid aids[4] = {
+        {PrefManager::ABS, PrefManager::SetABS, &ControlSetting::abs},
+        {PrefManager::ESP, PrefManager::SetESP, &ControlSetting::esp},
+        {PrefManager::TCS, PrefManager::SetTCS, &ControlSetting::tcs},
+        {PrefManager::steeringHelper, PrefManager::SetsteeringHelper, &ControlSetting::steeringHealper},
+    };
+    const Aid& aid = aids[k];
+    const bool wasOn = aid.get() == 1;
+    aid.set(wasOn ? 0 : 1);
+    Show(controllSettings.*aid.mark, !wasOn);
+    UpdateVehicleSettings(isGamePlay, k);
+    Click();
+}
+
+void SettingManager::ABS() {
+    ToggleAid(0);
+}
+void SettingManager::ESP() {
+    ToggleAid(1);
+}
+void SettingManager::TCS() {
+    ToggleAid(2);
+}
+void SettingManager::SteeringHelper() {
+    ToggleAid(3);
+}
+
+void SettingManager::UpdateVehicleSettings(bool gamePlay, int type) {
+    if (!gamePlay) return;
+    vehicle::VehicleController* v = vehicle::PlayerVehicles::Active();
+    if (!v) return;
+    switch (type) {
+        case 0: v->ABS = PrefManager::ABS() == 1; break;
+        case 1: v->ESP = PrefManager::ESP() == 1; break;
+        case 2: v->TCS = PrefManager::TCS() == 1; break;
+        case 3: v->steeringHelper = PrefManager::steeringHelper() == 1; break;
+        default: break;
+    }
+}
+
+// ---- Tabs and flags --------------------------------------------------------------------
+
+void SettingManager::HeaderSelect(int id) {
+    for (const HeaderSetting& tab : Header) {
+        if (engine::Text* t = tab.heading.Get()) t->color = kTabGrey;
+        Show(tab.bottomLine, false);
+        Show(tab.controlBody, false);
+    }
+    if (!Header.empty()) {
+        const HeaderSetting& tab = Header[static_cast<size_t>(Nearest(id, Header.size(), "tab"))];
+        if (engine::Text* t = tab.heading.Get()) t->color = engine::Color::White();
+        Show(tab.bottomLine, true);
+        Show(tab.controlBody, true);
+    }
+    Click();
+}
+
+void SettingManager::FlagBroder(int fid) {
+    ShowOption(flagBorders, fid, "language");
+    PrefManager::SetLanguage(fid);
+    Click();
+}
+
+// ---- Graphics section ------------------------------------------------------------------
+
+void SettingManager::InitGraphic() {
+    // A chosen level first stores its preset, so the four later calls restore the preset's values.
+    GameQuality(PrefManager::SettingGraphicQuality());
+    Shadow(PrefManager::SettingGraphicShadow());
+    ShadowDistance(PrefManager::SettingGraphicShadowDistance());
+    CameraFar(PrefManager::SettingCameraFar());
+    FPS(PrefManager::SettingFPS());
+}
+
+void SettingManager::GameQuality(int level) {
+    PrefManager::SetSettingGraphicQuality(level);
+    const auto& images = GraphicSettings.qualityLevel;
+    for (const auto& image : images)
+        if (engine::Image* i = image.Get()) i->sprite = GraphicSettings.uncheckSprite;
+    int shown = std::clamp(level, 0, engine::QualitySettings::kLevelCount - 1);
+    if (!images.empty()) {
+        shown = Nearest(level, images.size(), "quality level");
+        if (engine::Image* i = images[static_cast<size_t>(shown)].Get()) i->sprite = GraphicSettings.radioSprite;
+    } else if (shown != level) {
+        Nearest(level, engine::QualitySettings::kLevelCount, "quality level");
+    }
+    engine::QualitySettings::SetQualityLevel(std::clamp(level, 0, engine::QualitySettings::kLevelCount - 1));
+    GraphicSettings.QualitySettingEvent.Invoke();
+    Click();
+    if (level < 0 || level > 3) return;
+    const QualityPreset& p = kQualityPresets[level];
+    Shadow(p.shadows);
+    ShadowDistance(p.shadowDistance);
+    CameraFar(p.cameraFar);
+    FPS(p.fps);
+}
+
+void SettingManager::Shadow(int type) {
+    PrefManager::SetSettingGraphicShadow(type);
+    ShowOption(GraphicSettings.shadowOutLine, type, "shadows");
+    UpdateShadow(true);
+    Click();
+}
+
+void SettingManager::UpdateShadow(bool gamePlay) {
+    if (!gamePlay) return;
+    if (PrefManager::SettingGraphicShadow() == 0)
+        engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+    else if (PrefManager::WeatherCycle() == 0)
+        engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
+    // Other weather keeps what the route's set-up chose (no shadows in the rain).
+}
+
+void SettingManager::ShadowDistance(float value) {
+    value = InsideSlider(value, GraphicSettings.shadowDistanceSlider, "shadow distance");
+    PrefManager::SetSettingGraphicShadowDistance(value);
+    SetLabel(GraphicSettings.shadowDistanceText, SettingFormat::TwoDigitsOneDecimal(value, decimalSeparator));
+    SetSlider(GraphicSettings.shadowDistanceSlider, value);
+    engine::QualitySettings::SetShadowDistance(PrefManager::SettingGraphicShadowDistance());
+}
+
+void SettingManager::CameraFar(float value) {
+    value = InsideSlider(value, GraphicSettings.cameraFarSlider, "draw distance");
+    PrefManager::SetSettingCameraFar(value);
+    SetLabel(GraphicSettings.cameraFarText, SettingFormat::TwoDigitsOneDecimal(value, decimalSeparator));
+    SetSlider(GraphicSettings.cameraFarSlider, value);
+    UpdateCameraFar(isGamePlay);
+}
+
+void SettingManager::UpdateCameraFar(bool gamePlay) {
+    if (!gamePlay || isRaceTrack) return;
+    if (GenralManager* gm = GenralManager::Instance.Get(); gm && gm->camera)
+        gm->camera->SetFarClipPlane(PrefManager::SettingCameraFar());
+}
+
+void SettingManager::FPS(int type) {
+    PrefManager::SetSettingFPS(type);
+    ShowOption(GraphicSettings.fpsOutLine, type, "frame-rate option");
+    Show(GraphicSettings.batteryWarning, type == 1);
+    engine::QualitySettings::SetVSyncCount(type == 1 ? 1 : 0);
+    Click();
+}
+
+// ---- Gameplay section ------------------------------------------------------------------
+
+void SettingManager::InitGamePlay() {
+    SpeedUnit(PrefManager::SpeedUnit());
+    SideViewCamera(PrefManager::sideCamera());
+    Driver(PrefManager::driver());
+    DriverHand(PrefManager::driverHand());
+}
+
+void SettingManager::SpeedUnit(int type) {
+    PrefManager::SetSpeedUnit(type);
+    ShowOption(gamePlaySettings.SpeedUnit, type, "speed unit");
+    UpdateSpeedUnit(isGamePlay);
+    Click();
+}
+
+void SettingManager::UpdateSpeedUnit(bool gamePlay) {
+    if (!gamePlay) return;
+    if (vehicle::VehicleSettings* s = PackageSettings())
+        s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
+}
+
+void SettingManager::SideViewCamera(int type) {
+    PrefManager::SetsideCamera(type);
+    ShowOption(gamePlaySettings.sideCamera, type, "side-view camera");
+    Click();
+}
+
+void SettingManager::Driver(int type) {
+    PrefManager::Setdriver(type);
+    ShowOption(gamePlaySettings.driver, type, "driver");
+    Click();
+}
+
+void SettingManager::DriverHand(int type) {
+    PrefManager::SetdriverHand(type);
+    ShowOption(gamePlaySettings.driverHand, type, "driver's hands");
+    Click();
+}
+
+// ---- Audio section ---------------------------------------------------------------------
+
+void SettingManager::InitMusic() {
+    Music(PrefManager::gameMusic());
+    MusicVolume(PrefManager::MusicVolume());
+    SoundEffect(PrefManager::soundEffect());
+    EnginSound(PrefManager::EngineSoundEffect());
+}
+
+void SettingManager::Music(int type) {
+    PrefManager::SetgameMusic(type);
+    ShowOption(musicSettings.music, type, "music");
+    // Off stops the menu music anywhere; on starts it only in the menu.
+    if (AudioManager* audio = AudioManager::Instance.Get(); audio && (type == 0 || isMenu))
+        audio->BGSound(0, type != 0);
+    Click();
+}
+
+void SettingManager::MusicVolume(float value) {
+    value = InsideSlider(value, musicSettings.musicVolumeSlider, "music volume");
+    PrefManager::SetMusicVolume(value);
+    SetLabel(musicSettings.musicVolumeText, SettingFormat::OneDecimal(value, decimalSeparator));
+    SetSlider(musicSettings.musicVolumeSlider, value);
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->MusicVolume(value);
+}
+
+void SettingManager::SoundEffect(int type) {
+    PrefManager::SetsoundEffect(type);
+    ShowOption(musicSettings.soundEffect, type, "sound effects");
+    Click();
+}
+
+void SettingManager::EnginSound(int type) {
+    PrefManager::SetEngineSoundEffect(type);
+    ShowOption(musicSettings.engineSoundEffect, type, "engine sound");
+    Click();
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+// The gameplay scene's settings screen, manual gear control and engine sounds as built from
+// the assets: the screen starts with the scene, its layout's controls reach the handlers, and
+// the spawned bus carries its engine sounds and camera link.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/PrefManager.h"
+#include "game/audio/EngineSound.h"
+#include "game/route/GameManager.h"
+#include "game/route/GenralManager.h"
+#include "game/route/UIManager.h"
+#include "game/settings/EngineSoundCameraLink.h"
+#include "game/settings/ManualGear.h"
+#include "game/settings/SettingManager.h"
+#include "vehicle/DrivingCamera.h"
+#include "vehicle/SteeringWheelControl.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace {
+
+class SettingsInGamePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::OpenInMemory();
+        engine::QualitySettings::Reset();
+        vehicle::VehicleSettings::Instance().Reset();
+        game::PrefManager::SetPlayerSelectedCar(2);  // the bus that keeps its cab as built
+        runtime.AddSystem<engine::PhysicsWorld>();
+        runtime.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        runtime.LoadSceneNow("GamePlay");
+        runtime.Frame(1.f / 60.f);
+        for (const auto& o : runtime.objects())
+            if (auto* m = o ? o->GetComponent<game::SettingManager>() : nullptr) settings = m;
+        ASSERT_NE(settings, nullptr);
+        registry = game::GenralManager::Instance.Get();
+        ASSERT_NE(registry, nullptr);
+    }
+    void TearDown() override {
+        vehicle::VehicleSettings::Instance().Reset();
+        engine::PlayerPrefs::Close();
+    }
+    engine::GameObject* Widget(const std::string& name) const {
+        engine::Transform* t = settings->Header[0].controlBody->transform().parent()->FindDeep(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+    void Click(const std::string& name) const {
+        engine::GameObject* o = Widget(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->onClick.Invoke();
+    }
+    engine::Runtime runtime;
+    game::SettingManager* settings = nullptr;
+    game::GenralManager* registry = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SettingsInGamePlay, TheScreenStartsWithTheSceneInsideThePauseOverlay) {
+    EXPECT_TRUE(settings->isGamePlay);
+    EXPECT_FALSE(settings->isMenu);
+    EXPECT_TRUE(settings->isLoad);
+    // Its widgets sit in the (closed) settings window; the manager itself runs from the start.
+    auto* ui = game::GameManager::Instance->uiManager;
+    EXPECT_FALSE(ui->settingWindow->activeSelf());
+    EXPECT_TRUE(settings->Header[0].controlBody->transform().IsChildOf(ui->settingWindow->transform()));
+    EXPECT_EQ(settings->controllSettings.steeringSensitivirtText->text().size(), 3u);  // "2.0" or "2,0"
+    EXPECT_EQ(settings->GraphicSettings.cameraFarText->text(), "500.0");  // the default level's preset
+    EXPECT_FLOAT_EQ(registry->camera->farClipPlane(), 500.f);
+    ASSERT_NE(registry->Steer, nullptr);
+    EXPECT_FLOAT_EQ(registry->Steer->returnSpeed, 2.f);
+    EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController, vehicle::MobileController::TouchScreen);
+}
+
+TEST_F(SettingsInGamePlay, LayoutControlsReachTheHandlers) {
+    Click("Gear1");
+    EXPECT_EQ(game::PrefManager::SettingGear(), 1);
+    ASSERT_NE(registry->ManualGear, nullptr);
+    EXPECT_TRUE(registry->ManualGear->activeSelf());
+    EXPECT_NE(registry->ManualGear->GetComponent<game::ManualGear>(), nullptr);
+    EXPECT_FALSE(registry->AutoGear->activeSelf());
+    EXPECT_FALSE(vehicle::VehicleSettings::Instance().useAutomaticGear);
+    Click("Quality3");
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3);
+    EXPECT_TRUE(Widget("BatteryWarning")->activeSelf());
+    EXPECT_FLOAT_EQ(registry->camera->farClipPlane(), 1000.f);
+    Click("Steer0");
+    EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController, vehicle::MobileController::SteeringWheel);
+    EXPECT_TRUE(Widget("SteerSensSlider")->activeSelf());
+    Widget("SteerSensSlider")->GetComponent<engine::Slider>()->SetValue(4.f);
+    EXPECT_FLOAT_EQ(registry->Steer->returnSpeed, 4.f);
+    Click("Tab3");
+    EXPECT_TRUE(settings->Header[3].controlBody->activeSelf());
+    EXPECT_FALSE(settings->Header[0].controlBody->activeSelf());
+    Click("EngineSound0");
+    EXPECT_EQ(game::PrefManager::EngineSoundEffect(), 0);
+}
+
+TEST_F(SettingsInGamePlay, TheBusCarriesItsEngineSoundsAndCameraLink) {
+    engine::GameObject* bus = game::GameManager::Instance->PlayerCar.Get();
+    ASSERT_NE(bus, nullptr);
+    auto* link = bus->GetComponentInChildren<game::EngineSoundCameraLink>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->isSwitchInterior);  // the third bus keeps its cab as built
+    auto* camera = registry->VehicleCamera->GetComponent<vehicle::DrivingCamera>();
+    EXPECT_FLOAT_EQ(camera->tpsDistance, 18.f);
+    EXPECT_FLOAT_EQ(camera->tpsHeight, 6.2f);
+    ASSERT_NE(link->exteriorSounds.Get(), nullptr);
+    ASSERT_NE(link->TPerson.Get(), nullptr);
+    ASSERT_NE(link->FPerson.Get(), nullptr);
+    ASSERT_NE(link->innerCamera.Get(), nullptr);
+    EXPECT_TRUE(link->exteriorSounds->activeSelf());
+    EXPECT_FALSE(link->interiorSounds->activeSelf());
+    auto* outside = link->exteriorSounds->GetComponent<game::EngineSound>();
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(outside->source()->clip(), nullptr);
+    EXPECT_EQ(outside->source()->clip()->name(), "Engine Exterior");
+    EXPECT_TRUE(outside->source()->isPlaying());
+    for (int i = 0; i < 150; ++i) runtime.Frame(1.f / 60.f);  // the engine catches after 1.5 s
+    EXPECT_GT(outside->source()->volume(), 0.2f);
+    EXPECT_NEAR(outside->source()->pitch(), 1.f, 0.1f);  // idling
+    camera->ChangeCamera(vehicle::CameraMode::FirstPerson);
+    runtime.Frame(1.f / 60.f);
+    EXPECT_FALSE(link->exteriorSounds->activeSelf());
+    EXPECT_TRUE(link->interiorSounds->activeSelf());
+    EXPECT_TRUE(link->interiorSounds->GetComponent<game::EngineSound>()->source()->isPlaying());
+}
