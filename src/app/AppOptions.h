@@ -23,6 +23,8 @@ struct AppOptions {
     bool autopilot = false;             // a driver bot drives the stored route
     double autopilotTimeout = 1800;     // headless autopilot: simulated seconds per route before giving up
     std::optional<uint32_t> repeat;     // headless autopilot: drive this many routes in a row (soak)
+    std::string scriptPath;             // play this file of actions (ScriptPlayer)
+    bool listUi = false;                // print every widget's name path after the first frame, then exit
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     std::string remoteConfig;           // base address of the remote configuration; empty: assets/app.json's
     int width = 1280;

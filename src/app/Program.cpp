@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
 #include "content/AppSettings.h"
+#include "app/ScriptPlayer.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -25,7 +27,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/PrefManager.h"
 #include "game/frontend/AdsIntialize.h"
@@ -45,6 +49,26 @@ void OnSignal(int) {
 
 // How long the last commit at exit may wait for a refusing disk (a lock may go in moments).
 constexpr auto kExitFlushBudget = std::chrono::seconds(3);
+
+// Name paths of every object below the root canvases, in drawing order.
+void ListUi() {
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* c : engine::Canvas::Enabled()) {
+        bool nested = false;
+        for (const engine::Transform* p = c->transform().parent(); p && !nested; p = p->parent())
+            nested = p->gameObject().GetComponent<engine::Canvas>() != nullptr;
+        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (engine::Canvas* c : roots) {
+        engine::UiScreen screen;
+        screen.AddCanvas(&c->gameObject());
+        for (const std::string& path : screen.NamePaths()) std::printf("%s\n", path.c_str());
+    }
+    std::fflush(stdout);
+}
 
 bool WriteReport(const std::string& path, nlohmann::json report) {
     std::ofstream out(path, std::ios::trunc);
@@ -109,6 +133,15 @@ int Program::RunGame() {
     if (ec) {
         engine::Log::Error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
         return 1;
+    }
+    std::optional<ScriptPlayer> script;
+    if (!options_.scriptPath.empty()) {
+        std::string scriptError;
+        script = ScriptPlayer::Load(options_.scriptPath, &scriptError);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", scriptError.c_str());
+            return 1;
+        }
     }
     engine::PlayerPrefs::Open(options_.dataDir);
     PrefsCommandLine::Apply(*prefSets);
@@ -222,6 +255,12 @@ int Program::RunGame() {
     double simulated = 0;
     std::optional<RouteSoak> soak;  // --repeat: routes in a row
     if (options_.repeat) soak.emplace(*options_.repeat);
+    bool scriptFailed = false;
+    ScriptPlayer::Hooks scriptHooks;
+    scriptHooks.input = input;
+    scriptHooks.activeScene = [&runtime] { return runtime.activeScene(); };
+    if (window) scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
+    const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -236,6 +275,24 @@ int Program::RunGame() {
         runtime.Frame(static_cast<float>(dt));
         ++frames;
         simulated += dt;
+        if (options_.listUi) {
+            ListUi();
+            break;
+        }
+        if (script) {
+            const ScriptPlayer::State state = script->Update(dt, scriptHooks);
+            if (state == ScriptPlayer::State::Failed) {
+                std::fprintf(stderr, "%s\n", script->failure().c_str());
+                scriptFailed = true;
+                break;
+            }
+            // The script is over: the run goes on only to a limit given on the command line.
+            if (state == ScriptPlayer::State::Done && !runLimited) {
+                script.reset();
+                break;
+            }
+            if (state == ScriptPlayer::State::Done) script.reset();
+        }
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
             if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun) break;
@@ -280,7 +337,7 @@ int Program::RunGame() {
         report["urlsOpened"] = engine::Application::openedUrls();
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
-    if (autopilotFailed) return 1;
+    if (autopilotFailed || scriptFailed) return 1;
     return recorded ? 0 : 1;
 }
 

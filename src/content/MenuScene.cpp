@@ -1,8 +1,6 @@
 #include "content/MenuScene.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <functional>
 
 #include "content/BusBuilder.h"
 #include "content/MenuStartup.h"
@@ -11,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/audio/AudioManager.h"
@@ -22,16 +19,31 @@ namespace content {
 namespace {
 const std::string kAssets = COACHWAY_ASSET_DIR;
 
-engine::GameObject* FindIn(engine::GameObject* root, const std::string& name) {
-    engine::Transform* t = root ? root->transform().FindDeep(name) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
-
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 }  // namespace
+
+engine::UiHandlers MenuHandlers(game::QuickStartMenu* menu) {
+    engine::Ref<game::QuickStartMenu> m(menu);
+    engine::UiHandlers h;
+    auto on = [&h, m](const char* name, std::function<void(game::QuickStartMenu&)> fn) {
+        h.Add(name, [m, fn] {
+            if (game::QuickStartMenu* q = m.Get()) fn(*q);
+        });
+    };
+    h.Add("menu.StepRoute", [m](int step) {
+        if (game::QuickStartMenu* q = m.Get()) q->StepRoute(step);
+    });
+    h.Add("menu.StepBus", [m](int step) {
+        if (game::QuickStartMenu* q = m.Get()) q->StepBus(step);
+    });
+    on("menu.ToggleWeather", [](game::QuickStartMenu& q) { q.ToggleWeather(); });
+    on("menu.StepDay", [](game::QuickStartMenu& q) { q.StepDay(); });
+    on("menu.Drive", [](game::QuickStartMenu& q) { q.Drive(); });
+    return h;
+}
 
 void BuildMenuScene() {
     // The menu makes the global audio manager when none exists yet.
@@ -42,51 +54,24 @@ void BuildMenuScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->SetBackgroundColor({0.09f, 0.2f, 0.3f});
 
-    std::ifstream in(kAssets + "/ui/menu.json");
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    engine::GameObject* root =
-        doc.is_object() && doc.contains("canvas") ? engine::UiLayout::Build(doc["canvas"]) : nullptr;
-    if (!root) {
-        engine::Log::Error("cannot build the menu from " + kAssets + "/ui/menu.json");
-        return;
-    }
+    engine::UiScreen screen = engine::UiLayout::Load(kAssets + "/ui/menu.json");
+    engine::GameObject* root = screen.root();
+    if (!root) return;  // the loader said why
     BuildMenuStartup(root);
     auto* menu = root->AddComponent<game::QuickStartMenu>();
-    auto text = [&](const char* name) {
-        engine::GameObject* o = FindIn(root, name);
-        return o ? o->GetComponent<engine::Text>() : nullptr;
-    };
-    menu->walletText = text("WalletText");
-    menu->routeText = text("RouteValue");
-    menu->busText = text("BusValue");
-    menu->weatherText = text("WeatherValue");
-    menu->dayText = text("DayValue");
-    menu->loadingPanel = FindIn(root, "LoadingPanel");
+    menu->walletText = screen.Get<engine::Text>("WalletText");
+    menu->routeText = screen.Get<engine::Text>("RouteValue");
+    menu->busText = screen.Get<engine::Text>("BusValue");
+    menu->weatherText = screen.Get<engine::Text>("WeatherValue");
+    menu->dayText = screen.Get<engine::Text>("DayValue");
+    menu->loadingPanel = screen.Require("LoadingPanel");
+    if (!screen.Bind(MenuHandlers(menu))) return;
     std::string error;
     if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
         for (const RouteData& r : catalogue->routes)
             menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
     for (const BusEntry& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
         menu->busNames.push_back(Upper(b.name));
-
-    engine::Ref<game::QuickStartMenu> m(menu);
-    auto bind = [&](const char* name, std::function<void(game::QuickStartMenu&)> fn) {
-        engine::GameObject* o = FindIn(root, name);
-        auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (b)
-            b->onClick.AddListener([m, fn] {
-                if (game::QuickStartMenu* q = m.Get()) fn(*q);
-            });
-    };
-    bind("RoutePrev", [](game::QuickStartMenu& q) { q.StepRoute(-1); });
-    bind("RouteNext", [](game::QuickStartMenu& q) { q.StepRoute(1); });
-    bind("BusPrev", [](game::QuickStartMenu& q) { q.StepBus(-1); });
-    bind("BusNext", [](game::QuickStartMenu& q) { q.StepBus(1); });
-    bind("WeatherPrev", [](game::QuickStartMenu& q) { q.ToggleWeather(); });
-    bind("WeatherNext", [](game::QuickStartMenu& q) { q.ToggleWeather(); });
-    bind("DayPrev", [](game::QuickStartMenu& q) { q.StepDay(); });
-    bind("DayNext", [](game::QuickStartMenu& q) { q.StepDay(); });
-    bind("DriveBtn", [](game::QuickStartMenu& q) { q.Drive(); });
 }
 
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/MenuStartup.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "content/AppSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,8 +26,10 @@ void BuildMenuStartup(engine::GameObject* menuCanvas) {
     engine::GameObject::Create("AdsIntialize")->AddComponent<game::AdsIntialize>();
 
     const std::string layout = std::string(COACHWAY_ASSET_DIR) + "/ui/update_popup.json";
+    std::ifstream in(layout);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
     engine::GameObject* popUp =
-        engine::UiLayout::Load(layout, menuCanvas ? &menuCanvas->transform() : nullptr);
+        engine::UiLayout::BuildDocument(doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr).root();
     if (!popUp) engine::Log::Error("the menu has no update pop-up");
 
     auto* config = engine::GameObject::Create("ConfigSetting")->AddComponent<game::ConfigSetting>();

@@ -36,19 +36,25 @@ size_t CountOf(const char* file, const char* list) {
     return doc.is_object() && doc.contains(list) ? doc[list].size() : 0;
 }
 
-// Every route with every bus. A whole route takes up to a minute under the sanitizers, so there
-// a diagonal sample runs instead: route r with bus r mod the bus count, which drives every
-// route once and every bus at least once. Optimised builds run the whole table.
+// Every route with every bus. A whole route takes up to a minute in a sanitised binary, so
+// there a diagonal sample runs instead: route r with bus r mod the bus count, which drives
+// every route once and every bus at least once. With an optimised game binary (optimised tests,
+// or COACHWAY_SCENARIO_BINARY as CI sets it) the whole table runs.
 std::vector<std::tuple<int, int>> Runs() {
     const int routes = static_cast<int>(CountOf("routes.json", "routes"));
     const int buses = static_cast<int>(CountOf("vehicles.json", "buses"));
-    std::vector<std::tuple<int, int>> runs;
 #if defined(__SANITIZE_ADDRESS__)
-    for (int r = 0; r < std::max(routes, buses); ++r) runs.emplace_back(r % routes, r % buses);
+    const bool optimised = testing_support::ScenarioBinary() != COACHWAY_BINARY;
 #else
+    const bool optimised = true;
+#endif
+    std::vector<std::tuple<int, int>> runs;
+    if (!optimised) {
+        for (int r = 0; r < std::max(routes, buses); ++r) runs.emplace_back(r % routes, r % buses);
+        return runs;
+    }
     for (int r = 0; r < routes; ++r)
         for (int b = 0; b < buses; ++b) runs.emplace_back(r, b);
-#endif
     return runs;
 }
 

@@ -1,0 +1,107 @@
+// The scripted player through the binary: a run that works the quick-start menu like a
+// player, and the failures that stop a run naming their line. Also --list-ui.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testing_support::RunGameCapturing;
+using testing_support::TempDir;
+
+namespace {
+std::string Write(const TempDir& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir.str() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+}  // namespace
+
+TEST(Script, ClicksTheQuickStartChoicesAndDrivesTheStoredRoute) {
+    TempDir dir;
+    const std::string script =
+        Write(dir, "drive.txt", R"(# pick the third route, the next bus, rain and the next hour
+scene Garage
+click RouteNext
+click Choices/RouteRow/RouteNext   # a name path ending works too
+expect RouteValue RAJKOT - JETPUR
+click BusNext
+click WeatherNext
+click DayNext
+wait 0.2
+click DriveBtn
+scene GamePlay
+)");
+    const std::string data = dir.str() + "/data";
+    auto run =
+        RunGameCapturing({"--headless", "--seed", "1", "--data-dir", data, "--script", script}, dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto stored = RunGameCapturing({"--data-dir", data, "--get", "MapId", "--get", "PlayerSelectedCar",
+                                    "--get", "WeatherCycle", "--get", "DayCycle"},
+                                   dir.str());
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out, "2\n1\n1\n1\n");
+}
+
+TEST(Script, FailuresStopTheRunNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* line;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"scene Garage\nclick\n", ":2: expected click NAME", ""},
+        {"# a comment\nwait soon\n", ":2: expected wait SECONDS", ""},
+        {"scene Garage\njump RouteNext\n", ":2: unknown action jump", ""},
+        {"key Hyper 1\n", ":1: no key named Hyper", ""},
+        {"scene Garage\n\nclick NoSuchButton\n",
+         ":3: click NoSuchButton: no active widget named NoSuchButton after 10 s", ""},
+        {"scene Garage\nexpect RouteValue SOMEWHERE ELSE\n", ":2: expect RouteValue: the text is \"",
+         "MORBI - AMRELI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        const std::string script = Write(dir, "s.txt", c.script);
+        auto run = RunGameCapturing({"--headless", "--data-dir", dir.str() + "/data", "--script", script},
+                                    dir.str());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(script + c.line), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.seen), std::string::npos) << run.err;
+    }
+}
+
+TEST(Script, ParsesEveryActionOfTheSet) {
+    std::string error;
+    auto p = app::ScriptPlayer::Parse(R"(wait 1.5
+scene GamePlay
+click GaragePanel/Next
+hold HornBtn 0.5   # a comment after an action
+drag Joystick 40 -20 0.3
+key Up 2
+type NickName Ana Maria # kept: the text runs to the end of the line
+expect WalletText 1 500
+shot /tmp/x.png
+)",
+                                      "t", &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_EQ(p->actions().size(), 9u);
+    EXPECT_EQ(p->actions()[2].name, "GaragePanel/Next");
+    EXPECT_DOUBLE_EQ(p->actions()[3].seconds, 0.5);
+    EXPECT_EQ(p->actions()[4].delta, engine::Vector2(40, -20));
+    EXPECT_EQ(p->actions()[6].text, "Ana Maria # kept: the text runs to the end of the line");
+    EXPECT_EQ(p->actions()[7].text, "1 500");
+    EXPECT_EQ(p->actions()[7].line, 8);
+}
+
+TEST(Script, ListUiPrintsTheWidgetPathsOfTheScene) {
+    TempDir dir;
+    auto run = RunGameCapturing(
+        {"--headless", "--data-dir", dir.str() + "/data", "--list-ui", "--scene", "Garage"}, dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Menu/Choices/RouteRow/RouteNext\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Menu/DriveBtn/Text\n"), std::string::npos);
+}
