@@ -19,11 +19,11 @@ using engine::GameObject;
 GameObject* BuildManualGear(const std::string& path, engine::Transform* parent) {
     std::ifstream in(path);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("cannot build the manual gear control from " + path);
         return nullptr;
     }
-    GameObject* root = engine::UiLayout::Build(doc["root"], parent);
+    GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, parent).root();
     if (!root) return nullptr;
     auto* gear = root->AddComponent<game::ManualGear>();
     engine::Ref<game::ManualGear> g(gear);

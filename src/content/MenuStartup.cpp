@@ -29,7 +29,8 @@ void BuildMenuStartup(engine::GameObject* menuCanvas) {
     std::ifstream in(layout);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     engine::GameObject* popUp =
-        engine::UiLayout::BuildDocument(doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr).root();
+        engine::UiLayout::BuildDocument(doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr)
+            .root();
     if (!popUp) engine::Log::Error("the menu has no update pop-up");
 
     auto* config = engine::GameObject::Create("ConfigSetting")->AddComponent<game::ConfigSetting>();

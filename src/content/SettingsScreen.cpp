@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/settings/SettingManager.h"
@@ -22,32 +23,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-// A round radio mark: a ring, or a ring with a dot when chosen.
-std::shared_ptr<engine::Texture> RadioSprite(bool chosen) {
-    constexpr int kSize = 32;
-    auto t = std::make_shared<engine::Texture>(kSize, kSize);
-    auto& px = t->pixels();
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = x + 0.5f - kSize / 2.f, dy = y + 0.5f - kSize / 2.f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const bool ring = r > 12.f && r < 15.5f;
-            const bool dot = chosen && r < 8.f;
-            uint8_t* p = &px[static_cast<size_t>(y * kSize + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            if (dot) p[2] = 40;  // a warm yellow dot inside the white ring
-            p[3] = ring || dot ? 255 : 0;
-        }
-    t->MarkChanged();
-    return t;
-}
-
-// Keeps the screen's own sprites alive as long as its widgets.
-class ScreenSprites : public engine::Component {
-public:
-    std::vector<std::shared_ptr<engine::Texture>> textures;
-};
-
 struct Binder {
     GameObject* root;
     Ref<game::SettingManager> manager;
@@ -95,25 +70,17 @@ struct Binder {
 };
 }  // namespace
 
-game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window, GameObject* holder,
-                                          const SettingsScreenPlace& place) {
+game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window,
+                                          GameObject* holder, const SettingsScreenPlace& place) {
     std::ifstream in(path);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!holder || doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
+    if (!holder || doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("cannot build the settings screen from " + path);
         return nullptr;
     }
-    const std::shared_ptr<engine::Texture> radioOff = RadioSprite(false);
-    const std::shared_ptr<engine::Texture> radioOn = RadioSprite(true);
-    engine::UiLayout::Options options;
-    options.sprites = [&](const std::string& name) -> engine::Texture* {
-        if (name == "radioOff") return radioOff.get();
-        if (name == "radioOn") return radioOn.get();
-        return nullptr;
-    };
-    GameObject* root = engine::UiLayout::Build(doc["root"], window, options);
+    // The radio marks are sprites of assets/ui/sprites/.
+    GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, window).root();
     if (!root) return nullptr;
-    root->AddComponent<ScreenSprites>()->textures = {radioOff, radioOn};
 
     auto* manager = holder->AddComponent<game::SettingManager>();
     manager->isMenu = place.isMenu;
@@ -155,8 +122,8 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     c.trafficDensitySlider = b.Get<engine::Slider>("TrafficDensitySlider");
 
     game::GraphicSetting& g = manager->GraphicSettings;
-    g.uncheckSprite = radioOff.get();
-    g.radioSprite = radioOn.get();
+    g.uncheckSprite = engine::SpriteFile::Named("radioOff");
+    g.radioSprite = engine::SpriteFile::Named("radioOn");
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Quality" + std::to_string(i);
         g.qualityLevel.push_back(b.Get<engine::Image>(name + "Radio"));

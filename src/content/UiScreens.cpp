@@ -11,6 +11,10 @@ const std::map<std::string, std::function<engine::UiHandlers()>>& LayoutHandlerT
         {"hud.json", [] { return HudHandlers(nullptr, nullptr, nullptr); }},
         {"menu.json", [] { return MenuHandlers(nullptr); }},
         {"ads.json", [] { return services::AdViewUi::Handlers(nullptr); }},
+        // Wired in code by their builders (SettingsScreen, ManualGearControl, MenuStartup).
+        {"settings.json", [] { return engine::UiHandlers{}; }},
+        {"manual_gear.json", [] { return engine::UiHandlers{}; }},
+        {"update_popup.json", [] { return engine::UiHandlers{}; }},
         // The engine's proof panel binds nothing.
         {"TestPanel.json", [] { return engine::UiHandlers{}; }},
     };

@@ -79,14 +79,15 @@ int Lines(const std::string& text, const std::string& containing) {
 
 // A data folder whose store holds a wallet of 777.
 void StoreWallet(const fs::path& data) {
-    ASSERT_EQ(RunGameAs({"--data-dir", data.string(), "--set", "PlayerLocalMoney=777", "--get", "MapId"}).exitCode, 0);
+    ASSERT_EQ(
+        RunGameAs({"--data-dir", data.string(), "--set", "PlayerLocalMoney=777", "--get", "MapId"}).exitCode,
+        0);
 }
 
 // The folder and its file readable by everybody, writable by nobody but the owner (root in
 // CI containers, where the child then runs as nobody) or by no one (chmod for other users).
 void MakeReadOnly(const TempDir& scratch, const fs::path& data) {
-    for (fs::path p = data; p != scratch.path().parent_path(); p = p.parent_path())
-        chmod(p.c_str(), 0755);
+    for (fs::path p = data; p != scratch.path().parent_path(); p = p.parent_path()) chmod(p.c_str(), 0755);
     chmod((data / "prefs.sqlite3").c_str(), 0644);
     if (geteuid() != 0) {
         chmod((data / "prefs.sqlite3").c_str(), 0444);
@@ -125,15 +126,17 @@ TEST(RefusedWrites, EachRefusalEndsWithExitThreeAndOneLineNamingItsReason) {
             fs::remove(data / "prefs.sqlite3");
             fs::create_directory(data / "prefs.sqlite3");
         }
-        // Two values set, a short headless run, and every other output on a writable path.
+        // Two values set, a short headless run of the menu (whose remote configuration stores
+        // the ad switch: a third value), and every other output on a writable path.
         const Output r = RunGameAs({"--headless", "--frames", "3", "--data-dir", data.string(), "--set",
-                                       "MapId=3", "--set", "PlayerLocalMoney=1200"},
-                             limits);
+                                    "MapId=3", "--set", "PlayerLocalMoney=1200"},
+                                   limits);
         EXPECT_EQ(r.exitCode, 3) << r.err;
         EXPECT_EQ(Lines(r.err, "value(s) not kept"), 1) << r.err;
-        EXPECT_NE(r.err.find("2 value(s) not kept"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("3 value(s) not kept"), std::string::npos) << r.err;
         const size_t line = r.err.find("value(s) not kept");
-        const std::string last = line == std::string::npos ? "" : r.err.substr(line, r.err.find('\n', line) - line);
+        const std::string last =
+            line == std::string::npos ? "" : r.err.substr(line, r.err.find('\n', line) - line);
         EXPECT_NE(last.find(c.reason), std::string::npos) << last;
         RecordProperty(std::string("message_") + c.what, last);
 
@@ -141,7 +144,8 @@ TEST(RefusedWrites, EachRefusalEndsWithExitThreeAndOneLineNamingItsReason) {
         if (what == "read-only" && geteuid() != 0) chmod(data.c_str(), 0755);
         // Nothing of the refused run reached the file, and nothing of the player's was lost.
         if (what != "not a file") {
-            const Output get = RunGameAs({"--data-dir", data.string(), "--get", "PlayerLocalMoney", "--get", "MapId"});
+            const Output get =
+                RunGameAs({"--data-dir", data.string(), "--get", "PlayerLocalMoney", "--get", "MapId"});
             EXPECT_EQ(get.out, "777\n0\n") << get.err;
         }
     }
@@ -177,8 +181,9 @@ TEST(RefusedWrites, AReadableStoreIsReadWhenItCannotBeWritten) {
 TEST(RefusedWrites, AnUnwritableReportFailsAtOnceAndAShortOneIsAnError) {
     TempDir scratch;
     const fs::path data = scratch.path() / "data";
-    const Output early = RunGameAs({"--headless", "--seconds", "100000", "--data-dir", data.string(), "--set",
-                                       "MapId=4", "--report", (scratch.path() / "no" / "such" / "r.json").string()});
+    const Output early =
+        RunGameAs({"--headless", "--seconds", "100000", "--data-dir", data.string(), "--set", "MapId=4",
+                   "--report", (scratch.path() / "no" / "such" / "r.json").string()});
     EXPECT_EQ(early.exitCode, 1) << early.err;
     EXPECT_NE(early.err.find("--report"), std::string::npos) << early.err;
     EXPECT_FALSE(fs::exists(data / "prefs.sqlite3"));  // refused before anything was stored
@@ -186,9 +191,10 @@ TEST(RefusedWrites, AnUnwritableReportFailsAtOnceAndAShortOneIsAnError) {
     // With the file-size limit the report's first buffer is refused (the game is not killed).
     Limits full;
     full.fileSize = 16;
-    const Output cut = RunGameAs({"--headless", "--frames", "2", "--data-dir", (scratch.path() / "d2").string(),
-                                     "--report", (scratch.path() / "r.json").string()},
-                           full);
+    const Output cut =
+        RunGameAs({"--headless", "--frames", "2", "--data-dir", (scratch.path() / "d2").string(), "--report",
+                   (scratch.path() / "r.json").string()},
+                  full);
     EXPECT_NE(cut.exitCode, 0) << cut.err;
     EXPECT_NE(cut.exitCode, -1) << "killed by a signal";
     EXPECT_NE(cut.err.find("cannot write the report"), std::string::npos) << cut.err;
