@@ -98,6 +98,7 @@ void BuildBody(Transform* t, const BusEntry& entry, bool night) {
         WindowRow(t, glass, paint, 3.65f, 0.85f, s.rear + 0.6f, s.front - 0.6f, 1.4f);
         AddBox(t, "UpperFloor", {kBusWidth - 0.2f, 0.08f, L - 0.6f}, interior, {0, 3.05f, 0});
         AddBox(t, "UpperFront", {kBusWidth - 0.3f, 0.8f, 0.04f}, glass, {0, 3.65f, s.front - 0.08f});
+        AddBox(t, "UpperRear", {kBusWidth - 0.5f, 0.7f, 0.04f}, glass, {0, 3.65f, s.rear + 0.08f});
     } else if (entry.windowRows >= 2) {
         WindowRow(t, glass, paint, s.roof - 0.3f, 0.25f, winFrom + 0.5f, winTo - 0.5f, 1.0f);
     }
