@@ -55,6 +55,8 @@ Shape ShapeOf(const BusEntry& e) {
     return s;
 }
 
+constexpr float kCoachRake = 0.5f;  // how far a coach's windscreen leans back at the top
+
 // Where each door's centre is along the right side: the front one behind the windscreen,
 // a middle one between the axles, a rear one behind the rear axle.
 std::vector<float> DoorPositions(const BusEntry& e) {
@@ -91,8 +93,16 @@ void BuildBody(Transform* t, const BusEntry& entry, bool night) {
     auto interior = SharedMaterial("BusInterior", {0.55f, 0.5f, 0.45f});
     AddBox(t, "Chassis", {kBusWidth, 0.5f, L}, dark, {0, 0.75f, 0});
     const float bodyBottom = 0.95f, bodyHeight = s.roof - 0.05f - bodyBottom;
-    AddBox(t, "Body", {kBusWidth, bodyHeight, L - 0.2f}, paint, {0, bodyBottom + bodyHeight / 2, 0});
-    AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, L - 0.4f}, paint, {0, s.roof, 0});
+    // A coach's upper body stops short of the nose, where the raked windscreen leans back.
+    const float rake = s.coach ? kCoachRake : 0.f, waist = 1.7f;
+    if (s.coach) {
+        AddBox(t, "Body", {kBusWidth, waist - bodyBottom, L - 0.2f}, paint, {0, (bodyBottom + waist) / 2, 0});
+        AddBox(t, "UpperBody", {kBusWidth, s.roof - 0.05f - waist, L - 0.2f - rake}, paint,
+               {0, (waist + s.roof - 0.05f) / 2, -rake / 2});
+    } else {
+        AddBox(t, "Body", {kBusWidth, bodyHeight, L - 0.2f}, paint, {0, bodyBottom + bodyHeight / 2, 0});
+    }
+    AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, L - 0.4f - rake}, paint, {0, s.roof, -rake / 2});
     for (float side : {-1.f, 1.f})
         AddBox(t, "Stripe", {0.03f, 0.25f, L - 0.3f}, stripe, {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
 
@@ -104,6 +114,7 @@ void BuildBody(Transform* t, const BusEntry& entry, bool night) {
         WindowRow(t, glass, paint, 3.65f, 0.85f, s.rear + 0.6f, s.front - 0.6f, 1.4f);
         AddBox(t, "UpperFloor", {kBusWidth - 0.2f, 0.08f, L - 0.6f}, interior, {0, 3.05f, 0});
         AddBox(t, "UpperFront", {kBusWidth - 0.3f, 0.8f, 0.04f}, glass, {0, 3.65f, s.front - 0.08f});
+        AddBox(t, "UpperRear", {kBusWidth - 0.5f, 0.7f, 0.04f}, glass, {0, 3.65f, s.rear + 0.08f});
     } else if (entry.windowRows >= 2) {
         WindowRow(t, glass, paint, s.roof - 0.3f, 0.25f, winFrom + 0.5f, winTo - 0.5f, 1.0f);
     }
@@ -115,17 +126,19 @@ void BuildBody(Transform* t, const BusEntry& entry, bool night) {
                        {side * (kBusWidth / 2 + 0.02f), 1.15f, z});
         AddBox(t, "RoofPod", {1.6f, 0.25f, 3.0f}, paint, {0, s.roof + 0.2f, -L * 0.15f});
         // The raked windscreen: leaning back from the bumper.
-        AddBox(t, "Windscreen", {kBusWidth - 0.15f, 1.9f, 0.04f}, glass, {0, 2.45f, s.front - 0.25f},
-               Solid::None, {-12, 0, 0});
+        const float rise = s.roof - 0.1f - waist;
+        const float lean = std::atan2(rake, rise) * 180.f / 3.14159265f;
+        AddBox(t, "Windscreen", {kBusWidth - 0.15f, std::sqrt(rise * rise + rake * rake), 0.04f}, glass,
+               {0, waist + rise / 2, s.front - 0.08f - rake / 2}, Solid::None, {-lean, 0, 0});
     } else {
         AddBox(t, "Windscreen", {kBusWidth - 0.2f, 1.3f, 0.04f}, glass, {0, 2.35f, s.front - 0.08f});
     }
     if (!s.doubleDeck)
         AddBox(t, "RearWindow", {kBusWidth - 0.4f, 0.8f, 0.04f}, glass, {0, 2.5f, s.rear + 0.08f});
-    const float boardY = s.doubleDeck ? 2.85f : s.roof - 0.18f;
+    const float boardY = s.doubleDeck ? 2.85f : s.roof - 0.18f - (s.coach ? 0.1f : 0.f);
     AddBox(t, "DestinationBoard", {1.8f, 0.3f, 0.05f},
            SharedMaterial("BoardLit", {1.f, 0.6f, 0.1f}, engine::Shading::Unlit),
-           {0, boardY, s.front - 0.05f});
+           {0, boardY, s.front - 0.05f - rake * 0.95f});
     AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.front});
     AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.rear});
     AddBox(t, "Floor", {kBusWidth - 0.2f, 0.05f, L - 0.6f}, interior, {0, kFloorHeight, 0});

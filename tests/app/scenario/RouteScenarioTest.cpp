@@ -91,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario, ::testing::ValuesIn(
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// The quickest, most gripping bus the garage can make: every track at level 10.
+TEST(RouteScenario, AFullyUpgradedBusStillServesEveryStand) {
+    const int bus = static_cast<int>(CountOf("vehicles.json", "buses")) - 2;
+    const std::string id = std::to_string(bus);
+    const RouteFacts facts = Facts(0);
+    testing_support::TempDir dir;
+    auto run = testing_support::RunGame(
+        {"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11", "--data-dir",
+         dir.str() + "/data", "--set", "MapId=0", "--set", "PlayerSelectedCar=" + id, "--set",
+         "EnginUpgradeValue" + id + "=10", "--set", "TyreUpgradeValue" + id + "=10", "--set",
+         "SetSuspensionUpgradeValue" + id + "=10"},
+        dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["routeCompleted"], true);
+    EXPECT_EQ(run.report["vehicle"], bus);
+    EXPECT_EQ(run.report["standsServed"], facts.stands);
+    EXPECT_EQ(run.report["passengersBoarded"], facts.riders);
+}
+
 TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {
     testing_support::TempDir dir;
     // Far too little time to serve a single stand.
