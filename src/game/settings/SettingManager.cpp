@@ -8,7 +8,9 @@
 #include "engine/render/QualitySettings.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/route/GameManager.h"
 #include "game/route/GenralManager.h"
+#include "game/route/UIManager.h"
 #include "game/settings/SettingFormat.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringModes.h"
@@ -392,8 +394,17 @@ void SettingManager::SpeedUnit(int type) {
 
 void SettingManager::UpdateSpeedUnit(bool gamePlay) {
     if (!gamePlay) return;
-    if (vehicle::VehicleSettings* s = PackageSettings())
-        s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
+    vehicle::VehicleSettings* s = PackageSettings();
+    if (!s) return;
+    const vehicle::SpeedUnit before = s->units;
+    s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
+    // The cruise target is kept in the shown unit: it keeps its speed, in the new unit's steps.
+    GameManager* gm = GameManager::Instance.Get();
+    if (before == s->units || !gm) return;
+    const float kmh = s->units == vehicle::SpeedUnit::MPH ? static_cast<float>(gm->targetSpeed)
+                                                          : gm->targetSpeed / 0.621371f;
+    gm->targetSpeed = std::clamp(static_cast<int>(std::lround(s->FromKmh(kmh) / 5.f)) * 5, 30, 120);
+    if (gm->uiManager && gm->uiManager->speedText) gm->uiManager->speedText->SetText(std::to_string(gm->targetSpeed));
 }
 
 void SettingManager::SideViewCamera(int type) {
