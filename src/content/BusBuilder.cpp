@@ -6,11 +6,11 @@
 
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "game/PrefManager.h"
 #include "game/audio/AirBrakeSound.h"

@@ -97,8 +97,8 @@ struct Binder {
 };
 }  // namespace
 
-game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window, GameObject* holder,
-                                          const SettingsScreenPlace& place) {
+game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window,
+                                          GameObject* holder, const SettingsScreenPlace& place) {
     std::ifstream in(path);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     if (!holder || doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
@@ -120,7 +120,8 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     if (auto* box = window ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr)
         if (auto* screen = root->GetComponent<engine::RectTransform>()) {
             box->sizeDelta.x = std::max(box->sizeDelta.x, screen->sizeDelta.x + 60);
-            box->sizeDelta.y = std::max(box->sizeDelta.y, screen->anchoredPosition().y + screen->sizeDelta.y + 170);
+            box->sizeDelta.y =
+                std::max(box->sizeDelta.y, screen->anchoredPosition().y + screen->sizeDelta.y + 170);
         }
 
     auto* manager = holder->AddComponent<game::SettingManager>();

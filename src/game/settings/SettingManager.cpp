@@ -265,11 +265,20 @@ void SettingManager::UpdateVehicleSettings(bool gamePlay, int type) {
     vehicle::VehicleController* v = vehicle::PlayerVehicles::Active();
     if (!v) return;
     switch (type) {
-        case 0: v->ABS = PrefManager::ABS() == 1; break;
-        case 1: v->ESP = PrefManager::ESP() == 1; break;
-        case 2: v->TCS = PrefManager::TCS() == 1; break;
-        case 3: v->steeringHelper = PrefManager::steeringHelper() == 1; break;
-        default: break;
+        case 0:
+            v->ABS = PrefManager::ABS() == 1;
+            break;
+        case 1:
+            v->ESP = PrefManager::ESP() == 1;
+            break;
+        case 2:
+            v->TCS = PrefManager::TCS() == 1;
+            break;
+        case 3:
+            v->steeringHelper = PrefManager::steeringHelper() == 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -315,7 +324,8 @@ void SettingManager::GameQuality(int level) {
     int shown = std::clamp(level, 0, engine::QualitySettings::kLevelCount - 1);
     if (!images.empty()) {
         shown = Nearest(level, images.size(), "quality level");
-        if (engine::Image* i = images[static_cast<size_t>(shown)].Get()) i->sprite = GraphicSettings.radioSprite;
+        if (engine::Image* i = images[static_cast<size_t>(shown)].Get())
+            i->sprite = GraphicSettings.radioSprite;
     } else if (shown != level) {
         Nearest(level, engine::QualitySettings::kLevelCount, "quality level");
     }
@@ -404,7 +414,8 @@ void SettingManager::UpdateSpeedUnit(bool gamePlay) {
     const float kmh = s->units == vehicle::SpeedUnit::MPH ? static_cast<float>(gm->targetSpeed)
                                                           : gm->targetSpeed / 0.621371f;
     gm->targetSpeed = std::clamp(static_cast<int>(std::lround(s->FromKmh(kmh) / 5.f)) * 5, 30, 120);
-    if (gm->uiManager && gm->uiManager->speedText) gm->uiManager->speedText->SetText(std::to_string(gm->targetSpeed));
+    if (gm->uiManager && gm->uiManager->speedText)
+        gm->uiManager->speedText->SetText(std::to_string(gm->targetSpeed));
 }
 
 void SettingManager::SideViewCamera(int type) {

@@ -58,9 +58,9 @@ TEST(EngineSound, FollowsTheEngineSpeedAndTheThrottle) {
 TEST(EngineSound, PitchAndVolumeRules) {
     EXPECT_FLOAT_EQ(EngineSound::PitchFor(600, 600), 1.f);
     EXPECT_FLOAT_EQ(EngineSound::PitchFor(1800, 600), 3.f);
-    EXPECT_FLOAT_EQ(EngineSound::PitchFor(100, 600), 0.5f);   // never below half
-    EXPECT_FLOAT_EQ(EngineSound::PitchFor(9000, 600), 4.f);   // the players' highest pitch
-    EXPECT_FLOAT_EQ(EngineSound::PitchFor(1200, 0), 1.f);     // no idle speed to compare with
+    EXPECT_FLOAT_EQ(EngineSound::PitchFor(100, 600), 0.5f);  // never below half
+    EXPECT_FLOAT_EQ(EngineSound::PitchFor(9000, 600), 4.f);  // the players' highest pitch
+    EXPECT_FLOAT_EQ(EngineSound::PitchFor(1200, 0), 1.f);    // no idle speed to compare with
     EngineSound s;
     s.idleVolume = 0.3f;
     EXPECT_FLOAT_EQ(s.VolumeFor(0), 0.3f);

@@ -5,8 +5,8 @@
 #include "engine/render/QualitySettings.h"
 #include "game/route/GameManager.h"
 #include "game/route/UIManager.h"
-#include "support/LogCapture.h"
 #include "game/settings/SettingsFixture.h"
+#include "support/LogCapture.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
 
@@ -334,7 +334,8 @@ TEST(SettingManager, SpeedUnitAndViewOptionsAreStoredAndTheUnitAppliedInGameplay
         const bool open = i == 2;
         EXPECT_EQ(m->Header[i].controlBody->activeSelf(), open) << i;
         EXPECT_EQ(m->Header[i].bottomLine->activeSelf(), open) << i;
-        EXPECT_EQ(m->Header[i].heading->color, open ? engine::Color::White() : engine::Color(0.5f, 0.5f, 0.5f, 1))
+        EXPECT_EQ(m->Header[i].heading->color,
+                  open ? engine::Color::White() : engine::Color(0.5f, 0.5f, 0.5f, 1))
             << i;
     }
 }
