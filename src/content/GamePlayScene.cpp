@@ -168,8 +168,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     // The settings screen in the pause overlay's window; it applies the stored settings at the start.
     if (GameObject* window = hud.Find("SettingWindow")) {
         if (GameObject* hint = hud.Find("SettingHint")) hint->SetActive(false);
-        BuildSettingsScreen(kAssets + "/ui/settings.json", &window->transform(), GameObject::Create("SettingManager"),
-                            {.isGamePlay = true});
+        BuildSettingsScreen(kAssets + "/ui/settings.json", &window->transform(),
+                            GameObject::Create("SettingManager"), {.isGamePlay = true});
     }
 }
 

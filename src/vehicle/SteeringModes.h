@@ -12,11 +12,16 @@ namespace vehicle {
 // The package's mode for a stored steering option 0..3; nothing for any other value.
 inline std::optional<MobileController> SteeringModeForOption(int option) {
     switch (option) {
-        case 0: return MobileController::SteeringWheel;
-        case 1: return MobileController::TouchScreen;
-        case 2: return MobileController::Gyro;
-        case 3: return MobileController::Joystick;
-        default: return std::nullopt;
+        case 0:
+            return MobileController::SteeringWheel;
+        case 1:
+            return MobileController::TouchScreen;
+        case 2:
+            return MobileController::Gyro;
+        case 3:
+            return MobileController::Joystick;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -44,7 +44,8 @@ double Fundamental(const WavFile& wav, double from, double length) {
     std::vector<double> corr;
     for (int lag = lo; lag <= hi; ++lag) {
         double c = 0;
-        for (size_t i = 0; i + static_cast<size_t>(lag) < s.size(); ++i) c += s[i] * s[i + static_cast<size_t>(lag)];
+        for (size_t i = 0; i + static_cast<size_t>(lag) < s.size(); ++i)
+            c += s[i] * s[i + static_cast<size_t>(lag)];
         corr.push_back(c / static_cast<double>(s.size() - static_cast<size_t>(lag)) / energy);
     }
     const double best = *std::max_element(corr.begin(), corr.end());
@@ -60,8 +61,9 @@ double Fundamental(const WavFile& wav, double from, double length) {
 TEST(EngineSoundRecording, PitchRisesWithEngineSpeedDuringAPullAway) {
     TempDir dir;
     const std::string wavPath = dir.str() + "/pullaway.wav";
-    auto run = RunGame({"--headless", "--scene", "GamePlay", "--autopilot", "--seconds", "9", "--seed", "3",
-                        "--data-dir", dir.str() + "/data", "--set", "WeatherCycle=0", "--audio-out", wavPath});
+    auto run =
+        RunGame({"--headless", "--scene", "GamePlay", "--autopilot", "--seconds", "9", "--seed", "3",
+                 "--data-dir", dir.str() + "/data", "--set", "WeatherCycle=0", "--audio-out", wavPath});
     ASSERT_EQ(run.exitCode, 1);  // the route is not done in 9 s
     const WavFile wav = WavFile::Read(wavPath);
     ASSERT_TRUE(wav.ok);

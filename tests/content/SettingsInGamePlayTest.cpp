@@ -95,7 +95,8 @@ TEST_F(SettingsInGamePlay, LayoutControlsReachTheHandlers) {
     EXPECT_TRUE(Widget("BatteryWarning")->activeSelf());
     EXPECT_FLOAT_EQ(registry->camera->farClipPlane(), 1000.f);
     Click("Steer0");
-    EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController, vehicle::MobileController::SteeringWheel);
+    EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileController,
+              vehicle::MobileController::SteeringWheel);
     EXPECT_TRUE(Widget("SteerSensSlider")->activeSelf());
     Widget("SteerSensSlider")->GetComponent<engine::Slider>()->SetValue(4.f);
     EXPECT_FLOAT_EQ(registry->Steer->returnSpeed, 4.f);

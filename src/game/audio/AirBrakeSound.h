@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-
 namespace game {
 
 class AirBrakeSound : public engine::Component {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

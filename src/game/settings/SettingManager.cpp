@@ -8,7 +8,9 @@
 #include "engine/render/QualitySettings.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/route/GameManager.h"
 #include "game/route/GenralManager.h"
+#include "game/route/UIManager.h"
 #include "game/settings/SettingFormat.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringModes.h"
@@ -263,11 +265,20 @@ void SettingManager::UpdateVehicleSettings(bool gamePlay, int type) {
     vehicle::VehicleController* v = vehicle::PlayerVehicles::Active();
     if (!v) return;
     switch (type) {
-        case 0: v->ABS = PrefManager::ABS() == 1; break;
-        case 1: v->ESP = PrefManager::ESP() == 1; break;
-        case 2: v->TCS = PrefManager::TCS() == 1; break;
-        case 3: v->steeringHelper = PrefManager::steeringHelper() == 1; break;
-        default: break;
+        case 0:
+            v->ABS = PrefManager::ABS() == 1;
+            break;
+        case 1:
+            v->ESP = PrefManager::ESP() == 1;
+            break;
+        case 2:
+            v->TCS = PrefManager::TCS() == 1;
+            break;
+        case 3:
+            v->steeringHelper = PrefManager::steeringHelper() == 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -313,7 +324,8 @@ void SettingManager::GameQuality(int level) {
     int shown = std::clamp(level, 0, engine::QualitySettings::kLevelCount - 1);
     if (!images.empty()) {
         shown = Nearest(level, images.size(), "quality level");
-        if (engine::Image* i = images[static_cast<size_t>(shown)].Get()) i->sprite = GraphicSettings.radioSprite;
+        if (engine::Image* i = images[static_cast<size_t>(shown)].Get())
+            i->sprite = GraphicSettings.radioSprite;
     } else if (shown != level) {
         Nearest(level, engine::QualitySettings::kLevelCount, "quality level");
     }
@@ -392,8 +404,18 @@ void SettingManager::SpeedUnit(int type) {
 
 void SettingManager::UpdateSpeedUnit(bool gamePlay) {
     if (!gamePlay) return;
-    if (vehicle::VehicleSettings* s = PackageSettings())
-        s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
+    vehicle::VehicleSettings* s = PackageSettings();
+    if (!s) return;
+    const vehicle::SpeedUnit before = s->units;
+    s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
+    // The cruise target is kept in the shown unit: it keeps its speed, in the new unit's steps.
+    GameManager* gm = GameManager::Instance.Get();
+    if (before == s->units || !gm) return;
+    const float kmh = s->units == vehicle::SpeedUnit::MPH ? static_cast<float>(gm->targetSpeed)
+                                                          : gm->targetSpeed / 0.621371f;
+    gm->targetSpeed = std::clamp(static_cast<int>(std::lround(s->FromKmh(kmh) / 5.f)) * 5, 30, 120);
+    if (gm->uiManager && gm->uiManager->speedText)
+        gm->uiManager->speedText->SetText(std::to_string(gm->targetSpeed));
 }
 
 void SettingManager::SideViewCamera(int type) {

@@ -27,10 +27,10 @@ struct HeaderSetting {
 };
 
 struct ControlSetting {
-    ObjectRow ControllOutLine;   // by stored steering option
-    ObjectRow gasPedalOutLine;   // 0 normal, 1 gradual
-    ObjectRow gearOutLine;       // 0 automatic, 1 manual
-    ObjectRow vibrationOutLine;  // by stored vibration option
+    ObjectRow ControllOutLine;                                       // by stored steering option
+    ObjectRow gasPedalOutLine;                                       // 0 normal, 1 gradual
+    ObjectRow gearOutLine;                                           // 0 automatic, 1 manual
+    ObjectRow vibrationOutLine;                                      // by stored vibration option
     engine::Ref<engine::GameObject> abs, esp, tcs, steeringHealper;  // "on" marks
     engine::Ref<engine::Text> steeringSensitivirtText;
     engine::Ref<engine::Slider> steeringSensitivirtSlider;

@@ -20,7 +20,7 @@ class KerbRumble : public engine::Component {
 public:
     float threshold = 0.6f;  // rise of a wheel's load in one step, as a share of its static load
     float minSpeedKmh = 3.f;
-    float cooldown = 0.6f;   // seconds between two shakes
+    float cooldown = 0.6f;  // seconds between two shakes
 
     void FixedUpdate() override;
 

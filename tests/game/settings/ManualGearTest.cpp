@@ -22,7 +22,8 @@ struct LeverWorld {
         lever = GameObject::Create("GearLever", &control->transform())->AddComponent<engine::Slider>();
         lever->SetRange(-1, 1);
         for (const char* name : {"D", "N", "R"})
-            gear->GearBg.emplace_back(GameObject::Create(name, &control->transform())->AddComponent<engine::Image>());
+            gear->GearBg.emplace_back(
+                GameObject::Create(name, &control->transform())->AddComponent<engine::Image>());
     }
     // A bus that has settled on the ground, in a middle gear of its semi-automatic box.
     vehicle::VehicleController* Bus() {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/QualitySettings.h"
-#include "support/LogCapture.h"
+#include "game/route/GameManager.h"
+#include "game/route/UIManager.h"
 #include "game/settings/SettingsFixture.h"
+#include "support/LogCapture.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
 
@@ -332,7 +334,8 @@ TEST(SettingManager, SpeedUnitAndViewOptionsAreStoredAndTheUnitAppliedInGameplay
         const bool open = i == 2;
         EXPECT_EQ(m->Header[i].controlBody->activeSelf(), open) << i;
         EXPECT_EQ(m->Header[i].bottomLine->activeSelf(), open) << i;
-        EXPECT_EQ(m->Header[i].heading->color, open ? engine::Color::White() : engine::Color(0.5f, 0.5f, 0.5f, 1))
+        EXPECT_EQ(m->Header[i].heading->color,
+                  open ? engine::Color::White() : engine::Color(0.5f, 0.5f, 0.5f, 1))
             << i;
     }
 }
@@ -369,4 +372,27 @@ TEST(SettingManager, StoredValuesOutsideTheirRowsShowTheNearestOptionWithOneErro
     EXPECT_EQ(quality, 1);
     EXPECT_EQ(shadows, 1);
     EXPECT_EQ(buttons, 1);
+}
+
+TEST(SettingManager, TheCruiseTargetKeepsItsSpeedInTheNewUnit) {
+    SettingsWorld w;
+    game::GameManager* gm = nullptr;
+    engine::Text* label = nullptr;
+    {
+        engine::Runtime::BuildScope batch;
+        auto* o = engine::GameObject::Create("GameManager");
+        auto* ui = o->AddComponent<game::UIManager>();
+        ui->speedText = label = SettingsWorld::Label("CruiseSpeedText");
+        gm = o->AddComponent<game::GameManager>();
+    }
+    auto* m = w.MakeScreen(true);
+    w.Frame();
+    gm->targetSpeed = 80;  // km/h
+    m->SpeedUnit(1);
+    EXPECT_EQ(gm->targetSpeed, 50);  // 49.7 mph, in steps of 5
+    EXPECT_EQ(label->text(), "50");
+    m->SpeedUnit(1);  // no change of unit: the target stays
+    EXPECT_EQ(gm->targetSpeed, 50);
+    m->SpeedUnit(0);
+    EXPECT_EQ(gm->targetSpeed, 80);
 }

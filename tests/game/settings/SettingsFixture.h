@@ -153,7 +153,8 @@ public:
         g.uncheckSprite = &uncheck;
         g.radioSprite = &radio;
         for (int i = 0; i < 4; ++i)
-            g.qualityLevel.emplace_back(GameObject::Create("Quality" + std::to_string(i))->AddComponent<engine::Image>());
+            g.qualityLevel.emplace_back(
+                GameObject::Create("Quality" + std::to_string(i))->AddComponent<engine::Image>());
         g.shadowOutLine = Row("Shadow", 2);
         g.fpsOutLine = Row("Fps", 2);
         g.batteryWarning = GameObject::Create("BatteryWarning");
