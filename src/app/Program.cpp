@@ -259,7 +259,8 @@ int Program::RunGame() {
     ScriptPlayer::Hooks scriptHooks;
     scriptHooks.input = input;
     scriptHooks.activeScene = [&runtime] { return runtime.activeScene(); };
-    if (window) scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
+    if (window)
+        scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
@@ -302,6 +303,11 @@ int Program::RunGame() {
                 break;
             }
         }
+    }
+    if (script && !scriptFailed && !script->Unfinished().empty()) {
+        // A limit or a closed window ended the run first: what the script expected was not seen.
+        std::fprintf(stderr, "%s\n", script->Unfinished().c_str());
+        scriptFailed = true;
     }
     const game::RouteStats& route = game::RouteStats::Current();
     const bool autopilotFailed = options_.autopilot && options_.headless &&

@@ -244,17 +244,17 @@ void BuildCab(Transform* t, const BusEntry& entry) {
     AddBox(&driver->transform(), "Torso", {0.5f, 0.65f, 0.3f}, uniform, {0, 1.85f, 0});
     AddBox(&driver->transform(), "Head", {0.26f, 0.3f, 0.26f}, skin, {0, 2.35f, 0});
     GameObject* hands = GameObject::Create("DriverHands", t);
-    hands->transform().SetLocalPosition({-0.7f, 2.1f, entry.length / 2 - 0.6f});
-    for (float x : {-0.22f, 0.22f}) {
+    hands->transform().SetLocalPosition({-0.7f, 2.0f, entry.length / 2 - 0.4f});
+    for (float x : {-0.2f, 0.2f}) {
         AddBox(&hands->transform(), "Hand", {0.09f, 0.08f, 0.14f}, skin, {x, 0, 0});
         AddBox(&hands->transform(), "Sleeve", {0.11f, 0.1f, 0.3f}, uniform, {x * 1.3f, -0.05f, -0.2f});
     }
     hands->SetActive(false);
     GameObject* sideCamera =
-        AddBox(t, "SideViewCamera", {0.16f, 0.12f, 0.18f}, SharedMaterial("CabCamera", {0.1f, 0.1f, 0.1f}),
-               {0.3f, 2.85f, entry.length / 2 - 0.3f});
-    AddBox(&sideCamera->transform(), "Lens", {0.07f, 0.07f, 0.03f},
-           SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.1f});
+        AddBox(t, "SideViewCamera", {0.07f, 0.05f, 0.08f}, SharedMaterial("CabCamera", {0.1f, 0.1f, 0.1f}),
+               {-1.05f, 2.62f, entry.length / 2 - 0.4f});
+    AddBox(&sideCamera->transform(), "Lens", {0.03f, 0.03f, 0.015f},
+           SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.045f});
     sideCamera->SetActive(false);
 
     GameObject* holder = GameObject::Create("EngineSounds", t);

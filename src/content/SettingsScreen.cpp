@@ -1,5 +1,6 @@
 #include "content/SettingsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteFile.h"
 #include "engine/ui/Text.h"
@@ -81,6 +83,13 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     // The radio marks are sprites of assets/ui/sprites/.
     GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, window).root();
     if (!root) return nullptr;
+    // The window grows to hold the screen, with room for its title above and its close button below.
+    if (auto* box = window ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr)
+        if (auto* screen = root->GetComponent<engine::RectTransform>()) {
+            box->sizeDelta.x = std::max(box->sizeDelta.x, screen->sizeDelta.x + 60);
+            box->sizeDelta.y =
+                std::max(box->sizeDelta.y, screen->anchoredPosition().y + screen->sizeDelta.y + 170);
+        }
 
     auto* manager = holder->AddComponent<game::SettingManager>();
     manager->isMenu = place.isMenu;
