@@ -11,7 +11,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/PrefManager.h"
 #include "game/audio/WiperSound.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
@@ -84,8 +83,7 @@ std::vector<game::TotalSeats> BuildSeats(Transform* t) {
     return seats;
 }
 
-GameObject* BuildBus(const BusEntry& entry) {
-    const bool night = game::PrefManager::DayCycle() == 2;
+GameObject* BuildBus(const BusEntry& entry, bool night) {
     GameObject* bus = GameObject::Create(entry.templateName);
     bus->SetTag("Player");
     Transform* t = &bus->transform();
@@ -250,10 +248,10 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     return buses;
 }
 
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry); });
+        engine::Resources::Register(entry.templateName, [entry, night] { return BuildBus(entry, night); });
         names.push_back(entry.templateName);
     }
     return names;

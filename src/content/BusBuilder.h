@@ -17,8 +17,9 @@ struct BusEntry {
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
-// Registers one template per bus; returns the template names in catalogue order.
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
+// Registers one template per bus; returns the template names in catalogue order. At night
+// the buses are built with their lights on.
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night = false);
 
 // Bus geometry shared with the scene and tests.
 constexpr float kBusLength = 12.f;
