@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/PrefManager.h"
 #include "game/audio/AirBrakeSound.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/EngineSound.h"
@@ -287,8 +286,8 @@ void BuildCab(Transform* t, const BusEntry& entry) {
 
 }  // namespace
 
-GameObject* BuildBus(const BusEntry& entry, bool showroom) {
-    const bool night = !showroom && game::PrefManager::DayCycle() == 2;
+GameObject* BuildBus(const BusEntry& entry, bool showroom, bool nightRoute) {
+    const bool night = !showroom && nightRoute;
     GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
     bus->SetTag("Player");
     Transform* t = &bus->transform();
@@ -470,10 +469,11 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     return buses;
 }
 
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry, false); });
+        engine::Resources::Register(entry.templateName,
+                                    [entry, night] { return BuildBus(entry, false, night); });
         engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true); });
         names.push_back(entry.templateName);
     }

@@ -38,16 +38,16 @@ struct BusEntry {
     std::string displayPrice;
     int rewardCount = 0;
     float Speed = 0, Handling = 0, Break = 0;  // measured: see BusTrials
-    bool switchInterior = true;  // whether the cab shows the driver's hands and side camera
+    bool switchInterior = true;                // whether the cab shows the driver's hands and side camera
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
 // Registers the route and showroom templates of every bus; returns the route templates' names
-// in catalogue order.
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
+// in catalogue order. On a night route the buses are built with their lights on.
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night = false);
 // Builds one bus (inside the caller's build batch): the route's, or the showroom's.
-engine::GameObject* BuildBus(const BusEntry& bus, bool showroom);
+engine::GameObject* BuildBus(const BusEntry& bus, bool showroom, bool night = false);
 // The garage's catalogue of the same buses, each entry's CarObj its showroom template.
 game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses);
 // The showroom template's name of a bus.

@@ -25,6 +25,7 @@
 #include "game/route/Minimap.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RainFall.h"
+#include "game/route/RouteSetUp.h"
 #include "game/route/UIManager.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/SteeringWheelControl.h"
@@ -85,18 +86,21 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     if (!game::AudioManager::Instance && engine::Resources::Has(game::AudioManager::kTemplateName))
         GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
 
-    const int dayCycle = game::PrefManager::DayCycle();
-    SetUpSky(dayCycle);
-    TimeOfDay tod{dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0};
-
     std::string error;
     auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error);
     if (!catalogue) {
         engine::Log::Error(error);
         return;
     }
+    const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(kAssets + "/vehicles.json");
+    // The menu's choices, read and checked once; everything below is handed this record.
+    const game::RouteSetUp setUp =
+        game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()), static_cast<int>(busCatalogue.size()));
+
+    SetUpSky(setUp.look());
+    const TimeOfDay tod{setUp.look()};
     const auto passengers = RegisterPassengerTemplates();
-    const auto buses = RegisterBusTemplates(LoadBusCatalogue(kAssets + "/vehicles.json"));
+    const auto buses = RegisterBusTemplates(busCatalogue, setUp.night());
 
     // HUD first: the controller's set-up reads it.
     Hud hud = LoadHud(kAssets + "/ui/hud.json");
@@ -109,32 +113,32 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
                                                                       : 1000.f);
     camera->SetBackgroundColor(skyColour);
     auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
-    driving->onModeChanged = [](vehicle::CameraMode m) { game::FollowCameraRain(m); };
+    driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) { game::FollowCameraRain(m, raining); };
 
     GameObject* controller = GameObject::Create("GameManager");
     auto* ui = controller->AddComponent<game::UIManager>();
     auto* gm = controller->AddComponent<game::GameManager>();
     gm->Vehicle = buses;
+    gm->setUp = setUp;
     gm->audioSource = controller->AddComponent<engine::AudioSource>();
     gm->countClip = game::AudioClipBank::Get("Button Click");
     gm->rainObj = BuildRain();
     gm->rainDropObj = hud.Find("RainDrops");
 
-    // The route the controller plays: a stored index outside the table plays the first one.
-    int played = game::PrefManager::MapId();
-    if (played < 0 || played >= static_cast<int>(catalogue->routes.size())) played = 0;
+    // Every route keeps its record; only the one played is built.
     for (size_t i = 0; i < catalogue->routes.size(); ++i) {
         const RouteData& data = catalogue->routes[i];
-        BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
         game::BusLevel level;
         level.levelNo = data.levelNo;
         level.LevelCash = data.LevelCash;
         level.LevelTime = data.LevelTime;
-        level.parkingLevels = built.root;
-        level.waypoints = built.waypoints;
+        if (static_cast<int>(i) == setUp.route) {
+            BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
+            level.parkingLevels = built.root;
+            level.waypoints = built.waypoints;
+            if (options.autopilot) controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
+        }
         ui->LevelTaxi.push_back(level);
-        if (options.autopilot && static_cast<int>(i) == played)
-            controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
     }
 
     BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot);

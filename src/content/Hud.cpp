@@ -141,7 +141,7 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
 
     // Show the steering of the stored option (tilt has no on-screen steering).
     using vehicle::MobileController;
-    const MobileController mode = game::ApplySteeringOption(game::PrefManager::SettingCarControll());
+    const MobileController mode = game::ApplySteeringOption(gm->setUp.steeringOption);
     for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
         if (GameObject* o = hud.Find(name)) o->SetActive(mode == MobileController::TouchScreen);
     if (GameObject* o = hud.Find("SteeringWheel")) o->SetActive(mode == MobileController::SteeringWheel);

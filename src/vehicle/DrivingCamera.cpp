@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/core/Time.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
@@ -48,9 +51,16 @@ void DrivingCamera::Follow(float dt) {
     VehicleController* v = Target();
     if (!v) return;
     engine::Transform& cam = transform();
+    // Follow the bus where it is drawn this frame (between physics steps), so the two move
+    // together; with no physics it is simply where its object is.
     const engine::Transform& bus = v->transform();
-    const engine::Vector3 busPos = bus.position();
-    const float heading = YawOf(bus.forward());
+    engine::Vector3 busPos = bus.position();
+    engine::Quaternion busRot = bus.rotation();
+    auto* world = engine::Runtime::Current().GetSystem<engine::PhysicsWorld>();
+    if (auto* body = world ? v->GetComponent<engine::RigidBody>() : nullptr) world->DrawnPose(*body, busPos, busRot);
+    const engine::Vector3 busForward = busRot * engine::kForward;
+    const auto onBus = [&](const engine::Vector3& local) { return busPos + busRot * (local * bus.lossyScale()); };
+    const float heading = YawOf(busForward);
     const bool snap = dt <= 0 || !placed_;
     switch (mode_) {
         case CameraMode::ThirdPerson: {
@@ -70,14 +80,14 @@ void DrivingCamera::Follow(float dt) {
             break;
         }
         case CameraMode::FirstPerson:
-            cam.SetPositionAndRotation(bus.TransformPoint(cabPosition), bus.rotation());
+            cam.SetPositionAndRotation(onBus(cabPosition), busRot);
             break;
         case CameraMode::Wheel:
-            cam.SetPositionAndRotation(bus.TransformPoint(wheelCameraPosition), bus.rotation());
+            cam.SetPositionAndRotation(onBus(wheelCameraPosition), busRot);
             break;
         case CameraMode::Fixed:
             if (snap)
-                fixedPoint_ = busPos + bus.forward() * 25.f + bus.right() * 8.f + engine::Vector3(0, 3, 0);
+                fixedPoint_ = busPos + busForward * 25.f + busRot * engine::kRight * 8.f + engine::Vector3(0, 3, 0);
             cam.SetPosition(fixedPoint_);
             cam.LookAt(busPos);
             break;

@@ -23,6 +23,7 @@
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
+#include "support/LogCapture.h"
 
 namespace {
 engine::GameObject* Named(const engine::Runtime& runtime, const std::string& name) {
@@ -101,18 +102,27 @@ TEST_F(GamePlayScene, EveryHudReferenceIsBound) {
     EXPECT_TRUE(ui->DoubleCashBtn->activeSelf());
 }
 
-TEST_F(GamePlayScene, NineRoutesEachWithALevelAndOnlyTheStoredOneActive) {
+TEST_F(GamePlayScene, NineRouteRecordsAndOnlyTheStoredRouteBuiltAndActive) {
     ASSERT_EQ(ui->LevelTaxi.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
         const game::BusLevel& level = ui->LevelTaxi[i];
+        EXPECT_FALSE(level.levelNo.empty());
+        EXPECT_GT(level.LevelCash, 0);
+        EXPECT_GT(level.LevelTime, -1);
+        if (i != 4) {  // the routes not played carry no level content
+            EXPECT_EQ(level.parkingLevels, nullptr);
+            EXPECT_TRUE(level.waypoints.empty());
+            EXPECT_EQ(engine::GameObject::Find("Route" + std::to_string(i)), nullptr);
+            continue;
+        }
         ASSERT_NE(level.parkingLevels, nullptr);
         auto* manager = level.parkingLevels->GetComponent<game::LevelManager>();
         ASSERT_NE(manager, nullptr);
         EXPECT_GE(manager->busStands.size(), 3u);
         EXPECT_LE(manager->busStands.size(), 6u);
-        EXPECT_GT(level.LevelCash, 0);
         EXPECT_GE(level.waypoints.size(), 15u);  // a point every 100 m of 1.5 km or more
-        EXPECT_EQ(level.parkingLevels->activeSelf(), i == 4) << i;
+        EXPECT_TRUE(level.parkingLevels->activeSelf());
     }
 }
 
@@ -249,6 +259,7 @@ TEST(GamePlaySceneSteering, TheStoredOptionShowsItsOwnSteeringAndAFreshInstallTh
 TEST(GamePlaySceneAutopilot, AStoredRouteOutsideTheTableIsDrivenAsTheRoutePlayed) {
     engine::PlayerPrefs::OpenInMemory();
     game::PrefManager::SetMapId(42);
+    testing_support::LogCapture log;
     {
         engine::Runtime runtime;
         runtime.AddSystem<engine::PhysicsWorld>();
@@ -263,6 +274,9 @@ TEST(GamePlaySceneAutopilot, AStoredRouteOutsideTheTableIsDrivenAsTheRoutePlayed
         // The line starts where route 0's bus stands.
         const engine::Vector3 start = autopilot->drivingLine.front();
         EXPECT_LT(glm::length(start - gm->PlayerCar->transform().position()), 30.f);
+        // One read, one error line for it.
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("MapId 42"), std::string::npos) << log.errors[0];
     }
     engine::PlayerPrefs::Close();
 }

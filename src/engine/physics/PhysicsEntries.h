@@ -51,6 +51,12 @@ struct PhysicsBodyEntry {
     PhysicsTag tag;
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot{1, 0, 0, 0};
+    // The pose before the last step: frames are drawn between the two (render only).
+    Vector3 prevPos{0, 0, 0};
+    Quaternion prevRot{1, 0, 0, 0};
+    bool drawnMoved = false;  // Render placed the object in between; EndFrame puts it back
+    Vector3 drawnPos{0, 0, 0};
+    Quaternion drawnRot{1, 0, 0, 0};
 };
 
 inline btVector3 ToBt(const Vector3& v) {

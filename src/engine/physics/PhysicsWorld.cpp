@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/RigidBody.h"
@@ -31,6 +32,12 @@ constexpr int kLayers = 32;
 
 bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1, const Quaternion& q1) {
     return glm::length(p0 - p1) < 1e-4f && std::abs(glm::dot(q0, q1)) > 1.f - 1e-7f;
+}
+
+// A body moving under physics and still where its last step left it is drawn between steps.
+bool DrawnBetweenSteps(const PhysicsBodyEntry& b) {
+    const Transform& t = b.body->transform();
+    return b.inWorld && b.rb && !b.body->isKinematic() && SamePose(t.position(), t.rotation(), b.lastPos, b.lastRot);
 }
 
 // World pose of a collider's shape: the object's pose moved by the scaled centre offset.
@@ -157,6 +164,8 @@ struct PhysicsWorld::Impl {
     uint32_t nextRegistration = 1;
     uint64_t steps = 0;
     PhysicsWorld* self = nullptr;
+    double sinceStep = 0;  // scaled time not yet stepped, as the frame loop's accumulator
+    float fixedDelta = 0.02f;
 
     void Unplace(PhysicsColliderEntry& e);
     static void Deliver(Collider& self, Collider& other, TriggerEvent kind);
@@ -514,6 +523,8 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyEntry& b) {
     b.shapeDirty = false;
     b.lastPos = bodyPos;
     b.lastRot = bodyRot;
+    b.prevPos = bodyPos;
+    b.prevRot = bodyRot;
 }
 
 void PhysicsWorld::Impl::CreateStandalone(PhysicsColliderEntry& e) {
@@ -627,9 +638,52 @@ bool PhysicsWorld::Impl::IsMoving(const btCollisionObject* o, const PhysicsTag& 
     return false;
 }
 
+void PhysicsWorld::BeginFrame() {
+    impl_->sinceStep += Time::deltaTime();
+}
+
+void PhysicsWorld::DrawnPose(const RigidBody& body, Vector3& position, Quaternion& rotation) const {
+    const PhysicsBodyEntry* b = body.entry_;
+    position = body.transform().position();
+    rotation = body.transform().rotation();
+    if (!b || !DrawnBetweenSteps(*b)) return;
+    const float alpha = static_cast<float>(std::clamp(impl_->sinceStep / impl_->fixedDelta, 0.0, 1.0));
+    position = glm::mix(b->prevPos, b->lastPos, alpha);
+    rotation = glm::slerp(b->prevRot, b->lastRot, alpha);
+}
+
+void PhysicsWorld::Render() {
+    for (auto& b : impl_->bodies) {
+        if (!DrawnBetweenSteps(*b)) continue;  // moved by game code since its step: drawn there
+        Vector3 p;
+        Quaternion q;
+        DrawnPose(*b->body, p, q);
+        if (SamePose(p, q, b->lastPos, b->lastRot)) continue;
+        b->body->transform().SetPositionAndRotation(p, q);
+        b->drawnMoved = true;
+        b->drawnPos = b->body->transform().position();
+        b->drawnRot = b->body->transform().rotation();
+    }
+}
+
+void PhysicsWorld::EndFrame() {
+    // As the frame loop does after too many steps: never more than one step behind.
+    impl_->sinceStep = std::min(impl_->sinceStep, static_cast<double>(impl_->fixedDelta));
+    for (auto& b : impl_->bodies) {
+        if (!b->drawnMoved) continue;
+        b->drawnMoved = false;
+        Transform& t = b->body->transform();
+        // Unless game code moved it since, the object goes back to its step pose.
+        if (SamePose(t.position(), t.rotation(), b->drawnPos, b->drawnRot))
+            t.SetPositionAndRotation(b->lastPos, b->lastRot);
+    }
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& m = *impl_;
     EnsureStructure();
+    m.fixedDelta = dt;
+    m.sinceStep = std::max(0.0, m.sinceStep - dt);
 
     // Game code may have moved objects since the last step: bodies and statics follow.
     for (auto& c : m.colliders) {
@@ -661,6 +715,8 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         b->lastPos = p;
         b->lastRot = q;
+        b->prevPos = p;  // a moved object is drawn from where it was put, not swept there
+        b->prevRot = q;
         if (c.pendingForce_ != Vector3(0) || c.pendingTorque_ != Vector3(0)) {
             b->rb->applyCentralForce(ToBt(c.pendingForce_));
             b->rb->applyTorque(ToBt(c.pendingTorque_));

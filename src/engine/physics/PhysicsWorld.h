@@ -28,7 +28,16 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    void BeginFrame() override;
     void FixedStep(float fixedDelta) override;
+    // Smooth motion: steps come at 50 Hz and frames at another rate, so for drawing only each
+    // moving body's object is put between its last two step poses by the time left over after
+    // the frame's steps, and put back at its step pose before anything else runs.
+    void Render() override;
+    void EndFrame() override;
+    // The pose `body`'s object is drawn at this frame (its step pose when it is not moving
+    // under physics); for what follows the drawn bus, the driving camera.
+    void DrawnPose(const RigidBody& body, Vector3& position, Quaternion& rotation) const;
     // While a scene is torn down, leaving colliders send no exits: everything goes at once.
     void BeforeSceneUnload() override;
     void AfterSceneLoad() override;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/PrefManager.h"
 #include "game/route/GameManager.h"
 #include "game/route/UIManager.h"
 
@@ -11,10 +10,9 @@ namespace game {
 void CarDistanceTracker::Start() {
     currentWaypoint = 0;
     GameManager* gm = GameManager::Instance.Get();
-    int map = PrefManager::MapId();
+    // The route the controller plays.
+    const int map = gm ? gm->levelNo : -1;
     const int routes = gm && gm->uiManager ? static_cast<int>(gm->uiManager->LevelTaxi.size()) : 0;
-    // A stored index outside the table: follow the route the controller plays instead.
-    if ((map < 0 || map >= routes) && gm) map = gm->levelNo;
     if (map >= 0 && map < routes) waypoints = gm->uiManager->LevelTaxi[static_cast<size_t>(map)].waypoints;
     remainingDistance = GetRemainingDistance();
 }

@@ -89,15 +89,13 @@ void GameManager::SpawnVehicle() {
         engine::Log::Error("the gameplay scene has no route table or no buses");
         return;
     }
-    levelNo = PrefManager::MapId();
-    if (levelNo < 0 || levelNo >= static_cast<int>(uiManager->LevelTaxi.size())) {
-        engine::Log::Error("stored MapId " + std::to_string(levelNo) + " is not a route; playing route 0");
+    // The set-up record was checked against the scene's tables; a mismatch is a wiring fault.
+    levelNo = setUp.route;
+    int car = setUp.bus;
+    if (levelNo < 0 || levelNo >= static_cast<int>(uiManager->LevelTaxi.size()) || car < 0 ||
+        car >= static_cast<int>(Vehicle.size())) {
+        engine::Log::Error("the route set-up does not fit the scene's tables; playing route 0 with bus 0");
         levelNo = 0;
-    }
-    int car = PrefManager::PlayerSelectedCar();
-    if (car < 0 || car >= static_cast<int>(Vehicle.size())) {
-        engine::Log::Error("stored PlayerSelectedCar " + std::to_string(car) +
-                           " is not a bus; driving bus 0");
         car = 0;
     }
     RouteStats::Current() = RouteStats{};
@@ -124,7 +122,7 @@ void GameManager::SpawnVehicle() {
 
 void GameManager::TOD_Init() {
     engine::RenderSettings::SetFog(true);
-    const int weather = PrefManager::WeatherCycle();
+    const int weather = setUp.weather;
     if (weather == 1) {
         if (rainObj) rainObj->SetActive(true);
         if (rainDropObj) rainDropObj->SetActive(true);
@@ -135,7 +133,7 @@ void GameManager::TOD_Init() {
         if (rainDropObj) rainDropObj->SetActive(false);
         if (AudioManager* audio = Audio()) audio->BGSound(1, false);
     }
-    const int day = PrefManager::DayCycle();
+    const int day = setUp.dayCycle;
     if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
 }
 
@@ -239,7 +237,7 @@ void GameManager::OpenBusGate() {
     EnsureThirdPersonCamera(uiManager ? uiManager->VehicleCamera : nullptr);
     if (AudioManager* audio = Audio()) {
         audio->AudioOneShot("door");
-        if (PrefManager::WeatherCycle() == 1) {
+        if (setUp.rain()) {
             audio->BGSound(1, true);
             audio->BGSound(2, false);
         }
@@ -401,10 +399,8 @@ engine::Sequence GameManager::ResultTally(int cash) {
     SetLabel(ui->timeText, FormatRouteTime(timeValue));
     co_await engine::Wait(1);
 
-    const int map = PrefManager::MapId();
-    const int route = map >= 0 && map < static_cast<int>(ui->LevelTaxi.size()) ? map : levelNo;
-    if (route >= 0 && route < static_cast<int>(ui->LevelTaxi.size()))
-        SetLabel(ui->routText, Upper(ui->LevelTaxi[static_cast<size_t>(route)].levelNo));
+    if (levelNo >= 0 && levelNo < static_cast<int>(ui->LevelTaxi.size()))
+        SetLabel(ui->routText, Upper(ui->LevelTaxi[static_cast<size_t>(levelNo)].levelNo));
     co_await engine::Wait(1);
 
     // The cash is kept before it is shown (unless leaving has paid it already).

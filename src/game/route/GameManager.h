@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/route/RouteFormat.h"
+#include "game/route/RouteSetUp.h"
 
 namespace engine {
 class AudioSource;
@@ -28,6 +29,7 @@ public:
 
     engine::GameObject* Environment = nullptr;  // optional scenery
     std::vector<std::string> Vehicle;           // bus template names, by vehicle index
+    RouteSetUp setUp;                           // the menu's choices, read once by the scene builder
     UIManager* uiManager = nullptr;
     engine::Ref<engine::GameObject> PlayerCar;
     float timeValue = 0;                         // the route clock, seconds

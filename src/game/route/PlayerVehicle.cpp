@@ -1,7 +1,6 @@
 #include "game/route/PlayerVehicle.h"
 
 #include "engine/core/GameObject.h"
-#include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
@@ -43,9 +42,9 @@ void EnsureThirdPersonCamera(engine::GameObject* camera) {
         cam->ChangeCamera(vehicle::CameraMode::ThirdPerson);
 }
 
-void FollowCameraRain(vehicle::CameraMode mode) {
+void FollowCameraRain(vehicle::CameraMode mode, bool raining) {
     AudioManager* audio = AudioManager::Instance.Get();
-    if (!audio || PrefManager::WeatherCycle() != 1) return;
+    if (!audio || !raining) return;
     // Only the cab view is inside the bus; every other view hears the rain outside.
     const bool inCab = mode == vehicle::CameraMode::FirstPerson;
     audio->BGSound(inCab ? 2 : 1, true);

@@ -26,6 +26,6 @@ void SetDrivingCameraParked(engine::GameObject* camera, bool parked);
 void EnsureThirdPersonCamera(engine::GameObject* camera);
 // The driving camera's mode-change hook: in rain, the cab view hears the rain inside and every
 // other view hears it outside.
-void FollowCameraRain(vehicle::CameraMode mode);
+void FollowCameraRain(vehicle::CameraMode mode, bool raining);
 
 }  // namespace game

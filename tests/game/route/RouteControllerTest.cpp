@@ -105,10 +105,12 @@ TEST(RouteSetUp, StoredIndicesOutsideTheTablesPlayEntryZeroAndStayStored) {
         PrefManager::SetPlayerSelectedCar(c.car);
         testing_support::LogCapture log;
         w.Load();
-        if (*c.error)
+        // One line per value outside its table, read once at the scene's build.
+        const size_t bad = (c.mapId < 0 || c.mapId > 1) + (c.car < 0 || c.car > 1);
+        EXPECT_EQ(log.errors.size(), bad);
+        if (*c.error) {
             EXPECT_TRUE(log.HasErrorContaining(c.error));
-        else
-            EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        }
         ASSERT_NE(w.bus(), nullptr);
         EXPECT_EQ(w.bus()->name(), c.wantBus);
         EXPECT_EQ(w.gm()->levelNo, c.wantRoute);
@@ -118,6 +120,28 @@ TEST(RouteSetUp, StoredIndicesOutsideTheTablesPlayEntryZeroAndStayStored) {
         EXPECT_EQ(PrefManager::PlayerSelectedCar(), c.car);
         w.Run(0.5f);  // and it plays
     }
+}
+
+TEST(RouteSetUp, TheChoicesAreReadOnceWhenTheSceneIsBuilt) {
+    RouteWorld w({.audio = true});
+    PrefManager::SetMapId(1);
+    PrefManager::SetWeatherCycle(0);
+    w.Load();
+    w.Frame();
+    // Changed behind the scene's back: route play keeps what it was set up with.
+    PrefManager::SetMapId(0);
+    PrefManager::SetWeatherCycle(1);
+    game::AudioManager* audio = game::AudioManager::Instance.Get();
+    engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();
+    w.gm()->OpenBusGate();  // the door in clear weather leaves the rain alone
+    EXPECT_FALSE(outside->isPlaying());
+    w.gm()->LevelComplete(100);
+    ASSERT_TRUE(w.RunUntil([&] { return !w.ui->routText->text().empty(); }, 10.f));
+    EXPECT_EQ(w.ui->routText->text(), "EASTON - MARLOW");
+    auto* tracker = w.bus()->GetComponent<game::CarDistanceTracker>();
+    EXPECT_EQ(tracker->waypoints, w.ui->LevelTaxi[1].waypoints);
+    audio->DestroyAudioManager();
+    w.Frame();
 }
 
 TEST(RouteSetUp, BannerOnScreenIsHiddenThenShownAtTheTop) {

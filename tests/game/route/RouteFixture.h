@@ -476,6 +476,7 @@ private:
 
         auto* gm = controllerObject->AddComponent<game::GameManager>();
         gm->Vehicle = {"TestBus", "TestBus2"};
+        gm->setUp = game::ReadRouteSetUp(2, 2);  // as the game's scene builder does
         rainObj = Panel("Rain", nullptr, false);
         rainDropObj = Panel("RainDrops", hud, false);
         gm->rainObj = rainObj;
