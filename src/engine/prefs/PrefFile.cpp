@@ -393,10 +393,12 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
         return Attempt::Unreadable;
     }
 
-    // A truncated or damaged file can still have a sound first page. The check lists every
-    // problem it finds (dozens for one lost byte): the first one and a count say enough.
+    // A truncated or damaged file can still have a sound first page. The full check, not the
+    // quick one: a key index that misses rows reads fine and fails only the first commit (the
+    // store holds a few hundred rows, so it costs nothing). It lists every problem it finds
+    // (dozens for one lost page): the first one and a count say enough.
     Statement check;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.st, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.st, nullptr);
     std::string first;
     size_t problems = 0;
     if (rc == SQLITE_OK)
