@@ -1,5 +1,7 @@
 #include "content/BusBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -228,18 +230,29 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     std::ifstream in(path);
     const nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (doc.is_object() && doc.contains("buses") && doc["buses"].is_array()) {
+        // json::value() throws when a value has another type: a hand-edited typo would stop
+        // the game, so each value is read by type and falls back to its default.
+        auto text = [](const nlohmann::json& b, const char* key, const char* def) {
+            const auto it = b.find(key);
+            return it != b.end() && it->is_string() ? it->get<std::string>() : std::string(def);
+        };
+        auto number = [](const nlohmann::json& b, const char* key, float def, float lo, float hi) {
+            const auto it = b.find(key);
+            const double v = it != b.end() && it->is_number() ? it->get<double>() : def;
+            return std::isfinite(v) ? static_cast<float>(std::clamp(v, double{lo}, double{hi})) : def;
+        };
         for (const auto& b : doc["buses"]) {
             if (!b.is_object()) continue;
             BusEntry s;
-            s.name = b.value("name", std::string("Bus"));
+            s.name = text(b, "name", "Bus");
             s.templateName = "Bus" + std::to_string(buses.size());
-            s.body = b.value("body", std::string("#E8B320"));
-            s.stripe = b.value("stripe", std::string("#2B4C7E"));
-            s.mass = std::clamp(b.value("mass", 12000.f), 4000.f, 30000.f);
-            s.torque = std::clamp(b.value("torque", 1200.f), 300.f, 4000.f);
-            s.maxSpeedKmh = std::clamp(b.value("maxSpeedKmh", 100.f), 30.f, 140.f);
-            s.cameraDistance = std::clamp(b.value("cameraDistance", 16.f), 6.f, 40.f);
-            s.cameraHeight = std::clamp(b.value("cameraHeight", 6.f), 2.f, 20.f);
+            s.body = text(b, "body", "#E8B320");
+            s.stripe = text(b, "stripe", "#2B4C7E");
+            s.mass = number(b, "mass", 12000.f, 4000.f, 30000.f);
+            s.torque = number(b, "torque", 1200.f, 300.f, 4000.f);
+            s.maxSpeedKmh = number(b, "maxSpeedKmh", 100.f, 30.f, 140.f);
+            s.cameraDistance = number(b, "cameraDistance", 16.f, 6.f, 40.f);
+            s.cameraHeight = number(b, "cameraHeight", 6.f, 2.f, 20.f);
             buses.push_back(s);
         }
     }

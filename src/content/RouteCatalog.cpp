@@ -1,5 +1,6 @@
 #include "content/RouteCatalog.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,13 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
+    // A number too large for a float reads as infinity, which no road can be built from.
+    for (const auto& p : r.controlPoints)
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return Fail(error, where + "a control point is not finite");
+    for (const auto& st : r.stands)
+        if (!std::isfinite(st.distance)) return Fail(error, where + "a stand distance is not finite");
+    if (!std::isfinite(r.roadWidth) || !std::isfinite(r.savePointEvery))
+        return Fail(error, where + "roadWidth and savePointEvery must be finite");
     if (r.LevelCash < 0) return Fail(error, where + "LevelCash is negative");
     if (r.roadWidth < 6 || r.roadWidth > 30) return Fail(error, where + "roadWidth must be 6 to 30 m");
     if (r.controlPoints.size() < 2) return Fail(error, where + "a road needs at least two control points");
