@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri sqlite3
+  clang-14 libclang-rt-14-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do
