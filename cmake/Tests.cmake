@@ -39,3 +39,12 @@ foreach(dir ${test_dirs})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=1")
 endforeach()
+
+# The store's file code once stopped an optimised sanitizer build on GCC's
+# -Wmaybe-uninitialized; compile it that way, warnings as errors, as a test of its own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME PrefFileBuildsOptimisedWithSanitizers
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O2 -g -DNDEBUG -fsanitize=address,undefined
+      -Wall -Wextra -Wpedantic -Werror -I${COACHWAY_LAYER_ROOT}/engine
+      -c ${CMAKE_SOURCE_DIR}/src/engine/prefs/PrefFile.cpp -o ${CMAKE_BINARY_DIR}/PrefFile-optimised-check.o)
+endif()
