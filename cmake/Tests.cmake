@@ -47,3 +47,12 @@ foreach(name test_services_remoteconfig test_game_frontend test_app)
     target_link_libraries(${name} PRIVATE PkgConfig::HTTPLIB)
   endif()
 endforeach()
+
+# The store's file code once stopped an optimised sanitizer build on GCC's
+# -Wmaybe-uninitialized; compile it that way, warnings as errors, as a test of its own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME PrefFileBuildsOptimisedWithSanitizers
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O2 -g -DNDEBUG -fsanitize=address,undefined
+      -Wall -Wextra -Wpedantic -Werror -I${COACHWAY_LAYER_ROOT}/engine
+      -c ${CMAKE_SOURCE_DIR}/src/engine/prefs/PrefFile.cpp -o ${CMAKE_BINARY_DIR}/PrefFile-optimised-check.o)
+endif()

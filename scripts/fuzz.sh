@@ -35,7 +35,9 @@ for t in "${want[@]}"; do
   echo "== fuzz_$t for $2 s"
   # -timeout: one input taking over 10 s is a hang; -rss_limit_mb: runaway memory is a finding.
   # detect_leaks stays on: a leak is a finding as well.
-  if ! ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" ALSOFT_DRIVERS=null \
+  # The store's target writes a file per input: on a RAM disk its syncs cost nothing.
+  tmp="${TMPDIR:-/tmp}"; [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
+  if ! TMPDIR="$tmp" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" ALSOFT_DRIVERS=null \
       "build/fuzz/fuzz_$t" "$work" "fuzz/corpus/$t" "${dict[@]}" -max_total_time="$2" -timeout=10 \
       -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
       2> "build/fuzz/$t.log"; then

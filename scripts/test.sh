@@ -30,3 +30,11 @@ fi
 export COACHWAY_REQUIRE_DISPLAY=1
 export ALSOFT_DRIVERS=null
 ctest --preset dev -j "$jobs" "$@"
+
+# After the tests, unless asked not to (COACHWAY_FUZZ_SECONDS=0, COACHWAY_SOAK_ROUTES=0):
+# every fuzz target for a bounded time (its seeds, found crashes included, run first), and
+# routes in a row on the optimised build, where resident memory means something.
+fuzz_seconds=${COACHWAY_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" -gt 0 ]; then bash scripts/fuzz.sh all "$fuzz_seconds"; fi
+soak_routes=${COACHWAY_SOAK_ROUTES:-10}
+if [ "$soak_routes" -gt 0 ]; then bash bench/soak.sh "$soak_routes" --check; fi

@@ -1,5 +1,9 @@
 #include "content/RouteCatalog.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +17,38 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// A number of the document as T, or a json type_error when it is not a number or does not
+// fit: get<int>() of 1e101 (or get<float>() of 1e39) is undefined behaviour, not an error.
+template <typename T>
+T Number(const nlohmann::json& v) {
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+        if constexpr (std::is_integral_v<T>) {
+            if (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                       : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                             v.get<int64_t>() <= std::numeric_limits<T>::max())
+                return v.get<T>();
+        } else {
+            return static_cast<T>(v.get<double>());
+        }
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+            d <= static_cast<double>(std::numeric_limits<T>::max())) {
+            if constexpr (std::is_integral_v<T>) {
+                if (d == std::trunc(d)) return static_cast<T>(d);
+            } else {
+                return static_cast<T>(d);
+            }
+        }
+    }
+    throw nlohmann::json::type_error::create(302, "a number out of range or of the wrong kind", &v);
+}
+
+template <typename T>
+T NumberOr(const nlohmann::json& j, const char* key, T fallback) {
+    return j.contains(key) ? Number<T>(j[key]) : fallback;
+}
+
 bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string* error) {
     const std::string where = "route " + std::to_string(index) + ": ";
     if (!j.is_object()) return Fail(error, where + "not an object");
@@ -20,24 +56,31 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         r.levelNo = j.at("levelNo").get<std::string>();
         r.from = j.at("from").get<std::string>();
         r.to = j.at("to").get<std::string>();
-        r.LevelCash = j.at("LevelCash").get<int>();
-        r.LevelTime = j.value("LevelTime", 0);
-        r.roadWidth = j.value("roadWidth", 9.f);
-        r.savePointEvery = j.value("savePointEvery", 500.f);
+        r.LevelCash = Number<int>(j.at("LevelCash"));
+        r.LevelTime = NumberOr<int>(j, "LevelTime", 0);
+        r.roadWidth = NumberOr<float>(j, "roadWidth", 9.f);
+        r.savePointEvery = NumberOr<float>(j, "savePointEvery", 500.f);
         for (const auto& p : j.at("controlPoints")) {
             if (!p.is_array() || p.size() != 2) return Fail(error, where + "a control point is not [x, z]");
-            r.controlPoints.push_back({p[0].get<float>(), 0.f, p[1].get<float>()});
+            r.controlPoints.push_back({Number<float>(p[0]), 0.f, Number<float>(p[1])});
         }
         for (const auto& s : j.at("stands")) {
             StandData st;
-            st.distance = s.at("distance").get<float>();
-            st.passengers = s.value("passengers", 0);
+            st.distance = Number<float>(s.at("distance"));
+            st.passengers = NumberOr<int>(s, "passengers", 0);
             st.final = s.value("final", false);
             r.stands.push_back(st);
         }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
+    // A number too large for a float reads as infinity, which no road can be built from.
+    for (const auto& p : r.controlPoints)
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return Fail(error, where + "a control point is not finite");
+    for (const auto& st : r.stands)
+        if (!std::isfinite(st.distance)) return Fail(error, where + "a stand distance is not finite");
+    if (!std::isfinite(r.roadWidth) || !std::isfinite(r.savePointEvery))
+        return Fail(error, where + "roadWidth and savePointEvery must be finite");
     if (r.LevelCash < 0) return Fail(error, where + "LevelCash is negative");
     if (r.roadWidth < 6 || r.roadWidth > 30) return Fail(error, where + "roadWidth must be 6 to 30 m");
     if (r.controlPoints.size() < 2) return Fail(error, where + "a road needs at least two control points");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -198,4 +199,21 @@ TEST(RefusedWrites, AnUnwritableReportFailsAtOnceAndAShortOneIsAnError) {
     EXPECT_NE(cut.exitCode, 0) << cut.err;
     EXPECT_NE(cut.exitCode, -1) << "killed by a signal";
     EXPECT_NE(cut.err.find("cannot write the report"), std::string::npos) << cut.err;
+}
+
+// A windowed run that could not keep what was set ends the same way as a headless one.
+TEST(RefusedWrites, AWindowedRunThatLostValuesExitsWithThree) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        if (std::getenv("COACHWAY_REQUIRE_DISPLAY")) FAIL() << "no display although one is required";
+        GTEST_SKIP() << "no display";
+    }
+    TempDir scratch;
+    const fs::path data = scratch.path() / "data";
+    fs::create_directories(data / "prefs.sqlite3");  // a folder where the file should be
+    const Output r =
+        RunGameAs({"--frames", "10", "--size", "320x240", "--data-dir", data.string(), "--set", "MapId=3"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("1 value(s) not kept"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a file"), std::string::npos) << r.err;
 }

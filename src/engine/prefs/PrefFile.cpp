@@ -45,32 +45,33 @@ std::string ColumnText(sqlite3_stmt* st, int col) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
 }
 
-// A row's value in the kind its kind column names; nullopt when it does not fit that kind.
-std::optional<PrefValue> DecodeValue(std::string_view kind, sqlite3_stmt* st, int col) {
+// A row's value in the kind its kind column names, into `out`; false when it does not fit
+// that kind. An out parameter, not an optional<variant>: GCC 12 at -O2 with the sanitizers
+// takes the optional's string member for uninitialised (-Wmaybe-uninitialized).
+bool DecodeValue(std::string_view kind, sqlite3_stmt* st, int col, PrefValue* out) {
     const int type = sqlite3_column_type(st, col);
     if (kind == "int") {
-        if (type != SQLITE_INTEGER) return std::nullopt;
+        if (type != SQLITE_INTEGER) return false;
         const sqlite3_int64 v = sqlite3_column_int64(st, col);
-        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-        return PrefValue(static_cast<int32_t>(v));
+        if (v < INT32_MIN || v > INT32_MAX) return false;
+        *out = static_cast<int32_t>(v);
+        return true;
     }
     if (kind == "float") {
-        // One float, set on every path, goes into the variant (GCC 12 warns, at -O2 with the
-        // sanitizers, that a variant built in two branches may be read uninitialised).
-        float v = 0.0f;
         if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
-            v = static_cast<float>(sqlite3_column_double(st, col));
+            *out = static_cast<float>(sqlite3_column_double(st, col));
         else if (type == SQLITE_TEXT && ColumnText(st, col) == "nan")
-            v = std::nanf("");
+            *out = std::nanf("");
         else
-            return std::nullopt;
-        return PrefValue(std::in_place_type<float>, v);
+            return false;
+        return true;
     }
     if (kind == "string") {
-        if (type != SQLITE_TEXT) return std::nullopt;
-        return PrefValue(ColumnText(st, col));
+        if (type != SQLITE_TEXT) return false;
+        *out = ColumnText(st, col);
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 struct Statement {
@@ -393,10 +394,12 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
         return Attempt::Unreadable;
     }
 
-    // A truncated or damaged file can still have a sound first page. The check lists every
-    // problem it finds (dozens for one lost byte): the first one and a count say enough.
+    // A truncated or damaged file can still have a sound first page. The full check, not the
+    // quick one: a key index that misses rows reads fine and fails only the first commit (the
+    // store holds a few hundred rows, so it costs nothing). It lists every problem it finds
+    // (dozens for one lost page): the first one and a count say enough.
     Statement check;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.st, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.st, nullptr);
     std::string first;
     size_t problems = 0;
     if (rc == SQLITE_OK)
@@ -431,12 +434,12 @@ PrefFile::Attempt PrefFile::Load(const RowSink& sink, std::string* why) {
                 ++skipped;
                 continue;
             }
-            auto value = DecodeValue(ColumnText(rows.st, 1), rows.st, 2);
-            if (!value) {
+            PrefValue value;
+            if (!DecodeValue(ColumnText(rows.st, 1), rows.st, 2, &value)) {
                 ++skipped;  // unknown kind or a value of another type: reads as the default
                 continue;
             }
-            sink(ColumnText(rows.st, 0), std::move(*value));
+            sink(ColumnText(rows.st, 0), std::move(value));
         }
     if (rc != SQLITE_DONE) return Fail(rc, why);
     if (skipped)

@@ -66,7 +66,14 @@ std::optional<AudioTemplate> ParseAudioTemplate(const nlohmann::json& doc,
             if (!ReadNumber(e, "Volume", &d.Volume)) problem(label + " has a Volume that is not a number");
             d.Volume = std::clamp(d.Volume, 0.f, 1.f);
         }
-        std::string recipe = e.value("AudioClip", d.ClipName);
+        // value() throws on a non-string; a number here is a typo, not a reason to stop the game.
+        std::string recipe = d.ClipName;
+        if (e.contains("AudioClip")) {
+            if (e["AudioClip"].is_string())
+                recipe = e["AudioClip"].get<std::string>();
+            else
+                problem(label + " has an AudioClip that is not a name");
+        }
         if (!AudioClipBank::Has(recipe)) {
             problem(label + " names no known clip \"" + recipe + "\"");
             recipe.clear();

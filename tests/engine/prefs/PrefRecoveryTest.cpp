@@ -106,6 +106,12 @@ TEST(PrefRecovery, UnreadableFilesAreMovedAsideAndTheStoreStartsWithDefaults) {
              bytes[47] = 9;  // the header's schema format number (1 to 4 are known)
              return bytes;
          }},
+        // Found by fuzzing: reads fine, passes the quick check, and fails every commit.
+        {"a store whose key index misses a row",
+         [](const TempDir&) {
+             return prefs_test::ReadBytes(std::string(COACHWAY_ASSET_DIR) +
+                                          "/../fuzz/corpus/pref_file/index_missing_rows");
+         }},
         // SQLite reads a file shorter than its header as an empty database.
         {"a one-byte file", [](const TempDir&) { return std::string("x"); }},
         {"a 511-byte file", [](const TempDir&) { return std::string(511, '\0'); }},
