@@ -122,6 +122,25 @@ TEST(RemoteConfigService, KeepsTheLastGoodDocumentAndSendsItsTagBack) {
     EXPECT_EQ(tagsSeen, (std::vector<std::string>{"", "\"v1\""}));
 }
 
+TEST(RemoteConfigService, FollowsAtMostThreeRedirects) {
+    testing_support::LoopbackServer server;
+    for (int hop = 1; hop <= 4; ++hop)
+        server.http.Get("/hop" + std::to_string(hop) + "/production.json",
+                        [hop](const httplib::Request&, httplib::Response& res) {
+                            res.set_redirect("/hop" + std::to_string(hop - 1) + "/production.json");
+                        });
+    server.http.Get("/hop0/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+    testing_support::LogCapture log;
+    Client three(At(server.base() + "/hop3", ""));
+    EXPECT_EQ(three.FetchOnce().status, FetchResponse::Status::Fetched);
+    Client four(At(server.base() + "/hop4", ""));
+    EXPECT_EQ(four.FetchOnce().status, FetchResponse::Status::Failed);
+    EXPECT_TRUE(log.HasErrorContaining("redirects"));
+}
+
 TEST(RemoteConfigService, AKeptTagIsNotSentToAnotherAddress) {
     testing_support::TempDir dir;
     const std::string kept = dir.str() + "/remote-config.json";
