@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth libgl1-mesa-dri sqlite3 python3
+  xvfb xauth libgl1-mesa-dri sqlite3 python3 openssl
 )
 missing=()
 for p in "${packages[@]}"; do
