@@ -181,6 +181,26 @@ TEST(RemoteConfigService, FollowsAtMostThreeRedirects) {
     EXPECT_TRUE(log.HasErrorContaining("redirects"));
 }
 
+TEST(RemoteConfigService, AnUnsendableTagIsNotKeptButTheDocumentIs) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"caf\xc3\xa9\xff\"");
+        res.set_content(R"({"A": 1})", "application/json");
+    });
+    server.Start();
+    Client client(At(server.base(), kept));
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Fetched);
+    const auto onDisk = services::LoadKeptConfig(kept);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->etag, "");
+    EXPECT_EQ(onDisk->config["A"], 1);
+    // Nor does an address of arbitrary bytes from the command line stop the document being kept.
+    EXPECT_TRUE(services::SaveKeptConfig(kept, {"file:///tmp/\xff\xfe", "", {{"A", 2}}}));
+    EXPECT_EQ(services::LoadKeptConfig(kept)->config["A"], 2);
+}
+
 TEST(RemoteConfigService, AKeptTagIsNotSentToAnotherAddress) {
     testing_support::TempDir dir;
     const std::string kept = dir.str() + "/remote-config.json";
