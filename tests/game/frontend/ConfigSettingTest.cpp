@@ -130,8 +130,9 @@ TEST(ConfigSetting, EveryFaultLeavesTheKeptValuesCallsTheHandlerOnceAndFramesKee
         {"1 MiB body without a length", faults.at("/bigchunked"), "larger than 65536 bytes", false},
         {"redirect loop", faults.at("/loop"), "redirects", false},
         {"redirect to file://", faults.at("/tofile"), "protocol", false},
-        {"https to a plain port", "https://127.0.0.1:" + std::to_string(faults.server.port()) + "/ok", "SSL",
-         false},
+        // The server may wait for a request line that the handshake never sends.
+        {"https to a plain port", "https://127.0.0.1:" + std::to_string(faults.server.port()) + "/ok",
+         "SSL|Timeout", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
