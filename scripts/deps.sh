@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev fonts-dejavu-core
   fonts-material-design-icons-iconfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth libgl1-mesa-dri sqlite3
+  xvfb xauth libgl1-mesa-dri sqlite3 openssl
   clang-14 libclang-rt-14-dev python3
 )
 missing=()

@@ -77,32 +77,14 @@ TEST(PrefsCommandLine, GetPrintsDefaultsOfAFreshInstall) {
 
 TEST(PrefsCommandLine, SetThenGetRoundTripsThroughTheFile) {
     TempDir dir;
-    // The route scene: the menu's remote configuration would set IsShowAd again on its fetch.
-    auto set = RunCoachway({"--headless",
-                            "--frames",
-                            "2",
-                            "--scene",
-                            "GamePlay",
-                            "--data-dir",
-                            dir.str(),
-                            "--set",
-                            "PlayerLocalMoney=1500",
-                            "--set",
-                            "MusicVolume=0.25",
-                            "--set",
-                            "PlayerName=Ana Maria",
-                            "--set",
-                            "EnginUpgradeValue3=4",
-                            "--set",
-                            "tcp=1",
-                            "--set",
-                            "IsShowAd=true",
-                            "--set",
-                            "AppBundleIOS=a=b"});
+    auto set = RunCoachway({"--headless", "--frames", "2", "--data-dir", dir.str(), "--set",
+                            "PlayerLocalMoney=1500", "--set", "MusicVolume=0.25", "--set",
+                            "PlayerName=Ana Maria", "--set", "EnginUpgradeValue3=4", "--set", "tcp=1",
+                            "--set", "IsShowCrossPromotion=true", "--set", "AppBundleIOS=a=b"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
     auto get = Get(dir, {"PlayerLocalMoney", "MusicVolume", "PlayerName", "EnginUpgradeValue3", "tcp",
-                         "IsShowAd", "AppBundleIOS", "MapId"});
+                         "IsShowCrossPromotion", "AppBundleIOS", "MapId"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out, "1500\n0.25\nAna Maria\n4.0\n1\n1\na=b\n0\n");
 }

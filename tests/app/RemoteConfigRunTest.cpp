@@ -12,7 +12,9 @@
 namespace {
 nlohmann::json RunMenu(const testing_support::TempDir& dir, const std::string& address,
                        std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--frames", "300", "--data-dir", dir.str() + "/data"};
+    // Headless frames take well under a millisecond: enough of them for the fetch's thread to
+    // finish on a loaded machine.
+    std::vector<std::string> args = {"--headless", "--frames", "2400", "--data-dir", dir.str() + "/data"};
     if (!address.empty()) {
         args.push_back("--remote-config");
         args.push_back(address);

@@ -87,7 +87,8 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     const bool isFile = request.url.rfind("file://", 0) == 0;
     CURL* c = easy.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    // A file:// address is only ever the one given on the command line; nothing may redirect to it.
+    // A file:// address comes only from the game's settings or its command line; no server
+    // may redirect to one.
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);

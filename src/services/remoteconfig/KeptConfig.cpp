@@ -47,7 +47,8 @@ std::optional<KeptConfig> LoadKeptConfig(const std::string& path, std::string* e
 
 bool SaveKeptConfig(const std::string& path, const KeptConfig& kept, std::string* error) {
     const nlohmann::json doc = {{"url", kept.url}, {"etag", kept.etag}, {"config", kept.config}};
-    const std::string text = doc.dump(1) + "\n";
+    // An address given on the command line may hold any bytes; writing it must not throw.
+    const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

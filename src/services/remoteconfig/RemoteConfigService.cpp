@@ -114,7 +114,8 @@ RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
     }
     done.response.status = FetchResponse::Status::Fetched;
     done.config = std::move(doc);
-    done.etag = outcome.etag;
+    // A tag that could not be sent back is not worth keeping (nor safe to write out).
+    done.etag = IsSendableEtag(outcome.etag) ? outcome.etag : std::string();
     if (!settings_.keptPath.empty()) {
         std::string error;
         if (!SaveKeptConfig(settings_.keptPath, {done.url, done.etag, done.config}, &error))

@@ -25,6 +25,16 @@ int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
+bool HasAnyError(const testing_support::LogCapture& log, const std::string& alternatives) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = alternatives.find('|', start);
+        if (log.HasErrorContaining(alternatives.substr(start, bar - start))) return true;
+        if (bar == std::string::npos) return false;
+        start = bar + 1;
+    }
+}
+
 void Serve(httplib::Server& http, const std::string& path, const std::string& body,
            const char* type = "application/json") {
     http.Get(path,
@@ -105,21 +115,24 @@ TEST(ConfigSetting, EveryFaultLeavesTheKeptValuesCallsTheHandlerOnceAndFramesKee
     const struct {
         const char* name;
         std::string base;
-        const char* reason;  // in the log line of the failed fetch
+        const char* reason;  // in the log line of the failed fetch; "a|b" for either
+        bool slow;           // takes one of the timeouts (0.4 s or 1.5 s) to fail
     } cases[] = {
-        {"refused connection", refused, "connect"},
-        {"connect timeout", "http://127.0.0.1:" + std::to_string(stalled.port()), "Timeout"},
-        {"one byte a second", faults.at("/slow"), "Timeout"},
-        {"status 500", faults.at("/status500"), "HTTP status 500"},
-        {"status 404", faults.at("/absent"), "HTTP status 404"},
-        {"HTML body", faults.at("/html"), "not JSON"},
-        {"invalid JSON", faults.at("/invalid"), "not JSON"},
-        {"JSON array", faults.at("/array"), "not a JSON object"},
-        {"1 MiB body", faults.at("/big"), "larger than 65536 bytes"},
-        {"1 MiB body without a length", faults.at("/bigchunked"), "larger than 65536 bytes"},
-        {"redirect loop", faults.at("/loop"), "redirects"},
-        {"redirect to file://", faults.at("/tofile"), "protocol"},
-        {"https to a plain port", "https://127.0.0.1:" + std::to_string(faults.server.port()) + "/ok", "SSL"},
+        {"refused connection", refused, "connect", false},
+        {"connect timeout", "http://127.0.0.1:" + std::to_string(stalled.port()), "Timeout", true},
+        {"one byte a second", faults.at("/slow"), "Timeout", true},
+        {"status 500", faults.at("/status500"), "HTTP status 500", false},
+        {"status 404", faults.at("/absent"), "HTTP status 404", false},
+        {"HTML body", faults.at("/html"), "not JSON", false},
+        {"invalid JSON", faults.at("/invalid"), "not JSON", false},
+        {"JSON array", faults.at("/array"), "not a JSON object", false},
+        {"1 MiB body", faults.at("/big"), "larger than 65536 bytes", false},
+        {"1 MiB body without a length", faults.at("/bigchunked"), "larger than 65536 bytes", false},
+        {"redirect loop", faults.at("/loop"), "redirects", false},
+        {"redirect to file://", faults.at("/tofile"), "protocol", false},
+        // The server may wait for a request line that the handshake never sends.
+        {"https to a plain port", "https://127.0.0.1:" + std::to_string(faults.server.port()) + "/ok",
+         "SSL|Timeout", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,14 +150,18 @@ TEST(ConfigSetting, EveryFaultLeavesTheKeptValuesCallsTheHandlerOnceAndFramesKee
         EXPECT_EQ(Count(log.errors, kUpgrade), 1);  // the handler ran once, on the kept values
         EXPECT_EQ(Count(log.infos, kCool), 0);
         EXPECT_TRUE(log.HasErrorContaining("remote configuration fetch failed"));
-        EXPECT_TRUE(log.HasErrorContaining(c.reason)) << (log.errors.empty() ? "" : log.errors.front());
+        EXPECT_TRUE(HasAnyError(log, c.reason)) << (log.errors.empty() ? "" : log.errors.front());
         EXPECT_TRUE(run.PopUpShown());
         EXPECT_TRUE(game::PrefManager::IsShowAd());
         EXPECT_EQ(config->versionCode, "9.0");
         EXPECT_EQ(run.service.source(), services::ConfigSource::Kept);
         EXPECT_EQ(services::LoadKeptConfig(kept)->config, keptConfig);
-        // The main thread never waited on the network.
-        EXPECT_LT(run.longestFrame, std::chrono::milliseconds(250));
+        // The main thread never waited on the network: no frame took as long as the shortest
+        // timeout, and frames went on all the while a slow fetch was waiting.
+        EXPECT_LT(run.longestFrame, std::chrono::milliseconds(300));
+        if (c.slow) {
+            EXPECT_GT(run.framesUntilFetched, 20);
+        }
     }
 }
 

@@ -43,6 +43,7 @@ struct FrontendRun {
     void RunUntilFetched(int fetches, std::chrono::seconds limit = std::chrono::seconds(15)) {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (service.fetchesCompleted() < fetches && std::chrono::steady_clock::now() < until) Frame();
+        framesUntilFetched = frames;
         for (int i = 0; i < 5; ++i) Frame();  // nothing more may arrive
     }
     void Frame() {
@@ -59,6 +60,7 @@ struct FrontendRun {
     engine::GameObject* popUp = nullptr;
     std::chrono::steady_clock::duration longestFrame{};
     int frames = 0;
+    int framesUntilFetched = 0;
 };
 
 }  // namespace testing_support

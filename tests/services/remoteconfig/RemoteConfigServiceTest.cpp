@@ -2,6 +2,10 @@
 // document and its entity tag, file:// addresses, no address, and cancelling on destruction.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <fstream>
 
@@ -10,6 +14,8 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttp.h"
 #include "support/TempDir.h"
+
+extern char** environ;
 
 using services::ConfigSource;
 using services::FetchResponse;
@@ -52,6 +58,40 @@ struct Client {
     RemoteConfigService service;
     std::vector<FetchResponse> responses;
 };
+
+// A throwaway self-signed certificate for 127.0.0.1, made with the openssl tool.
+bool MakeSelfSignedCertificate(const std::string& cert, const std::string& key) {
+    std::vector<std::string> args = {"openssl",
+                                     "req",
+                                     "-x509",
+                                     "-newkey",
+                                     "ec",
+                                     "-pkeyopt",
+                                     "ec_paramgen_curve:prime256v1",
+                                     "-nodes",
+                                     "-keyout",
+                                     key,
+                                     "-out",
+                                     cert,
+                                     "-days",
+                                     "1",
+                                     "-subj",
+                                     "/CN=127.0.0.1",
+                                     "-addext",
+                                     "subjectAltName=IP:127.0.0.1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "openssl", &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 const char* kDocument = R"({"AndroidShowAd": true, "AndroidVersion": "1.4.0", "Level": 7, "Speed": 2.5,
                             "Name": 3, "Flag": "true", "Big": 4294967296, "Huge": 1e300})";
@@ -120,6 +160,45 @@ TEST(RemoteConfigService, KeepsTheLastGoodDocumentAndSendsItsTagBack) {
     EXPECT_EQ(second.service.GetString("AndroidVersion", "0.0.0"), "2.0");
     std::lock_guard lock(seenMutex);
     EXPECT_EQ(tagsSeen, (std::vector<std::string>{"", "\"v1\""}));
+}
+
+TEST(RemoteConfigService, FollowsAtMostThreeRedirects) {
+    testing_support::LoopbackServer server;
+    for (int hop = 1; hop <= 4; ++hop)
+        server.http.Get("/hop" + std::to_string(hop) + "/production.json",
+                        [hop](const httplib::Request&, httplib::Response& res) {
+                            res.set_redirect("/hop" + std::to_string(hop - 1) + "/production.json");
+                        });
+    server.http.Get("/hop0/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+    testing_support::LogCapture log;
+    Client three(At(server.base() + "/hop3", ""));
+    EXPECT_EQ(three.FetchOnce().status, FetchResponse::Status::Fetched);
+    Client four(At(server.base() + "/hop4", ""));
+    EXPECT_EQ(four.FetchOnce().status, FetchResponse::Status::Failed);
+    EXPECT_TRUE(log.HasErrorContaining("redirects"));
+}
+
+TEST(RemoteConfigService, AnUnsendableTagIsNotKeptButTheDocumentIs) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"caf\xc3\xa9\xff\"");
+        res.set_content(R"({"A": 1})", "application/json");
+    });
+    server.Start();
+    Client client(At(server.base(), kept));
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Fetched);
+    const auto onDisk = services::LoadKeptConfig(kept);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->etag, "");
+    EXPECT_EQ(onDisk->config["A"], 1);
+    // Nor does an address of arbitrary bytes from the command line stop the document being kept.
+    EXPECT_TRUE(services::SaveKeptConfig(kept, {"file:///tmp/\xff\xfe", "", {{"A", 2}}}));
+    EXPECT_EQ(services::LoadKeptConfig(kept)->config["A"], 2);
 }
 
 TEST(RemoteConfigService, AKeptTagIsNotSentToAnotherAddress) {
@@ -226,4 +305,33 @@ TEST(RemoteConfigService, DestroyingItMidFetchCancelsPromptlyAndCallsNothing) {
     release = true;
     EXPECT_EQ(calls, 0);
     EXPECT_LT(took, std::chrono::seconds(3));  // far from the 5 s the server would take
+}
+
+TEST(RemoteConfigService, RefusesAServerWhoseCertificateIsNotTrusted) {
+    testing_support::TempDir dir;
+    const std::string cert = dir.str() + "/cert.pem", key = dir.str() + "/key.pem";
+    ASSERT_TRUE(MakeSelfSignedCertificate(cert, key)) << "the openssl tool is needed (scripts/deps.sh)";
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"AndroidShowAd": true})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    {
+        // The server itself works for a client that skips the check...
+        httplib::SSLClient unchecked("127.0.0.1", port);
+        unchecked.enable_server_certificate_verification(false);
+        const auto res = unchecked.Get("/production.json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    // ...and the configuration client, which checks, will not take its document.
+    testing_support::LogCapture log;
+    Client client(At("https://127.0.0.1:" + std::to_string(port), ""));
+    EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Failed);
+    EXPECT_FALSE(client.service.GetBool("AndroidShowAd", false));
+    EXPECT_TRUE(log.HasErrorContaining("certificate")) << (log.errors.empty() ? "" : log.errors.front());
+    server.stop();
+    serving.join();
 }
