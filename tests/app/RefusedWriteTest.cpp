@@ -214,6 +214,7 @@ TEST(RefusedWrites, AWindowedRunThatLostValuesExitsWithThree) {
     const Output r =
         RunGameAs({"--frames", "10", "--size", "320x240", "--data-dir", data.string(), "--set", "MapId=3"});
     EXPECT_EQ(r.exitCode, 3) << r.err;
-    EXPECT_NE(r.err.find("1 value(s) not kept"), std::string::npos) << r.err;
+    // MapId and the ad switch the menu's remote configuration stores.
+    EXPECT_NE(r.err.find("2 value(s) not kept"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("not a file"), std::string::npos) << r.err;
 }
