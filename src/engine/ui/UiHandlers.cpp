@@ -91,24 +91,24 @@ int ToIndex(const UiValue& v) {
 }
 }  // namespace
 
-std::optional<UiBindingSpec> UiBindingSpec::Parse(const std::string& text, std::string* error) {
+std::optional<UiHandlerRef> UiHandlerRef::Parse(const std::string& text, std::string* error) {
     const std::string t = Trim(text);
     size_t i = 0;
     while (i < t.size() && IsNameChar(t[i])) ++i;
-    UiBindingSpec spec;
-    spec.handler = t.substr(0, i);
-    auto fail = [&](const std::string& why) -> std::optional<UiBindingSpec> {
+    UiHandlerRef ref;
+    ref.handler = t.substr(0, i);
+    auto fail = [&](const std::string& why) -> std::optional<UiHandlerRef> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (spec.handler.empty() || spec.handler.front() == '.' || spec.handler.back() == '.')
+    if (ref.handler.empty() || ref.handler.front() == '.' || ref.handler.back() == '.')
         return fail("\"" + text + "\" is no handler name");
-    if (i == t.size()) return spec;
+    if (i == t.size()) return ref;
     if (t[i] != '(' || t.back() != ')') return fail("\"" + text + "\" should be name or name(argument)");
     const std::string inner = t.substr(i + 1, t.size() - i - 2);
     if (inner.find_first_of("()") != std::string::npos) return fail("\"" + text + "\" has nested brackets");
-    if (!Trim(inner).empty()) spec.argument = ParseArgument(inner);
-    return spec;
+    if (!Trim(inner).empty()) ref.argument = ParseArgument(inner);
+    return ref;
 }
 
 void UiHandlers::AddFunction(const std::string& name, std::function<void()> fn) {
@@ -143,22 +143,22 @@ const UiHandlers::Entry* UiHandlers::Find(const std::string& name) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-UiHandlers::Call UiHandlers::Resolve(const UiBindingSpec& spec, UiArgKind eventArg,
+UiHandlers::Call UiHandlers::Resolve(const UiHandlerRef& ref, UiArgKind eventArg,
                                      std::string* error) const {
-    const Entry* e = Find(spec.handler);
+    const Entry* e = Find(ref.handler);
     if (!e) {
-        if (error) *error = "no handler \"" + spec.handler + "\"";
+        if (error) *error = "no handler \"" + ref.handler + "\"";
         return nullptr;
     }
     const Call call = e->call;
     const UiArgKind want = e->arg;
-    if (!std::holds_alternative<std::monostate>(spec.argument)) {
+    if (!std::holds_alternative<std::monostate>(ref.argument)) {
         // The binding's own argument, fixed at build time.
         UiValue v;
-        if (!Convert(spec.argument, want, v)) {
+        if (!Convert(ref.argument, want, v)) {
             if (error)
-                *error = "handler \"" + spec.handler + "\" takes " + UiArgKindName(want) + ", not " +
-                         UiArgKindName(KindOf(spec.argument));
+                *error = "handler \"" + ref.handler + "\" takes " + UiArgKindName(want) + ", not " +
+                         UiArgKindName(KindOf(ref.argument));
             return nullptr;
         }
         return [call, value = std::move(v)](const UiValue&) { call(value); };
@@ -171,8 +171,8 @@ UiHandlers::Call UiHandlers::Resolve(const UiBindingSpec& spec, UiArgKind eventA
                       (want != UiArgKind::Text && numeric);
     if (!fits) {
         if (error)
-            *error = "handler \"" + spec.handler + "\" takes " + UiArgKindName(want) +
-                     " and the event gives " + UiArgKindName(eventArg) + "; give it as " + spec.handler +
+            *error = "handler \"" + ref.handler + "\" takes " + UiArgKindName(want) +
+                     " and the event gives " + UiArgKindName(eventArg) + "; give it as " + ref.handler +
                      "(...)";
         return nullptr;
     }

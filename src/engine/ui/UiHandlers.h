@@ -20,12 +20,12 @@ enum class UiArgKind { None, Index, Value, Flag, Text };
 const char* UiArgKindName(UiArgKind kind);
 
 // A parsed binding: a handler name and its optional argument ("levels.SelectMap(3)").
-struct UiBindingSpec {
+struct UiHandlerRef {
     std::string handler;
     UiValue argument;
     // Parses "name" or "name(arg)" (arg: a number, true/false, 'text' or "text", or bare
     // text); nullopt with `error` set when the text is no binding.
-    static std::optional<UiBindingSpec> Parse(const std::string& text, std::string* error = nullptr);
+    static std::optional<UiHandlerRef> Parse(const std::string& text, std::string* error = nullptr);
 };
 
 class UiHandlers {
@@ -55,9 +55,9 @@ public:
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     const std::map<std::string, Entry>& entries() const { return entries_; }
 
-    // A callable for `spec` fired by an event carrying `eventArg`; null with `error` set when
+    // A callable for `ref` fired by an event carrying `eventArg`; null with `error` set when
     // the handler is missing or its argument cannot be had.
-    Call Resolve(const UiBindingSpec& spec, UiArgKind eventArg, std::string* error) const;
+    Call Resolve(const UiHandlerRef& ref, UiArgKind eventArg, std::string* error) const;
 
 private:
     std::map<std::string, Entry> entries_;

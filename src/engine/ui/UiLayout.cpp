@@ -446,20 +446,20 @@ LayoutGroup::Align ParseAlign(const UiLayout::Node& n, const char* key) {
 void ApplyContainer(const std::string& kind, const json& node, GameObject* go, LayoutContext& ctx) {
     const bool isKind = kind == "row" || kind == "column" || kind == "grid";
     if (!isKind && !node.contains("layout")) return;
-    const json& spec = isKind ? node : node["layout"];
-    if (!spec.is_object()) {
+    const json& layout = isKind ? node : node["layout"];
+    if (!layout.is_object()) {
         Log::Error(ctx.origin + ": node \"" + NameOf(node) + "\": \"layout\" should be an object; ignored");
         return;
     }
-    const UiLayout::Node n(spec, go, ctx);
+    const UiLayout::Node n(layout, go, ctx);
     const std::string type = isKind ? kind : n.Str("type", "column");
     auto* g = go->AddComponent<LayoutGroup>();
     g->type = type == "row"    ? LayoutGroup::Type::Row
               : type == "grid" ? LayoutGroup::Type::Grid
                                : LayoutGroup::Type::Column;
     if (type != "row" && type != "column" && type != "grid") n.Bad("type", "row, column or grid");
-    if (spec.contains("spacing") && spec["spacing"].is_number()) {
-        const float s = spec["spacing"].get<float>();
+    if (layout.contains("spacing") && layout["spacing"].is_number()) {
+        const float s = layout["spacing"].get<float>();
         g->spacing = {s, s};
     } else {
         g->spacing = n.Vec("spacing", {0, 0});
@@ -467,7 +467,7 @@ void ApplyContainer(const std::string& kind, const json& node, GameObject* go, L
     g->padding = n.Edges("padding", {0, 0, 0, 0});
     g->justify = ParseAlign(n, "justify");
     g->align = ParseAlign(n, isKind ? "childAlign" : "align");
-    if (isKind && !spec.contains("childAlign") && spec.contains("align")) g->align = ParseAlign(n, "align");
+    if (isKind && !layout.contains("childAlign") && layout.contains("align")) g->align = ParseAlign(n, "align");
     g->columns = n.Int("columns", 1, 1, 1024);
     g->cell = n.Vec("cell", {0, 0});
 }
@@ -696,7 +696,7 @@ void UiLayout::Node::Bindable(const char* key, UiArgKind eventArg,
         return;
     }
     std::string why;
-    if (!UiBindingSpec::Parse(j_[key].get<std::string>(), &why)) {
+    if (!UiHandlerRef::Parse(j_[key].get<std::string>(), &why)) {
         ctx_.screen.Fail("node \"" + name() + "\", " + key + ": " + why);
         return;
     }
@@ -704,7 +704,7 @@ void UiLayout::Node::Bindable(const char* key, UiArgKind eventArg,
     b.node = object_;
     b.nodeName = name();
     b.event = key;
-    b.spec = j_[key].get<std::string>();
+    b.ref = j_[key].get<std::string>();
     b.eventArg = eventArg;
     b.attach = std::move(attach);
     ctx_.screen.AddBinding(std::move(b));

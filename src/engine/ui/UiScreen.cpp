@@ -103,8 +103,8 @@ bool UiScreen::Bind(const UiHandlers& handlers) {
     for (Binding& b : bindings_) {
         if (b.bound) continue;
         std::string why;
-        const auto spec = UiBindingSpec::Parse(b.spec, &why);
-        UiHandlers::Call call = spec ? handlers.Resolve(*spec, b.eventArg, &why) : nullptr;
+        const auto ref = UiHandlerRef::Parse(b.ref, &why);
+        UiHandlers::Call call = ref ? handlers.Resolve(*ref, b.eventArg, &why) : nullptr;
         if (!call) {
             Fail("node \"" + b.nodeName + "\", " + b.event + ": " + why);
             all = false;
@@ -119,7 +119,7 @@ bool UiScreen::Bind(const UiHandlers& handlers) {
 std::vector<std::string> UiScreen::HandlerNames() const {
     std::vector<std::string> names;
     for (const Binding& b : bindings_)
-        if (auto spec = UiBindingSpec::Parse(b.spec)) names.push_back(spec->handler);
+        if (auto ref = UiHandlerRef::Parse(b.ref)) names.push_back(ref->handler);
     return names;
 }
 

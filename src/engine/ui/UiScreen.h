@@ -66,7 +66,7 @@ public:
     void AddCanvas(GameObject* canvas) { canvases_.emplace_back(canvas); }
     struct Binding {
         Ref<GameObject> node;
-        std::string nodeName, event, spec;
+        std::string nodeName, event, ref;
         UiArgKind eventArg = UiArgKind::None;
         std::function<void(UiHandlers::Call)> attach;
         bool bound = false;
