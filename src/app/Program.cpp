@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/FrameTimes.h"
 #include "app/PrefsCommandLine.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
@@ -162,6 +163,8 @@ int Program::Run() {
     constexpr double kHeadlessStep = 1.0 / 60.0;
     uint64_t frames = 0;
     double simulated = 0;
+    FrameTimes frameTimes;
+    nlohmann::json sceneFirstFrameMs = nlohmann::json::object();
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -173,7 +176,14 @@ int Program::Run() {
             last = now;
             if (frames == 0) dt = kHeadlessStep;
         }
+        const auto frameStart = Clock::now();
         runtime.Frame(static_cast<float>(dt));
+        const auto frameEnd = Clock::now();
+        frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
+                       std::chrono::duration<double>(frameStart - wallStart).count());
+        if (!sceneFirstFrameMs.contains(runtime.activeScene()))
+            sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
+        if (frames == 0) frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
         ++frames;
         simulated += dt;
         if (options_.autopilot && options_.headless) {
@@ -198,6 +208,10 @@ int Program::Run() {
         report["frames"] = frames;
         report["simulatedSeconds"] = simulated;
         report["wallSeconds"] = wall;
+        report["frameTimes"] = frameTimes.ToJson();
+        report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs;
+        report["worstFrameMs"] = frameTimes.worstFrameMs();
+        report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;
