@@ -38,6 +38,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RenderQueue queue_;
     CameraPass pass_;
+    ShadowPass sharedShadow_;  // the first window camera's, for the window cameras after it
     std::vector<Camera*> cameras_;
     const UiDrawList* uiList_ = nullptr;
     std::function<const UiDrawList*()> uiProvider_;
