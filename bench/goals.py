@@ -73,10 +73,11 @@ def main():
     p.add_argument("--large", help="X display of at least 2400x1080")
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--seconds", type=float, default=8, help="length of each windowed run")
+    p.add_argument("--only", choices=["windowed", "headless", "physics"], help="one group of figures")
     a = p.parse_args()
     print(f"medians of {a.repeat} runs; build {a.build}", flush=True)
 
-    if a.small:
+    if a.only in (None, "windowed") and a.small:
         for level in LEVELS:
             for weather, name in ((0, "day"), (1, "rain")):
                 for display, size, goal in ((a.small, "1280x720", 60), (a.large, "2400x1080", 30)):
@@ -95,17 +96,19 @@ def main():
         launch = median_of(a.repeat, lambda: run_game(a.build, ["--frames", "1"], a.small)["frameTimes"]
                            ["firstFrameMs"])
         line("launch to the first menu frame, windowed", f"{launch:.0f} ms", "<= 200 ms", launch <= 200)
-    else:
+    elif a.only in (None, "windowed"):
         print("(no --small display: windowed figures skipped)")
 
-    for route in ROUTES:
+    for route in ROUTES if a.only in (None, "headless") else []:
         def ratio():
-            r = run_game(a.build, ["--headless", "--autopilot", "--set", f"MapId={route}"])
+            r = run_game(a.build, ["--headless", "--autopilot", "--scene", "GamePlay", "--set", f"MapId={route}"])
+            if not r["routeCompleted"]:
+                print(f"     (route {route}: the autopilot did not complete it)", flush=True)
             return r["simulatedSeconds"] / r["wallSeconds"]
         x = median_of(a.repeat, ratio)
         line(f"headless autopilot, route {route}, simulated / wall", f"{x:.0f}x", ">= 150x", x >= 150)
 
-    for n, ms in sorted(physics(a.build, a.repeat).items()):
+    for n, ms in sorted(physics(a.build, a.repeat).items() if a.only in (None, "physics") else []):
         gated = n == 40
         line(f"physics step, {n} passengers at one stand", f"{ms:.3f} ms", "<= 0.4 ms" if gated else "(linear)",
              ms <= 0.4 or not gated)

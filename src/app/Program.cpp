@@ -24,7 +24,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GraphicsSettings.h"
 #include "game/PrefManager.h"
+#include "game/audio/AudioClipBank.h"
 #include "game/route/RouteStats.h"
 #include "services/ads/AdViewUi.h"
 #include "services/ads/LocalAdService.h"
@@ -78,6 +80,8 @@ int Program::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // The sounds take a while to synthesise: they are made while the window opens.
+    game::AudioClipBank::Prepare();
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
@@ -149,6 +153,7 @@ int Program::Run() {
         ~AdsSession() { services::AdService::SetInstance(nullptr); }
     } adsSession;
 
+    game::GraphicsSettings::ApplyStored();
     content::RegisterAll({options_.autopilot});
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
     if (!engine::SceneManager::Exists(first)) {

@@ -8,6 +8,7 @@
 #include "content/RouteBuilder.h"
 #include "content/SceneKit.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -33,7 +34,6 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
-const std::string kAssets = COACHWAY_ASSET_DIR;
 Color skyColour{0.52f, 0.7f, 0.9f};  // the camera's clear colour for the time of day
 
 void SetUpSky(int dayCycle) {
@@ -87,16 +87,16 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     TimeOfDay tod{dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0};
 
     std::string error;
-    auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error);
+    auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error);
     if (!catalogue) {
         engine::Log::Error(error);
         return;
     }
     const auto passengers = RegisterPassengerTemplates();
-    const auto buses = RegisterBusTemplates(LoadBusCatalogue(kAssets + "/vehicles.json"));
+    const auto buses = RegisterBusTemplates(LoadBusCatalogue(engine::Assets::Path("vehicles.json")));
 
     // HUD first: the controller's set-up reads it.
-    Hud hud = LoadHud(kAssets + "/ui/hud.json");
+    Hud hud = LoadHud(engine::Assets::Path("ui/hud.json"));
 
     GameObject* cameraObject = GameObject::Create("VehicleCamera");
     cameraObject->SetTag("MainCamera");
