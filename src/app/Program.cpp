@@ -116,6 +116,7 @@ int Program::Run() {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
     }
     auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
+    if (options_.headless) render->SetCounting(false);  // nothing draws, nobody counts
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
     auto* input = runtime.AddSystem<engine::InputSystem>();
     auto* ui = runtime.AddSystem<engine::UiSystem>();

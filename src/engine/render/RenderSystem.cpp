@@ -22,6 +22,12 @@ void RenderSystem::Render() {
         r.SetVSync(QualitySettings::vSyncCount());
     }
 
+    if (!r.readsInstances() && !counting_) {
+        // Nothing will be drawn and nobody reads the counts: prepare nothing.
+        if (uiProvider_) uiProvider_();
+        ++frames_;
+        return;
+    }
     queue_.SetWriteInstances(r.readsInstances());
     queue_.CollectScene();
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());

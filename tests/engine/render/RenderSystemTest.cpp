@@ -268,6 +268,22 @@ TEST_F(NullRenderTest, CamerasDrawTargetsFirstThenByDepth) {
     EXPECT_EQ(r->clears[2], CameraClearFlags::Depth);
 }
 
+TEST_F(NullRenderTest, WithoutCountingNothingIsPrepared) {
+    system_->SetCounting(false);
+    int asked = 0;
+    system_->SetUiProvider([&]() -> const UiDrawList* {
+        ++asked;
+        return &scene_.ui;
+    });
+    Frame();
+    EXPECT_EQ(system_->framesDrawn(), 1u);
+    EXPECT_EQ(asked, 1);  // the UI is still asked for, as every frame
+    EXPECT_EQ(system_->stats().drawCalls, 0);
+    system_->SetCounting(true);
+    Frame();
+    EXPECT_EQ(system_->stats().drawCalls, 2 + (2 + 2) + 2);
+}
+
 TEST_F(NullRenderTest, UiProviderIsAskedEveryFrameAndWinsOverTheList) {
     int asked = 0;
     UiDrawList provided;
