@@ -81,7 +81,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider::ShapeDesc& d, const
             for (size_t i = 0; i + 2 < idx.size(); i += 3) {
                 const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
                 if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-                mesh->addTriangle(ToBt(v[a] * s), ToBt(v[b] * s), ToBt(v[c] * s), true);
+                // No welding of shared corners: Bullet searches every vertex so far for each one,
+                // which makes a long road's collider cost seconds to build.
+                mesh->addTriangle(ToBt(v[a] * s), ToBt(v[b] * s), ToBt(v[c] * s), false);
             }
             if (mesh->getNumTriangles() == 0) return nullptr;
             auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
