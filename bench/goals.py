@@ -74,11 +74,12 @@ def main():
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--seconds", type=float, default=8, help="length of each windowed run")
     p.add_argument("--only", choices=["windowed", "headless", "physics"], help="one group of figures")
+    p.add_argument("--levels", type=int, nargs="*", default=list(LEVELS), help="quality levels to time")
     a = p.parse_args()
     print(f"medians of {a.repeat} runs; build {a.build}", flush=True)
 
     if a.only in (None, "windowed") and a.small:
-        for level in LEVELS:
+        for level in a.levels:
             for weather, name in ((0, "day"), (1, "rain")):
                 for display, size, goal in ((a.small, "1280x720", 60), (a.large, "2400x1080", 30)):
                     if not display:
