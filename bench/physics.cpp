@@ -1,6 +1,6 @@
 // Cost of one physics step of a route: the bus driving on a 5 km road ribbon, 40 passenger
 // bodies (capsules with their sphere triggers) waiting at the stands, trigger dispatch
-// included. Argument 1 crowds all 40 at one stand.
+// included. Arguments: the number of passengers, then 1 to crowd them all at one stand.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -38,7 +38,9 @@ void MakeRoad(float length) {
 void MakePassengers(int count, bool crowded) {
     for (int i = 0; i < count; ++i) {
         auto* p = engine::GameObject::Create("Passenger");
-        const float standZ = crowded ? 20.f + (i / 4) * 1.5f : 20.f + (i / 4) * 125.f;
+        // Crowded: rows of four, 1.5 m apart, along one 15 m stand (ten rows, then over again).
+        const float standZ = crowded ? 20.f + static_cast<float>((i / 4) % 10) * 1.5f + static_cast<float>(i / 40) * 0.4f
+                                     : 20.f + static_cast<float>(i / 4) * 125.f;
         p->transform().SetPosition({3.5f + (i % 4) * 0.8f, 0.9f, standZ});
         auto* capsule = p->AddComponent<engine::CapsuleCollider>();
         capsule->SetRadius(0.3f);
@@ -56,7 +58,7 @@ void BM_PhysicsStepBusPassengersRoad(benchmark::State& state) {
     engine::Runtime rt;
     auto* world = rt.AddSystem<engine::PhysicsWorld>();
     MakeRoad(5000);
-    MakePassengers(40, state.range(0) != 0);
+    MakePassengers(static_cast<int>(state.range(0)), state.range(1) != 0);
     auto* bus = vehicle_test::MakeBus({0, 0.1f, 20});
     for (int i = 0; i < 100; ++i) rt.Frame(0.02f);  // settle, engine starts
     bus->SetInput({0.6f, 0, 0, 0});
@@ -76,7 +78,13 @@ void BM_PhysicsStepBusPassengersRoad(benchmark::State& state) {
     state.counters["triggerPairs"] = static_cast<double>(world->TriggerPairCount());
     state.counters["busKmh"] = bus->speedKmh();
 }
-BENCHMARK(BM_PhysicsStepBusPassengersRoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBusPassengersRoad)
+    ->Args({40, 0})
+    ->Args({10, 1})
+    ->Args({40, 1})
+    ->Args({160, 1})
+    ->ArgNames({"passengers", "crowded"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,11 +8,12 @@
 #include <fstream>
 #include <optional>
 
+#include "app/FrameTimes.h"
 #include "app/PrefsCommandLine.h"
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
-#include "content/AppSettings.h"
 #include "app/ScriptPlayer.h"
+#include "content/AppSettings.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GraphicsSettings.h"
 #include "game/PrefManager.h"
+#include "game/audio/AudioClipBank.h"
 #include "game/frontend/AdsIntialize.h"
 #include "game/frontend/ConfigSetting.h"
 #include "game/frontend/StorePages.h"
@@ -156,6 +159,8 @@ int Program::RunGame() {
     engine::Application::SetOpenUrlEnabled(!options_.headless);
     game::StorePages::Configure({appSettings.storeBaseAddress, appSettings.developerName});
 
+    // The sounds take a while to synthesise: they are made while the window opens.
+    game::AudioClipBank::Prepare();
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
@@ -196,6 +201,7 @@ int Program::RunGame() {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
     }
     auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
+    if (options_.headless) render->SetCounting(false);  // nothing draws, nobody counts
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
     auto* input = runtime.AddSystem<engine::InputSystem>();
     auto* ui = runtime.AddSystem<engine::UiSystem>();
@@ -236,6 +242,7 @@ int Program::RunGame() {
         }
     } servicesSession;
 
+    game::GraphicsSettings::ApplyStored();
     content::RegisterAll({options_.autopilot});
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
     if (!engine::SceneManager::Exists(first)) {
@@ -262,6 +269,8 @@ int Program::RunGame() {
     if (window)
         scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
+    FrameTimes frameTimes;
+    nlohmann::json sceneFirstFrameMs = nlohmann::json::object();
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -273,7 +282,14 @@ int Program::RunGame() {
             last = now;
             if (frames == 0) dt = kHeadlessStep;
         }
+        const auto frameStart = Clock::now();
         runtime.Frame(static_cast<float>(dt));
+        const auto frameEnd = Clock::now();
+        frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
+                       std::chrono::duration<double>(frameStart - wallStart).count());
+        if (!sceneFirstFrameMs.contains(runtime.activeScene()))
+            sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
+        if (frames == 0) frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
         ++frames;
         simulated += dt;
         if (options_.listUi) {
@@ -296,7 +312,8 @@ int Program::RunGame() {
         }
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
-            if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun) break;
+            if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun)
+                break;
             if (simulated - (soak ? soak->routeStartedAt() : 0.0) >= options_.autopilotTimeout) {
                 engine::Log::Error("the autopilot did not complete the route in " +
                                    std::to_string(options_.autopilotTimeout) + " simulated seconds");
@@ -321,6 +338,10 @@ int Program::RunGame() {
         report["frames"] = frames;
         report["simulatedSeconds"] = simulated;
         report["wallSeconds"] = wall;
+        report["frameTimes"] = frameTimes.ToJson();
+        report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs;
+        report["worstFrameMs"] = frameTimes.worstFrameMs();
+        report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

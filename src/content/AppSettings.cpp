@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -38,7 +39,7 @@ AppSettings LoadAppSettings(const std::string& path) {
 }
 
 AppSettings LoadAppSettings() {
-    return LoadAppSettings(std::string(COACHWAY_ASSET_DIR) + "/app.json");
+    return LoadAppSettings(engine::Assets::Path("app.json"));
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/SceneKit.h"
 #include "content/SettingsScreen.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -37,7 +38,6 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
-const std::string kAssets = COACHWAY_ASSET_DIR;
 Color skyColour{0.52f, 0.7f, 0.9f};  // the camera's clear colour for the time of day
 
 void SetUpSky(int dayCycle) {
@@ -87,15 +87,15 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
 
     std::string error;
-    auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error);
+    auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error);
     if (!catalogue) {
         engine::Log::Error(error);
         return;
     }
-    const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(kAssets + "/vehicles.json");
+    const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
     // The menu's choices, read and checked once; everything below is handed this record.
-    const game::RouteSetUp setUp =
-        game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()), static_cast<int>(busCatalogue.size()));
+    const game::RouteSetUp setUp = game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()),
+                                                        static_cast<int>(busCatalogue.size()));
 
     SetUpSky(setUp.look());
     const TimeOfDay tod{setUp.look()};
@@ -103,7 +103,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     const auto buses = RegisterBusTemplates(busCatalogue, setUp.night());
 
     // HUD first: the controller's set-up reads it.
-    Hud hud = LoadHud(kAssets + "/ui/hud.json");
+    Hud hud = LoadHud(engine::Assets::Path("ui/hud.json"));
 
     GameObject* cameraObject = GameObject::Create("VehicleCamera");
     cameraObject->SetTag("MainCamera");
@@ -113,7 +113,9 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
                                                                       : 1000.f);
     camera->SetBackgroundColor(skyColour);
     auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
-    driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) { game::FollowCameraRain(m, raining); };
+    driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) {
+        game::FollowCameraRain(m, raining);
+    };
 
     GameObject* controller = GameObject::Create("GameManager");
     auto* ui = controller->AddComponent<game::UIManager>();
@@ -136,7 +138,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
-            if (options.autopilot) controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
+            if (options.autopilot)
+                controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
         }
         ui->LevelTaxi.push_back(level);
     }
@@ -165,14 +168,14 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
-    if (GameObject* lever = BuildManualGear(kAssets + "/ui/manual_gear.json",
+    if (GameObject* lever = BuildManualGear(engine::Assets::Path("ui/manual_gear.json"),
                                             hud.controlsRoot ? &hud.controlsRoot->transform() : nullptr))
         reg->ManualGear = lever;
 
     // The settings screen in the pause overlay's window; it applies the stored settings at the start.
     if (GameObject* window = hud.Find("SettingWindow")) {
         if (GameObject* hint = hud.Find("SettingHint")) hint->SetActive(false);
-        BuildSettingsScreen(kAssets + "/ui/settings.json", &window->transform(),
+        BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &window->transform(),
                             GameObject::Create("SettingManager"), {.isGamePlay = true});
     }
 }

@@ -5,6 +5,7 @@
 #include "content/BusBuilder.h"
 #include "content/MenuStartup.h"
 #include "content/RouteCatalog.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -17,7 +18,6 @@
 namespace content {
 
 namespace {
-const std::string kAssets = COACHWAY_ASSET_DIR;
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -54,7 +54,7 @@ void BuildMenuScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->SetBackgroundColor({0.09f, 0.2f, 0.3f});
 
-    engine::UiScreen screen = engine::UiLayout::Load(kAssets + "/ui/menu.json");
+    engine::UiScreen screen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
     engine::GameObject* root = screen.root();
     if (!root) return;  // the loader said why
     BuildMenuStartup(root);
@@ -67,10 +67,10 @@ void BuildMenuScene() {
     menu->loadingPanel = screen.Require("LoadingPanel");
     if (!screen.Bind(MenuHandlers(menu))) return;
     std::string error;
-    if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
+    if (auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error))
         for (const RouteData& r : catalogue->routes)
             menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
-    for (const BusEntry& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
+    for (const BusEntry& b : LoadBusCatalogue(engine::Assets::Path("vehicles.json")))
         menu->busNames.push_back(Upper(b.name));
 }
 

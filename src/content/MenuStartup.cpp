@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AppSettings.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,7 @@ void BuildMenuStartup(engine::GameObject* menuCanvas) {
     // Advertising first: the menu's first banner follows in its Start.
     engine::GameObject::Create("AdsIntialize")->AddComponent<game::AdsIntialize>();
 
-    const std::string layout = std::string(COACHWAY_ASSET_DIR) + "/ui/update_popup.json";
+    const std::string layout = engine::Assets::Path("ui/update_popup.json");
     std::ifstream in(layout);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     engine::GameObject* popUp =

@@ -31,6 +31,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    // Marked by Destroy, gone at the end of the frame; lookups skip it already.
+    bool destroyPending() const { return destroyPending_; }
     bool isActiveAndEnabled() const;
 
     // Starts a timed sequence owned by this component; it runs at once up to its first wait.

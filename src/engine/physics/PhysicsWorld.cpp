@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -90,7 +88,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider::ShapeDesc& d, const
             for (size_t i = 0; i + 2 < idx.size(); i += 3) {
                 const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
                 if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-                mesh->addTriangle(ToBt(v[a] * s), ToBt(v[b] * s), ToBt(v[c] * s), true);
+                // No welding of shared corners: Bullet searches every vertex so far for each one,
+                // which makes a long road's collider cost seconds to build.
+                mesh->addTriangle(ToBt(v[a] * s), ToBt(v[b] * s), ToBt(v[c] * s), false);
             }
             if (mesh->getNumTriangles() == 0) return nullptr;
             auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
@@ -127,6 +127,7 @@ struct PairFilter : btOverlapFilterCallback {
 struct PairKey {
     uint64_t a = 0, b = 0;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const = default;
 };
 
 uint64_t Pack(ObjectId id) {
@@ -140,7 +141,19 @@ struct PairInfo {
     const btCollisionObject* objB = nullptr;
 };
 
+// One overlapping pair of colliders, at least one of them a trigger; kept sorted by key.
+struct Overlap {
+    PairKey key;
+    PairInfo info;
+    bool operator<(const Overlap& o) const { return key < o.key; }
+};
+
 enum class TriggerEvent { Enter, Stay, Exit };
+
+struct TriggerDelivery {
+    TriggerEvent kind;
+    PairInfo info;
+};
 
 }  // namespace
 
@@ -158,7 +171,13 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Collider>> pending;                        // colliders whose place must be worked out
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes a compound may still name
     std::vector<std::unique_ptr<btTriangleMesh>> meshGraveyard;
-    std::map<PairKey, PairInfo> pairs;
+    std::vector<Overlap> pairs;  // the last step's overlaps, sorted
+    // Scratch of the trigger pass, kept between steps so a steady world allocates nothing.
+    std::vector<Overlap> current;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> resting;
+    std::vector<std::pair<Collider*, Collider*>> hits;
+    std::vector<TriggerDelivery> events;
+    btManifoldArray manifolds;
     bool dirty = false;
     bool unloading = false;
     uint32_t nextRegistration = 1;
@@ -326,18 +345,15 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     // Its overlaps end now; the exits go out once the world no longer knows the collider.
     std::vector<std::pair<Ref<Collider>, uint32_t>> others;
     const ObjectId id = c.Id();
-    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
-        const PairInfo& p = it->second;
-        if (p.a.Id() == id || p.b.Id() == id) {
-            if (p.a.Id() == id)
-                others.emplace_back(p.b, p.regB);
-            else
-                others.emplace_back(p.a, p.regA);
-            it = m.pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m.pairs, [&](const Overlap& o) {
+        const PairInfo& p = o.info;
+        if (p.a.Id() != id && p.b.Id() != id) return false;
+        if (p.a.Id() == id)
+            others.emplace_back(p.b, p.regB);
+        else
+            others.emplace_back(p.a, p.regA);
+        return true;
+    });
     const size_t slot = e->index;
     if (slot + 1 != m.colliders.size()) {
         std::swap(m.colliders[slot], m.colliders.back());
@@ -606,7 +622,7 @@ namespace {
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* first = nullptr;
-    std::vector<std::pair<Collider*, Collider*>> hits;  // (collider on first, collider on second)
+    std::vector<std::pair<Collider*, Collider*>>* hits = nullptr;  // (on first, on second)
 
     static Collider* Resolve(const btCollisionObjectWrapper* w) {
         if (const PhysicsTag* t = PhysicsTag::Of(w->getCollisionShape()->getUserPointer()))
@@ -622,12 +638,49 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         Collider* c1 = Resolve(w1);
         if (!c0 || !c1) return 0;
         if (w0->getCollisionObject() == first)
-            hits.emplace_back(c0, c1);
+            hits->emplace_back(c0, c1);
         else
-            hits.emplace_back(c1, c0);
+            hits->emplace_back(c1, c0);
         return 0;
     }
 };
+
+// The collider a contact point names on one side: a compound's child by the point's index,
+// else the shape's or the object's own.
+Collider* ColliderAt(const btCollisionObject* o, int index) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
+        const PhysicsTag* t = PhysicsTag::Of(compound->getChildShape(index)->getUserPointer());
+        return t ? t->collider : nullptr;
+    }
+    if (const PhysicsTag* t = PhysicsTag::Of(shape->getUserPointer())) return t->collider;
+    const PhysicsTag* t = TagOf(o);
+    return t && t->kind != PhysicsTag::Kind::Body ? t->collider : nullptr;
+}
+
+// Touching collider pairs from the contacts the step's own narrow phase left in the pair's
+// manifolds, as (collider on `first`, collider on the other object).
+void HitsFromManifolds(const btManifoldArray& manifolds, const btCollisionObject* first,
+                       std::vector<std::pair<Collider*, Collider*>>& hits) {
+    for (int i = 0; i < manifolds.size(); ++i) {
+        const btPersistentManifold* pm = manifolds[i];
+        const btCollisionObject* b0 = pm->getBody0();
+        const btCollisionObject* b1 = pm->getBody1();
+        for (int k = 0; k < pm->getNumContacts(); ++k) {
+            const btManifoldPoint& cp = pm->getContactPoint(k);
+            if (cp.getDistance() > 0) continue;
+            Collider* c0 = ColliderAt(b0, cp.m_index0);
+            Collider* c1 = ColliderAt(b1, cp.m_index1);
+            if (!c0 || !c1) continue;
+            if (b0 == first)
+                hits.emplace_back(c0, c1);
+            else
+                hits.emplace_back(c1, c0);
+        }
+    }
+}
 
 }  // namespace
 
@@ -748,14 +801,18 @@ void PhysicsWorld::FixedStep(float dt) {
         c->object->setWorldTransform(MakeTransform(p, q));
     }
 
-    // Overlaps now, against those of the last step.
-    std::map<PairKey, PairInfo> current;
-    std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> resting;
+    // Overlaps now, against those of the last step. The step's narrow phase has already
+    // found the contacts of every pair with an awake side (triggers take part in it without
+    // a response): they are read from the pair's manifolds, not tested again.
+    std::vector<Overlap>& current = m.current;
+    current.clear();
+    m.resting.clear();
     btBroadphasePairArray& array = m.world.getPairCache()->getOverlappingPairArray();
     const int n = array.size();
     for (int i = 0; i < n; ++i) {
-        const auto* o0 = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
+        btBroadphasePair& pair = array[i];
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const PhysicsTag* t0 = TagOf(o0);
         const PhysicsTag* t1 = TagOf(o1);
         if (!t0 || !t1) continue;
@@ -764,15 +821,24 @@ void PhysicsWorld::FixedStep(float dt) {
             std::swap(o0, o1);
             std::swap(t0, t1);
         }
-        if (!Impl::IsMoving(o0, *t0) && !Impl::IsMoving(o1, *t1)) {
+        m.hits.clear();
+        if (o0->isActive() || o1->isActive()) {
+            m.manifolds.resize(0);
+            if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
+            HitsFromManifolds(m.manifolds, o0, m.hits);
+        } else if (Impl::IsMoving(o0, *t0) || Impl::IsMoving(o1, *t1)) {
+            // Both asleep, so the step skipped the pair, but game code moved one of them.
+            OverlapCallback cb;
+            cb.first = o0;
+            cb.hits = &m.hits;
+            m.world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1),
+                                    cb);
+        } else {
             // Nothing moved: what overlapped still does.
-            resting.emplace(o0, o1);
+            m.resting.emplace_back(o0, o1);
             continue;
         }
-        OverlapCallback cb;
-        cb.first = o0;
-        m.world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1), cb);
-        for (auto [c0, c1] : cb.hits) {
+        for (auto [c0, c1] : m.hits) {
             if (!c0->entry_ || !c1->entry_ || c0 == c1) continue;
             uint64_t k0 = Pack(c0->Id()), k1 = Pack(c1->Id());
             PairInfo info{c0, c1, c0->entry_->registration, c1->entry_->registration, o0, o1};
@@ -780,28 +846,44 @@ void PhysicsWorld::FixedStep(float dt) {
                 std::swap(k0, k1);
                 info = PairInfo{c1, c0, c1->entry_->registration, c0->entry_->registration, o1, o0};
             }
-            current.emplace(PairKey{k0, k1}, info);
+            current.push_back({PairKey{k0, k1}, info});
         }
     }
-    if (!resting.empty()) {
-        for (const auto& [key, info] : m.pairs) {
-            auto objs = std::minmax(info.objA, info.objB);
-            if (resting.count({objs.first, objs.second})) current.emplace(key, info);
+    if (!m.resting.empty()) {
+        std::sort(m.resting.begin(), m.resting.end());
+        for (const Overlap& o : m.pairs) {
+            const auto objs = std::minmax(o.info.objA, o.info.objB);
+            if (std::binary_search(m.resting.begin(), m.resting.end(),
+                                   std::make_pair(objs.first, objs.second)))
+                current.push_back(o);
         }
     }
+    // One entry per collider pair (a pair touches at several points), in key order.
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+                  current.end());
 
-    struct Event {
-        TriggerEvent kind;
-        PairInfo info;
-    };
-    std::vector<Event> events;
-    for (const auto& [key, info] : current)
-        events.push_back({m.pairs.count(key) ? TriggerEvent::Stay : TriggerEvent::Enter, info});
-    for (const auto& [key, info] : m.pairs)
-        if (!current.count(key)) events.push_back({TriggerEvent::Exit, info});
-    m.pairs = std::move(current);
+    // Both lists are sorted: one walk tells entries, stays and exits apart. Entries and stays
+    // go out first, in key order, then the exits.
+    std::vector<TriggerDelivery>& events = m.events;
+    events.clear();
+    size_t exits = 0;
+    for (size_t i = 0, j = 0; i < current.size() || j < m.pairs.size();) {
+        if (j == m.pairs.size() || (i < current.size() && current[i].key < m.pairs[j].key)) {
+            events.push_back({TriggerEvent::Enter, current[i++].info});
+        } else if (i == current.size() || m.pairs[j].key < current[i].key) {
+            m.pairs[exits++] = m.pairs[j++];  // gone: kept at the front of the old list for now
+        } else {
+            events.push_back({TriggerEvent::Stay, current[i++].info});
+            ++j;
+        }
+    }
+    for (size_t k = 0; k < exits; ++k) events.push_back({TriggerEvent::Exit, m.pairs[k].info});
+    std::swap(m.pairs, current);
 
-    for (const Event& ev : events) {
+    // Handlers may remove colliders (which edits `pairs`, never `events`).
+    for (const TriggerDelivery& ev : events) {
         Collider* a = ev.info.a.Get();
         Collider* b = ev.info.b.Get();
         if (!Impl::Registered(a, ev.info.regA) || !Impl::Registered(b, ev.info.regB)) continue;

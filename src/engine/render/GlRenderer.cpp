@@ -312,7 +312,8 @@ void GlRenderer::BeginFrame() {
     glViewport(0, 0, frameWidth_, frameHeight_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    useScene_ = samples > 1 || scale < 1.f;
+    // Clears and UI alone (a menu) draw straight into the frame: no scene buffer to allocate.
+    useScene_ = frameHasMeshes_ && (samples > 1 || scale < 1.f);
     if (useScene_) {
         EnsureTarget(scene_, std::max(1, static_cast<int>(std::lround(frameWidth_ * scale))),
                      std::max(1, static_cast<int>(std::lround(frameHeight_ * scale))),
@@ -360,7 +361,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glDisable(GL_SCISSOR_TEST);
 
     const ShadowPass& sp = pass.shadow;
-    if (sp.enabled) {
+    if (sp.enabled && !sp.reuseMap) {
         EnsureShadowMap(sp.mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, shadowSize_, shadowSize_);
@@ -430,9 +431,10 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glUniform1i(su_.mainTex, 0);
     glUniform1i(su_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, sp.enabled ? shadowTexture_ : dummyShadow_);
+    const bool haveMap = sp.enabled && shadowTexture_ != 0;
+    glBindTexture(GL_TEXTURE_2D, haveMap ? shadowTexture_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE0);
-    const int shadowMode = sp.enabled ? (sp.soft ? 2 : 1) : 0;
+    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
 
     const auto drawList = [&](const std::vector<DrawBatch>& list) {
         for (const DrawBatch& b : list) {

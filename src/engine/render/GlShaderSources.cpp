@@ -19,7 +19,10 @@ out vec4 vLightPos;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Model matrices are rotation times scale, whose inverse transpose is the matrix with
+    // each axis divided by its squared length: no inverse per vertex.
+    mat3 m = mat3(model);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     vWorldPos = world.xyz;
     vUv = aUv;
     vLightPos = uLightViewProj * world;
@@ -43,7 +46,7 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
+uniform int uShadowMode;        // 0 none, 1 hard, 2 soft with 4 taps, 3 soft with 9
 uniform float uShadowStrength;
 uniform float uShadowDistance;
 uniform float uShadowTexel;
@@ -60,6 +63,14 @@ float SunVisibility(vec3 n) {
     float lit;
     if (uShadowMode == 1) {
         lit = texture(uShadowMap, vec3(p.xy, ref));
+    } else if (uShadowMode == 2) {
+        // Each filtered tap blends four texels: four of them at half-texel offsets smooth
+        // the edge over two texels.
+        lit = 0.0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                lit += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, ref));
+        lit *= 0.25;
     } else {
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)

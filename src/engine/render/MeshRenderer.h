@@ -43,6 +43,17 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderQueue;
+    // World bounds as last computed by the render queue, kept until the world matrix or the
+    // mesh changes, so static scenery is not recomputed every frame.
+    struct BoundsCache {
+        Matrix4 world{0.f};
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        Vector3 center{0};
+        float radius = 0;
+    };
+    mutable BoundsCache bounds_;
     std::shared_ptr<Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> own_;  // per slot: materials_[i] is this renderer's copy

@@ -11,7 +11,7 @@ void NullRenderer::DrawCamera(const CameraPass& pass) {
     // The same counting rule as the GL renderer: one call per batch, casters only when
     // shadows are on, nothing for an empty viewport.
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
-    if (pass.shadow.enabled) {
+    if (pass.shadow.enabled && !pass.shadow.reuseMap) {
         current_.drawCalls += static_cast<int>(pass.shadow.casters.size());
         for (const auto& b : pass.shadow.casters) current_.shadowCasters += static_cast<int>(b.instanceCount);
     }

@@ -23,6 +23,7 @@ public:
     void SetVSync(int) override {}
     bool ReadLastFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
     bool ReadRenderTarget(const Texture&, std::vector<uint8_t>&, int&, int&) override { return false; }
+    bool readsInstances() const override { return false; }
 
 private:
     int width_, height_;

@@ -9,11 +9,14 @@
 namespace engine {
 
 namespace {
+// Sized for a software rasteriser first: the default (2) holds 60 frames a second at
+// 1280x720 on Mesa's llvmpipe with a route as built. Multisampling multiplies the fill cost,
+// so only the showcase level (3) has it.
 constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
-    {512, 0.7f, 0},
-    {1024, 0.85f, 0},
-    {2048, 1.f, 2},
-    {4096, 1.f, 4},
+    {512, 0.7f, 0, 1},
+    {768, 0.85f, 0, 4},
+    {1024, 1.f, 0, 4},
+    {4096, 1.f, 4, 9},
 };
 
 struct State {

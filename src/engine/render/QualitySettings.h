@@ -1,6 +1,6 @@
-// Engine-wide rendering quality: the quality level (0 to 3: shadow-map size, resolution scale
-// and anti-aliasing), the shadow mode, the shadow distance and the vertical-sync count. The
-// values stay in force across scene loads until set again.
+// Engine-wide rendering quality: the quality level (0 to 3: shadow-map size, resolution scale,
+// anti-aliasing and soft-shadow filtering), the shadow mode, the shadow distance and the vertical-sync count.
+// The values stay in force across scene loads until set again.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct QualityLevel {
     int shadowMapSize;      // texels per side of the sun's shadow map
     float resolutionScale;  // the 3D view is drawn at this fraction of the window, then scaled up
     int antiAliasing;       // multisample count; 0 or 1 means none
+    int softShadowTaps;     // filtered samples of a soft shadow edge: 1, 4 or 9
 };
 
 class QualitySettings {

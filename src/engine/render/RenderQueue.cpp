@@ -50,11 +50,20 @@ void RenderQueue::CollectScene() {
         if (!mesh || mesh->indices().empty() || r->sharedMaterials().empty()) continue;
         Item it;
         it.renderer = r;
-        it.world = r->transform().localToWorldMatrix();
-        it.center = Vector3(it.world * Vector4(mesh->boundsCenter(), 1));
-        const float scale = std::max({glm::length(Vector3(it.world[0])), glm::length(Vector3(it.world[1])),
-                                      glm::length(Vector3(it.world[2]))});
-        it.radius = mesh->boundsRadius() * scale;
+        const Matrix4& world = r->transform().localToWorldMatrix();
+        it.world = &world;
+        MeshRenderer::BoundsCache& cache = r->bounds_;
+        if (cache.mesh != mesh || cache.meshVersion != mesh->version() || cache.world != world) {
+            cache.world = world;
+            cache.mesh = mesh;
+            cache.meshVersion = mesh->version();
+            cache.center = Vector3(world * Vector4(mesh->boundsCenter(), 1));
+            const float scale = std::max({glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
+                                          glm::length(Vector3(world[2]))});
+            cache.radius = mesh->boundsRadius() * scale;
+        }
+        it.center = cache.center;
+        it.radius = cache.radius;
         const int layer = r->gameObject().layer();
         it.layerBit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
         items_.push_back(it);
@@ -65,7 +74,7 @@ void RenderQueue::EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass) {
     counts_.assign(batchKeys_.size(), 0);
     for (const Entry& e : entries_) ++counts_[e.batch];
     const auto base = static_cast<uint32_t>(pass.instances.size());
-    pass.instances.resize(base + entries_.size());
+    if (writeInstances_) pass.instances.resize(base + entries_.size());
     const size_t firstBatch = out.size();
     uint32_t offset = base;
     for (size_t b = 0; b < batchKeys_.size(); ++b) {
@@ -75,24 +84,26 @@ void RenderQueue::EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass) {
         batch.range = k.mesh->subMesh(k.subMesh);
         batch.material = k.material;
         batch.firstInstance = offset;
-        batch.instanceCount = 0;
+        batch.instanceCount = writeInstances_ ? 0 : counts_[b];
         batch.receiveShadows = k.receive;
         out.push_back(batch);
         offset += counts_[b];
     }
+    if (!writeInstances_) return;
     for (const Entry& e : entries_) {
         DrawBatch& batch = out[firstBatch + e.batch];
-        pass.instances[batch.firstInstance + batch.instanceCount++] = items_[e.item].world;
+        pass.instances[batch.firstInstance + batch.instanceCount++] = *items_[e.item].world;
     }
 }
 
 void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int targetWidth, int targetHeight,
-                            CameraPass& pass) {
+                            CameraPass& pass, Shadows shadows, const ShadowPass* shared) {
     pass.opaque.clear();
     pass.transparent.clear();
     pass.instances.clear();
     pass.shadow.casters.clear();
     pass.shadow.enabled = false;
+    pass.shadow.reuseMap = false;
     pass.target = target;
     pass.viewport = camera.pixelRect(targetWidth, targetHeight);
     pass.clear = camera.clearFlags();
@@ -160,10 +171,22 @@ void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int tar
                                         static_cast<uint32_t>(pass.instances.size()), 1,
                                         it.renderer->receiveShadows()});
         }
-        pass.instances.push_back(it.world);
+        if (writeInstances_) pass.instances.push_back(*it.world);
     }
 
-    if (sun) BuildShadows(camera, aspect, *sun, pass);
+    if (!sun) return;
+    if (shadows == Shadows::Build) {
+        BuildShadows(camera, aspect, *sun, pass);
+    } else if (shadows == Shadows::Reuse && shared && shared->enabled) {
+        pass.shadow.enabled = true;
+        pass.shadow.reuseMap = true;
+        pass.shadow.soft = shared->soft;
+        pass.shadow.softTaps = shared->softTaps;
+        pass.shadow.mapSize = shared->mapSize;
+        pass.shadow.strength = shared->strength;
+        pass.shadow.distance = shared->distance;
+        pass.shadow.lightViewProj = shared->lightViewProj;
+    }
 }
 
 void RenderQueue::BuildShadows(const Camera& camera, float aspect, const Light& sun, CameraPass& pass) {
@@ -210,6 +233,7 @@ void RenderQueue::BuildShadows(const Camera& camera, float aspect, const Light& 
     sp.enabled = true;
     sp.soft = mode == ShadowQuality::All && sun.shadows() == LightShadows::Soft;
     sp.mapSize = mapSize;
+    sp.softTaps = QualitySettings::current().softShadowTaps;
     sp.strength = sun.shadowStrength();
     sp.distance = farD;
     sp.lightViewProj = proj * view;

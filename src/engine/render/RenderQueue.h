@@ -2,7 +2,8 @@
 // view, groups identical mesh + material pairs into instanced batches, sorts transparent
 // surfaces back to front and, when shadows are on, fits the sun's shadow volume to the
 // camera's shadow distance and batches the casters inside it (by mesh alone: depth needs no
-// material). Scratch storage is kept between frames so a steady scene allocates nothing.
+// material). Scratch storage is kept between frames so a steady scene allocates nothing, and
+// each renderer's world bounds are kept on it until its world matrix or mesh changes.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +19,27 @@ namespace engine {
 
 class RenderQueue {
 public:
+    // What a pass does about the sun's shadow map.
+    enum class Shadows {
+        Build,  // fit the volume to this camera and batch the casters inside it
+        Reuse,  // sample the map an earlier pass of this frame drew (`shared`); no casters
+        None,   // no shadows at all (views into textures: the minimap, the mirror)
+    };
+
     // Takes the world matrices and bounds of every enabled renderer, once per frame.
     void CollectScene();
     // Fills `pass` for one camera drawing into a target of the given pixel size.
     void BuildPass(const Camera& camera, const Texture* target, int targetWidth, int targetHeight,
-                   CameraPass& pass);
+                   CameraPass& pass, Shadows shadows = Shadows::Build, const ShadowPass* shared = nullptr);
     size_t itemCount() const { return items_.size(); }
+    // Off: batches are counted but their world matrices are not written (a back end that
+    // only counts draws).
+    void SetWriteInstances(bool write) { writeInstances_ = write; }
 
 private:
     struct Item {
         const MeshRenderer* renderer;
-        Matrix4 world;
+        const Matrix4* world;  // the transform's own cached matrix
         Vector3 center;
         float radius;
         uint32_t layerBit;
@@ -63,6 +74,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> counts_;
     std::vector<Transparent> transparent_;
+    bool writeInstances_ = true;
 };
 
 }  // namespace engine

@@ -22,6 +22,13 @@ void RenderSystem::Render() {
         r.SetVSync(QualitySettings::vSyncCount());
     }
 
+    if (!r.readsInstances() && !counting_) {
+        // Nothing will be drawn and nobody reads the counts: prepare nothing.
+        if (uiProvider_) uiProvider_();
+        ++frames_;
+        return;
+    }
+    queue_.SetWriteInstances(r.readsInstances());
     queue_.CollectScene();
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Textures first, so window cameras (and the UI) can show what they drew this frame.
@@ -31,13 +38,25 @@ void RenderSystem::Render() {
         return a->depth() < b->depth();
     });
 
+    r.SetFrameHasMeshes(queue_.itemCount() > 0);
     r.BeginFrame();
+    // The sun's map is drawn once, for the first camera on the window; later window cameras
+    // sample it, and views into textures (minimap, mirror) go without shadows.
+    bool shadowBuilt = false;
     for (const Camera* cam : cameras_) {
         const Texture* target = cam->targetTexture().get();
         const int tw = target ? target->width() : w;
         const int th = target ? target->height() : h;
         if (tw <= 0 || th <= 0) continue;
-        queue_.BuildPass(*cam, target, tw, th, pass_);
+        const auto shadows = target        ? RenderQueue::Shadows::None
+                             : shadowBuilt ? RenderQueue::Shadows::Reuse
+                                           : RenderQueue::Shadows::Build;
+        queue_.BuildPass(*cam, target, tw, th, pass_, shadows, &sharedShadow_);
+        if (shadows == RenderQueue::Shadows::Build && pass_.viewport.width > 0 && pass_.viewport.height > 0) {
+            shadowBuilt = true;
+            sharedShadow_ = pass_.shadow;
+            sharedShadow_.casters.clear();
+        }
         r.DrawCamera(pass_);
     }
     const UiDrawList* ui = uiProvider_ ? uiProvider_() : uiList_;

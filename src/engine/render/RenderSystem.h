@@ -26,6 +26,11 @@ public:
     void SetUiDrawList(const UiDrawList* list) { uiList_ = list; }
     void SetUiProvider(std::function<const UiDrawList*()> provider) { uiProvider_ = std::move(provider); }
 
+    // A renderer that draws nothing (headless) is still handed every pass, so its counts of
+    // what a GPU would draw are right (tests read them). Off, such frames prepare nothing at
+    // all and the counts stay zero: a headless run of the game, where nobody reads them.
+    void SetCounting(bool on) { counting_ = on; }
+
     // Figures of the last drawn frame.
     const RenderStats& stats() const { return renderer_->stats(); }
     int drawCalls() const { return renderer_->stats().drawCalls; }
@@ -38,11 +43,13 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RenderQueue queue_;
     CameraPass pass_;
+    ShadowPass sharedShadow_;  // the first window camera's, for the window cameras after it
     std::vector<Camera*> cameras_;
     const UiDrawList* uiList_ = nullptr;
     std::function<const UiDrawList*()> uiProvider_;
     uint64_t qualityVersion_ = 0;
     uint64_t frames_ = 0;
+    bool counting_ = true;
 };
 
 }  // namespace engine

@@ -30,7 +30,10 @@ struct DrawBatch {
 
 struct ShadowPass {
     bool enabled = false;
+    // The map drawn by an earlier pass of this frame stands: sample it, draw no casters.
+    bool reuseMap = false;
     bool soft = false;  // filtered edges; hard shadows take one depth test
+    int softTaps = 4;   // filtered samples per pixel of a soft edge (1, 4 or 9)
     int mapSize = 2048;
     float strength = 0.85f;
     float distance = 70.f;  // from the camera; shadows fade out before it
@@ -91,8 +94,15 @@ public:
     virtual bool ReadRenderTarget(const Texture& target, std::vector<uint8_t>& rgba, int& width,
                                   int& height) = 0;
     const RenderStats& stats() const { return stats_; }
+    // Whether passes must carry their instances' world matrices (a back end that only counts
+    // draws does not read them).
+    virtual bool readsInstances() const { return true; }
+    // Told before BeginFrame whether any mesh is on screen this frame; a frame of clears and UI
+    // alone needs no multisampled scene buffer.
+    void SetFrameHasMeshes(bool has) { frameHasMeshes_ = has; }
 
 protected:
+    bool frameHasMeshes_ = true;
     RenderStats stats_;    // of the last finished frame
     RenderStats current_;  // being counted
 };

@@ -78,7 +78,9 @@ void EventSystem::BeforeSceneUnload() {
 void EventSystem::BeginFrame() {
     UiSystem* ui = UiSystem::Current();
     if (!ui) return;
-    ui->Layout();
+    // The UI is laid out when it is drawn; it is laid out here again only when a touch or a
+    // focus move of this frame needs to know what lies where now.
+    laidOut_ = false;
     const std::vector<Touch> touches = Input::touches();
     // A finger the input system no longer reports (focus lost, scene change) lets go without a click.
     for (size_t i = pointers_.size(); i-- > 0;) {
@@ -112,8 +114,17 @@ void EventSystem::BeginFrame() {
     Navigate();
 }
 
-void EventSystem::Press(const Touch& t) {
+UiSystem* EventSystem::CurrentLayout() {
     UiSystem* ui = UiSystem::Current();
+    if (ui && !laidOut_) {
+        ui->Layout();
+        laidOut_ = true;
+    }
+    return ui;
+}
+
+void EventSystem::Press(const Touch& t) {
+    UiSystem* ui = CurrentLayout();
     if (Find(t.fingerId)) return;
     GameObject* target = HandlerObject(ui->Raycast(t.position));
     pointers_.push_back({t.fingerId, Ref<GameObject>(target), t.position, t.position, false});
@@ -173,7 +184,7 @@ void EventSystem::Release(const Touch& t) {
     e.dragging = done.dragging;
     Send(target, [&](PointerHandler& h) { h.OnPointerUp(e); });
     // A click needs the release on the object that took the press.
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = CurrentLayout();
     const bool click = HandlerObject(ui->Raycast(t.position)) == target;
     if (click) Send(target, [&](PointerHandler& h) { h.OnPointerClick(e); });
     if (done.dragging) Send(target, [&](PointerHandler& h) { h.OnEndDrag(e); });
@@ -206,7 +217,7 @@ void EventSystem::Navigate() {
 }
 
 void EventSystem::MoveFocus(MoveDirection d) {
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = CurrentLayout();
     std::vector<Selectable*> candidates;
     for (const auto& n : ui->nodes()) {
         Graphic* g = n.ref.Get();

@@ -15,6 +15,7 @@ namespace engine {
 
 class GameObject;
 class Graphic;
+class UiSystem;
 
 class EventSystem : public RuntimeSystem {
 public:
@@ -50,6 +51,8 @@ private:
         bool dragging = false;
     };
     Pointer* Find(int id);
+    // The UI system, laid out for this frame's state (once a frame, on first need).
+    UiSystem* CurrentLayout();
     void Press(const Touch& t);
     void Move(const Touch& t);
     void Release(const Touch& t);
@@ -60,6 +63,7 @@ private:
     std::vector<Pointer> pointers_;
     Ref<GameObject> selected_;
     Vector2 lastStick_{0, 0};
+    bool laidOut_ = false;
 };
 
 }  // namespace engine

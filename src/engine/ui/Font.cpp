@@ -70,7 +70,13 @@ Font::Font(std::vector<unsigned char> ttf) : impl_(std::make_unique<Impl>()), da
 Font::~Font() = default;
 
 float Font::Scale(int pixelSize) const {
-    return ok_ ? stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize)) : 0.f;
+    if (!ok_) return 0.f;
+    if (pixelSize < 1 || pixelSize > kMaxPixelSize)
+        return stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
+    if (scales_.empty()) scales_.assign(kMaxPixelSize + 1, 0.f);
+    float& s = scales_[static_cast<size_t>(pixelSize)];
+    if (s == 0.f) s = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
+    return s;
 }
 
 float Font::Ascent(int pixelSize) const {
@@ -85,9 +91,14 @@ float Font::LineHeight(int pixelSize) const {
 
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
     if (!ok_) return 0;
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
-           Scale(pixelSize);
+    const uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+    auto it = kerning_.find(key);
+    if (it == kerning_.end())
+        it = kerning_
+                 .emplace(key, stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
+                                                             static_cast<int>(right)))
+                 .first;
+    return it->second == 0 ? 0.f : static_cast<float>(it->second) * Scale(pixelSize);
 }
 
 void Font::ResetAtlas() {

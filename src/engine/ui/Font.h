@@ -60,6 +60,9 @@ private:
     bool ok_ = false;
     std::unique_ptr<Texture> atlas_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    // Kerning of each pair met so far, in font units: asking the font walks its tables.
+    mutable std::unordered_map<uint64_t, int> kerning_;
+    mutable std::vector<float> scales_;  // per pixel size, 0 until first asked
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     uint64_t generation_ = 0;
     static inline uint64_t anyGeneration_ = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -48,7 +49,7 @@ Texture* SpriteFile::Named(const std::string& name) {
     if (!PlainName(name)) {
         Log::Error("sprite name \"" + name + "\" is not a plain file name");
     } else {
-        t = Read(std::string(COACHWAY_ASSET_DIR) + "/ui/sprites/" + name + ".png");
+        t = Read(Assets::Path("ui/sprites/" + name + ".png"));
     }
     cache[name] = t;
     return t;

@@ -130,11 +130,16 @@ Vector2 Text::PreferredSize() const {
     return {w, lineH * static_cast<float>(lines.size())};
 }
 
-void Text::Populate(UiDrawList& list, const UiRect& r, float pixelScale, float alpha) {
-    const Color c = DrawColor(alpha);
-    Font& font = face();
-    const int px = PixelSize(fontSize, pixelScale);
-    if (c.a <= 0 || px <= 0 || text_.empty() || !font.ok()) return;
+bool Text::GeometryMatches(const UiRect& r, int px, const Font& font) const {
+    const Geometry& g = geometry_;
+    return g.valid && g.pixelSize == px && g.font == &font && g.fontGeneration == font.generation() &&
+           g.alignment == alignment && g.wrap == wrap && g.lineSpacing == lineSpacing && g.rect.x == r.x &&
+           g.rect.y == r.y && g.rect.width == r.width && g.rect.height == r.height && g.text == text_;
+}
+
+void Text::BuildGeometry(const UiRect& r, int px, Font& font) {
+    Geometry& geo = geometry_;
+    geo.quads.clear();
     const auto lines = BreakLines(px, r.width);
     const float lineH = font.LineHeight(px) * lineSpacing;
     const float total = lineH * static_cast<float>(lines.size());
@@ -152,13 +157,32 @@ void Text::Populate(UiDrawList& list, const UiRect& r, float pixelScale, float a
         const float baseline = std::round(y + ascent);
         for (size_t i = 0; i < line.text.size(); ++i) {
             const Font::Glyph g = font.GetGlyph(line.text[i], px);
-            if (g.size.x > 0)
-                list.AddQuad({x + g.offset.x, baseline + g.offset.y}, g.size, c, &font.atlas(), g.uv, true);
+            if (g.size.x > 0) geo.quads.push_back({{x + g.offset.x, baseline + g.offset.y}, g.size, g.uv});
             x += g.advance;
             if (i + 1 < line.text.size()) x += font.Kerning(line.text[i], line.text[i + 1], px);
         }
         y += lineH;
     }
+    // Baking glyphs may have filled the atlas and started it over: then these quads point at
+    // glyphs that moved, and the next fill builds them again.
+    geo.text = text_;
+    geo.rect = r;
+    geo.pixelSize = px;
+    geo.alignment = alignment;
+    geo.wrap = wrap;
+    geo.lineSpacing = lineSpacing;
+    geo.font = &font;
+    geo.fontGeneration = font.generation();
+    geo.valid = true;
+}
+
+void Text::Populate(UiDrawList& list, const UiRect& r, float pixelScale, float alpha) {
+    const Color c = DrawColor(alpha);
+    Font& font = face();
+    const int px = PixelSize(fontSize, pixelScale);
+    if (c.a <= 0 || px <= 0 || text_.empty() || !font.ok()) return;
+    if (!GeometryMatches(r, px, font)) BuildGeometry(r, px, font);
+    for (const Quad& q : geometry_.quads) list.AddQuad(q.position, q.size, c, &font.atlas(), q.uv, true);
 }
 
 }  // namespace engine

@@ -51,7 +51,29 @@ public:
 
 private:
     Font& face() const;
+    // The glyph quads of the last layout, kept while the text, rectangle, size, font and its
+    // atlas stay the same: a label that does not change costs its quads' copy alone.
+    struct Quad {
+        Vector2 position, size;
+        Vector4 uv;
+    };
+    struct Geometry {
+        std::string text;
+        UiRect rect;
+        int pixelSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 1;
+        const Font* font = nullptr;
+        uint64_t fontGeneration = 0;
+        bool valid = false;
+        std::vector<Quad> quads;
+    };
+    bool GeometryMatches(const UiRect& rect, int pixelSize, const Font& font) const;
+    void BuildGeometry(const UiRect& rect, int pixelSize, Font& font);
+
     std::string text_;
+    Geometry geometry_;
 };
 
 // Decodes UTF-8; invalid bytes become U+FFFD.

@@ -34,6 +34,7 @@ Vector2 UiSystem::screenSize() const {
 
 void UiSystem::Layout() {
     nodes_.clear();
+    graphics_.clear();
     const Vector2 screen = screenSize();
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::Enabled()) {
@@ -58,24 +59,41 @@ void UiSystem::Layout() {
 void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, float canvasScale,
                     Group group) {
     if (!o.activeSelf() || o.IsDestroyPending()) return;
-    if (Canvas* cv = o.GetComponent<Canvas>(); cv && !cv->enabled()) return;
-    for (InputGroup* g : o.GetComponents<InputGroup>()) {
-        if (!g->enabled()) continue;
-        group.alpha *= Clamp01(g->alpha);
-        group.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (group.blocks && g->blocksRaycasts);
+    // One pass over the object's components sorts out the few kinds the layout reads.
+    Canvas* canvas = nullptr;
+    RectTransform* rt = nullptr;
+    const size_t firstGraphic = graphics_.size();
+    for (const auto& c : o.components()) {
+        Component* p = c.get();
+        if (p->destroyPending()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(p)) {
+            if (g->enabled()) graphics_.push_back(g);
+        } else if (auto* r = dynamic_cast<RectTransform*>(p)) {
+            if (!rt) rt = r;
+        } else if (auto* ig = dynamic_cast<InputGroup*>(p)) {
+            if (!ig->enabled()) continue;
+            group.alpha *= Clamp01(ig->alpha);
+            group.blocks = ig->ignoreParentGroups ? ig->blocksRaycasts : (group.blocks && ig->blocksRaycasts);
+        } else if (auto* cv = dynamic_cast<Canvas*>(p)) {
+            if (!canvas) canvas = cv;
+        }
+    }
+    if (canvas && !canvas->enabled()) {
+        graphics_.resize(firstGraphic);
+        return;
     }
     UiRect rect = parent;
     Vector2 childScale = scale;
-    if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+    if (rt) {
         rect = rt->Compute(parent, scale);
         rt->SetLayout(rect, canvasScale);
         const Vector3& ls = o.transform().localScale();
         childScale = scale * Vector2(ls.x, ls.y);
     }
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled())
-            nodes_.push_back({g, rect.Scaled(canvasScale), canvasScale * childScale.y, group.alpha,
-                              group.blocks, Ref<Graphic>(g)});
+    for (size_t i = firstGraphic; i < graphics_.size(); ++i)
+        nodes_.push_back({graphics_[i], rect.Scaled(canvasScale), canvasScale * childScale.y, group.alpha,
+                          group.blocks, Ref<Graphic>(graphics_[i])});
+    graphics_.resize(firstGraphic);
     for (Transform* child : o.transform().children())
         Walk(child->gameObject(), rect, childScale, canvasScale, group);
 }

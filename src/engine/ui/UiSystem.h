@@ -67,6 +67,7 @@ private:
     uint64_t builtFrame_ = 0;
     bool built_ = false;
     std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;  // scratch of the walk
     UiDrawList list_;
     std::function<void(const UiDrawList&)> sink_;
 };

@@ -1,6 +1,7 @@
 #include "game/audio/AudioClipBank.h"
 
 #include <functional>
+#include <future>
 #include <map>
 
 #include "engine/audio/ClipSynth.h"
@@ -374,10 +375,13 @@ const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>>& Recipe
     return recipes;
 }
 
-const std::map<std::string, AudioClipPtr>& Bank() {
-    static const std::map<std::string, AudioClipPtr> bank = [] {
-        std::map<std::string, AudioClipPtr> made;
-        for (const auto& [name, make] : Recipes()) made[name] = make();
+// Every recipe is synthesised on a task of its own, started once (by Prepare or the first
+// Get): a clip asked for waits for its own recipe alone, and the start-up of the game does
+// not wait for the bank at all.
+const std::map<std::string, std::shared_future<AudioClipPtr>>& Bank() {
+    static const std::map<std::string, std::shared_future<AudioClipPtr>> bank = [] {
+        std::map<std::string, std::shared_future<AudioClipPtr>> made;
+        for (const auto& [name, make] : Recipes()) made[name] = std::async(std::launch::async, make).share();
         return made;
     }();
     return bank;
@@ -385,10 +389,14 @@ const std::map<std::string, AudioClipPtr>& Bank() {
 
 }  // namespace
 
+void AudioClipBank::Prepare() {
+    Bank();
+}
+
 engine::AudioClipPtr AudioClipBank::Get(const std::string& name) {
     const auto& bank = Bank();
     auto it = bank.find(name);
-    return it == bank.end() ? nullptr : it->second;
+    return it == bank.end() ? nullptr : it->second.get();
 }
 
 bool AudioClipBank::Has(const std::string& name) {

@@ -1,6 +1,6 @@
-// The game's sounds. No audio files ship: every clip is synthesised from its recipe the first
-// time a clip is asked for (when the first audio manager is made) and kept for the process. The audio
-// template names a recipe for each of its entries.
+// The game's sounds. No audio files ship: every clip is synthesised from its recipe, all of
+// them at once on background tasks, started by Prepare (early at start-up) or by the first
+// Get, and kept for the process. The audio template names a recipe for each of its entries.
 #pragma once
 
 #include <string>
@@ -12,7 +12,10 @@ namespace game {
 
 class AudioClipBank {
 public:
-    // The clip of recipe `name`; null when there is no such recipe.
+    // Starts synthesising every clip in the background (once); returns at once.
+    static void Prepare();
+    // The clip of recipe `name` (waiting for its synthesis to finish); null when there is no
+    // such recipe.
     static engine::AudioClipPtr Get(const std::string& name);
     // Whether a recipe of that name exists, without making any clip.
     static bool Has(const std::string& name);

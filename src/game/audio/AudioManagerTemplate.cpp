@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -120,7 +121,7 @@ bool RegisterAudioManagerTemplate(const std::string& path) {
 }
 
 bool RegisterAudioManagerTemplate() {
-    return RegisterAudioManagerTemplate(COACHWAY_ASSET_DIR "/audio.json");
+    return RegisterAudioManagerTemplate(engine::Assets::Path("audio.json"));
 }
 
 }  // namespace game

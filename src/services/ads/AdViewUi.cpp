@@ -1,5 +1,6 @@
 #include "services/ads/AdViewUi.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
@@ -23,7 +24,7 @@ bool AdViewUi::Ensure() {
     const engine::UiHandlers handlers = Handlers(&service_);
     engine::UiLayout::Options options;
     options.handlers = &handlers;
-    engine::UiScreen screen = engine::UiLayout::Load(kLayoutPath, options);
+    engine::UiScreen screen = engine::UiLayout::Load(engine::Assets::Path("ui/ads.json"), options);
     banner_ = screen.Require("Banner");
     interstitial_ = screen.Require("Interstitial");
     close_ = screen.Require("CloseBtn");

@@ -30,7 +30,6 @@ public:
 
     // The handlers assets/ui/ads.json binds ("ads.CloseInterstitial", "ads.SkipRewarded").
     static engine::UiHandlers Handlers(LocalAdService* service);
-    static inline const std::string kLayoutPath = std::string(COACHWAY_ASSET_DIR) + "/ui/ads.json";
 
 private:
     // Builds the canvas from its layout on first use (a scene must exist by then).

@@ -196,3 +196,39 @@ TEST(TriggerTest, TriggerRidingOnABodyMeetsAnotherBody) {
     EXPECT_GE(Count(log, "FL enter Passenger"), 1u);
     EXPECT_GE(Count(log, "Passenger stay FL"), 1u);
 }
+
+// A crowded stand: passengers whose ranges all overlap. Every pair enters exactly once (for
+// both sides, however many contact points it has), then stays on every later step, and a
+// passenger led away exits from each of the others.
+TEST(TriggerTest, CrowdedRangesEnterOnceAndStayEachStep) {
+    std::vector<std::string> log;
+    FlatGround scene;
+    constexpr int kCrowd = 6;
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        GameObject* p = GameObject::Create("P" + std::to_string(i));
+        p->transform().SetPosition({static_cast<float>(i % 3) * 0.8f, 1, static_cast<float>(i / 3) * 0.8f});
+        auto* range = p->AddComponent<engine::SphereCollider>();
+        range->SetRadius(2);
+        range->SetTrigger(true);
+        auto* rb = p->AddComponent<RigidBody>();
+        rb->SetUseGravity(false);
+        p->AddComponent<TriggerLog>(&log);
+        crowd.push_back(p);
+    }
+    scene.Steps(5);
+    for (int a = 0; a < kCrowd; ++a)
+        for (int b = 0; b < kCrowd; ++b) {
+            if (a == b) continue;
+            const std::string pa = "P" + std::to_string(a), pb = "P" + std::to_string(b);
+            EXPECT_EQ(Count(log, pa + " enter " + pb), 1u) << pa << " " << pb;
+            EXPECT_GE(Count(log, pa + " stay " + pb), 3u) << pa << " " << pb;
+        }
+    log.clear();
+    crowd[0]->transform().SetPosition({0, 1, 50});
+    scene.Steps(3);
+    for (int b = 1; b < kCrowd; ++b) {
+        EXPECT_EQ(Count(log, "P0 exit P" + std::to_string(b)), 1u) << b;
+        EXPECT_EQ(Count(log, "P" + std::to_string(b) + " exit P0"), 1u) << b;
+    }
+}

@@ -159,7 +159,9 @@ TEST_F(GlRenderTest, TopViewCameraAppearsInTheUiImage) {
     EXPECT_LT(diff / (kTopViewSize * kTopViewSize * 3), 2.0);
     // The bus's long axis runs along the image's vertical: red above and below the middle too.
     EXPECT_GT(top.At(kTopViewSize / 2, kTopViewSize / 2 - 20)[0], 150);
-    EXPECT_LT(top.At(kTopViewSize / 2 + 20, kTopViewSize / 2)[0], 150);
+    // Beside it lies the ground (the view into a texture has no shadows, so it is sunlit).
+    const uint8_t* side = top.At(kTopViewSize / 2 + 20, kTopViewSize / 2);
+    EXPECT_LT(side[0], side[1] + 40);
 }
 
 TEST_F(GlRenderTest, UiQuadsDrawOverTheScene) {
@@ -196,7 +198,8 @@ TEST_F(GlRenderTest, NullRendererCountsTheSameDrawCalls) {
     queue.CollectScene();
     CameraPass pass;
     null.BeginFrame();
-    queue.BuildPass(*scene_.topCamera, scene_.topView.get(), kTopViewSize, kTopViewSize, pass);
+    queue.BuildPass(*scene_.topCamera, scene_.topView.get(), kTopViewSize, kTopViewSize, pass,
+                    RenderQueue::Shadows::None);
     null.DrawCamera(pass);
     queue.BuildPass(*scene_.mainCamera, nullptr, kWidth, kHeight, pass);
     null.DrawCamera(pass);
@@ -217,8 +220,9 @@ TEST_F(GlRenderTest, ThousandsOfIdenticalBoxesTakeFewDrawCalls) {
     }
     Draw(1);
     Keep("crates");
-    // Per camera: casters and surfaces of ground, bus and crates; then two UI batches.
-    EXPECT_EQ(system_->drawCalls(), 2 * (3 + 3) + 2);
+    // Surfaces of ground, bus and crates for both cameras, their casters for the main one
+    // (the top view into a texture has no shadows); then two UI batches.
+    EXPECT_EQ(system_->drawCalls(), 3 + (3 + 3) + 2);
     EXPECT_GT(system_->stats().instances, 1000);
     EXPECT_GT(system_->stats().shadowCasters, 1000);
 }

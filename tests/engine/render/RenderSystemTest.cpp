@@ -47,9 +47,10 @@ TEST_F(NullRenderTest, AcceptsTheProofScene) {
     Frame();
     const RenderStats& s = system_->stats();
     EXPECT_EQ(s.cameras, 2);
-    // Per camera: shadow casters (bus, ground) and the two surfaces; then three UI quads
-    // in three batches (render target, plain, plain again merged).
-    EXPECT_EQ(s.drawCalls, 2 * (2 + 2) + 2);
+    // The top view (into a texture, without shadows): the two surfaces; the main camera:
+    // shadow casters (bus, ground) and the two surfaces; then three UI quads in two batches
+    // (render target, plain and plain again merged).
+    EXPECT_EQ(s.drawCalls, 2 + (2 + 2) + 2);
     EXPECT_EQ(s.instances, 4);
     EXPECT_EQ(system_->framesDrawn(), 1u);
 }
@@ -59,9 +60,9 @@ TEST_F(NullRenderTest, IdenticalMeshAndMaterialShareOneInstancedCall) {
     auto mat = std::make_shared<Material>("Crate");
     AddCrates(2000, mesh, mat);
     Frame();
-    const int base = 2 * (2 + 2) + 2;
-    // One more batch per camera for the crates, and one more caster batch per camera.
-    EXPECT_EQ(system_->drawCalls(), base + 4);
+    const int base = 2 + (2 + 2) + 2;
+    // One more batch per camera for the crates, and one more caster batch for the main one.
+    EXPECT_EQ(system_->drawCalls(), base + 3);
     const CameraPass pass = MainPass();
     ASSERT_EQ(pass.opaque.size(), 3u);
     int crateBatches = 0;
@@ -103,6 +104,50 @@ TEST_F(NullRenderTest, ObjectsOutsideTheViewAreNotDrawn) {
     size_t drawn = 0;
     for (const auto& b : MainPass().opaque) drawn += b.instanceCount;
     EXPECT_EQ(drawn, 2u);
+}
+
+// World bounds are kept on each renderer until its world matrix changes: a move, its own or
+// a parent's, is culled where the object now is.
+TEST_F(NullRenderTest, MovedRenderersAreCulledWhereTheyNowAre) {
+    auto* ball = GameObject::Create("Ball");
+    ball->transform().SetLocalPosition({3, 1, 2});
+    ball->AddComponent<MeshRenderer>(Mesh::Sphere(), std::make_shared<Material>("Ball"));
+    RenderQueue q;
+    CameraPass pass;
+    const auto drawn = [&] {
+        q.CollectScene();
+        q.BuildPass(*scene_.mainCamera, nullptr, kWidth, kHeight, pass);
+        size_t n = 0;
+        for (const auto& b : pass.opaque) n += b.instanceCount;
+        return n;
+    };
+    EXPECT_EQ(drawn(), 3u);
+    EXPECT_EQ(drawn(), 3u);
+    ball->transform().SetLocalPosition({40, 9, -40});  // behind the main camera
+    EXPECT_EQ(drawn(), 2u);
+    auto* holder = GameObject::Create("Holder");
+    ball->transform().SetParent(&holder->transform(), false);
+    ball->transform().SetLocalPosition({3, 1, 2});
+    EXPECT_EQ(drawn(), 3u);
+    holder->transform().SetLocalPosition({37, 8, -42});  // carries the ball behind the camera
+    EXPECT_EQ(drawn(), 2u);
+}
+
+// The sun's map is drawn once a frame: a second camera on the window samples it, and views
+// into textures have no shadow pass at all.
+TEST_F(NullRenderTest, OneShadowPassPerFrame) {
+    Frame();
+    const RenderStats one = system_->stats();
+    auto* overlay = GameObject::Create("Overlay Camera");
+    overlay->transform().SetLocalPosition({14, 9, -16});
+    overlay->transform().LookAt({1.5f, 0.5f, 0});
+    auto* cam = overlay->AddComponent<Camera>();
+    cam->SetDepth(5);
+    cam->SetClearFlags(CameraClearFlags::Depth);
+    Frame();
+    EXPECT_EQ(system_->stats().cameras, 3);
+    EXPECT_EQ(system_->stats().drawCalls, one.drawCalls + 2);  // its two surfaces, no casters
+    EXPECT_EQ(system_->stats().shadowCasters, one.shadowCasters);
 }
 
 TEST_F(NullRenderTest, CullingMaskSkipsLayers) {
@@ -223,6 +268,22 @@ TEST_F(NullRenderTest, CamerasDrawTargetsFirstThenByDepth) {
     EXPECT_EQ(r->clears[2], CameraClearFlags::Depth);
 }
 
+TEST_F(NullRenderTest, WithoutCountingNothingIsPrepared) {
+    system_->SetCounting(false);
+    int asked = 0;
+    system_->SetUiProvider([&]() -> const UiDrawList* {
+        ++asked;
+        return &scene_.ui;
+    });
+    Frame();
+    EXPECT_EQ(system_->framesDrawn(), 1u);
+    EXPECT_EQ(asked, 1);  // the UI is still asked for, as every frame
+    EXPECT_EQ(system_->stats().drawCalls, 0);
+    system_->SetCounting(true);
+    Frame();
+    EXPECT_EQ(system_->stats().drawCalls, 2 + (2 + 2) + 2);
+}
+
 TEST_F(NullRenderTest, UiProviderIsAskedEveryFrameAndWinsOverTheList) {
     int asked = 0;
     UiDrawList provided;
@@ -234,7 +295,7 @@ TEST_F(NullRenderTest, UiProviderIsAskedEveryFrameAndWinsOverTheList) {
     Frame();
     Frame();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(system_->drawCalls(), 2 * (2 + 2) + 1);
+    EXPECT_EQ(system_->drawCalls(), 2 + (2 + 2) + 1);
 }
 
 TEST_F(NullRenderTest, ScreenshotWithoutAPictureFailsAndSaysSo) {

@@ -161,6 +161,53 @@ TEST_F(UiFixture, TextWrapsWithinItsRect) {
     EXPECT_GT(Extent(ui->drawList().vertices).xMax(), 250.f);
 }
 
+// A label's glyph quads are kept between frames; each thing they depend on rebuilds them.
+TEST_F(UiFixture, KeptTextGeometryFollowsEveryChange) {
+    ASSERT_TRUE(engine::Font::Default().ok());
+    auto* canvas = MakeCanvas();
+    engine::GameObject* o = engine::GameObject::Create("Label", &canvas->transform());
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->pivot = {0, 0};
+    rt->Place({0, 0}, {100, 100}, {400, 100});
+    auto* text = o->AddComponent<engine::Text>();
+    text->fontSize = 20;
+    text->SetText("Next stand");
+    Frame();
+    const std::vector<engine::UiVertex> first = ui->drawList().vertices;
+    ASSERT_FALSE(first.empty());
+    Frame();  // nothing changed: the same quads
+    ASSERT_EQ(ui->drawList().vertices.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(ui->drawList().vertices[i].position, first[i].position);
+
+    text->SetText("Next stand: Harbour Road");
+    Frame();
+    EXPECT_GT(ui->drawList().vertices.size(), first.size());
+    const UiRect longer = Extent(ui->drawList().vertices);
+
+    rt->Place({0, 0}, {160, 100}, {400, 100});
+    Frame();
+    EXPECT_NEAR(Extent(ui->drawList().vertices).x, longer.x + 60, 0.5f);
+
+    text->color = engine::Color(1, 0, 0);
+    Frame();
+    EXPECT_EQ(ui->drawList().vertices.front().color.g, 0.f);
+
+    text->fontSize = 40;
+    Frame();
+    EXPECT_GT(Extent(ui->drawList().vertices).height, longer.height * 1.5f);
+
+    text->fontSize = 20;
+    text->alignment = engine::TextAnchor::UpperRight;
+    Frame();
+    EXPECT_NEAR(Extent(ui->drawList().vertices).xMax(), 160 + 400, 3.f);
+
+    rt->Place({0, 0}, {160, 100}, {120, 100});  // narrower: the words wrap onto more lines
+    text->alignment = engine::TextAnchor::UpperLeft;
+    Frame();
+    EXPECT_GT(Extent(ui->drawList().vertices).height, longer.height * 1.5f);
+}
+
 TEST_F(UiFixture, LongWordIsCutAndNewlinesBreak) {
     auto* canvas = MakeCanvas();
     engine::GameObject* o = engine::GameObject::Create("Label", &canvas->transform());

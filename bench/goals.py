@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Every speed figure of the game next to its goal, in one run.
+
+    bench/goals.py [--build build/release] [--small :104] [--large :114] [--repeat 3]
+
+--small names an X display of at least 1280x720 and --large one of at least 2400x1080 (Xvfb
+with Mesa's llvmpipe is what the goals are set for); without them the windowed figures are
+skipped. Each figure is the median of --repeat runs: the machine may be shared, so a single
+run can be several times slower than a quiet one.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROUTES = range(9)
+LEVELS = range(4)
+DEFAULT_LEVEL = 2  # the stored "SettingGraphicQuality" a new player starts with
+
+
+def run_game(build, args, display=None, timeout=600):
+    """Runs the game once with its own data folder; returns its report."""
+    with tempfile.TemporaryDirectory(prefix="coachway-goals-") as data:
+        report = os.path.join(data, "report.json")
+        env = dict(os.environ, ALSOFT_DRIVERS="null")
+        if display:
+            env["DISPLAY"] = display
+        cmd = [os.path.join(build, "coachway"), "--data-dir", data, "--report", report] + args
+        done = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              timeout=timeout, text=True)
+        if not os.path.exists(report):
+            raise RuntimeError(" ".join(cmd) + " wrote no report:\n" + done.stderr[-2000:])
+        with open(report) as f:
+            return json.load(f)
+
+
+def median_of(repeat, fn):
+    return statistics.median(fn() for _ in range(repeat))
+
+
+def line(figure, value, goal, ok):
+    mark = "ok  " if ok else "MISS"
+    print(f"{mark} {figure:<52} {value:<22} goal {goal}", flush=True)
+
+
+def windowed(build, display, size, level, weather, seconds):
+    sets = ["--set", f"SettingGraphicQuality={level}", "--set", f"WeatherCycle={weather}",
+            "--set", "DayCycle=0"]
+    return run_game(build, ["--scene", "GamePlay", "--autopilot", "--size", size,
+                            "--seconds", str(seconds)] + sets, display)
+
+
+def physics(build, repeat):
+    out = subprocess.run([os.path.join(build, "bench_physics"), "--benchmark_format=json",
+                          f"--benchmark_repetitions={repeat}",
+                          "--benchmark_filter=BM_PhysicsStepBusPassengersRoad/passengers:[0-9]+/crowded:1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True)
+    figures = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            n = int(b["run_name"].split("passengers:")[1].split("/")[0])
+            figures[n] = b["real_time"] / 1000.0  # microseconds to milliseconds
+    return figures
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--build", default="build/release")
+    p.add_argument("--small", help="X display of at least 1280x720")
+    p.add_argument("--large", help="X display of at least 2400x1080")
+    p.add_argument("--repeat", type=int, default=3)
+    p.add_argument("--seconds", type=float, default=8, help="length of each windowed run")
+    p.add_argument("--only", choices=["windowed", "headless", "physics"], help="one group of figures")
+    p.add_argument("--levels", type=int, nargs="*", default=list(LEVELS), help="quality levels to time")
+    a = p.parse_args()
+    print(f"medians of {a.repeat} runs; build {a.build}", flush=True)
+
+    if a.only in (None, "windowed") and a.small:
+        for level in a.levels:
+            for weather, name in ((0, "day"), (1, "rain")):
+                for display, size, goal in ((a.small, "1280x720", 60), (a.large, "2400x1080", 30)):
+                    if not display:
+                        continue
+                    fps = median_of(a.repeat, lambda: windowed(a.build, display, size, level, weather,
+                                                               a.seconds)["frameTimes"]["framesPerSecond"])
+                    gated = level == DEFAULT_LEVEL
+                    line(f"fps, level {level}{' (default)' if gated else ''}, {name}, {size}", f"{fps:.1f}",
+                         f">= {goal}" if gated else "(not gated)", fps >= goal or not gated)
+        runs = [windowed(a.build, a.small, "1280x720", DEFAULT_LEVEL, 0, a.seconds) for _ in range(a.repeat)]
+        worst = statistics.median(r["worstFrameMs"] for r in runs)
+        line("worst frame after the first second, route 0, 1280x720", f"{worst:.1f} ms", "<= 50 ms", worst <= 50)
+        rss = statistics.median(r["peakResidentMiB"] for r in runs)
+        line("peak resident memory, windowed gameplay 1280x720", f"{rss:.0f} MiB", "<= 150 MiB", rss <= 150)
+        launch = median_of(a.repeat, lambda: run_game(a.build, ["--frames", "1"], a.small)["frameTimes"]
+                           ["firstFrameMs"])
+        line("launch to the first menu frame, windowed", f"{launch:.0f} ms", "<= 200 ms", launch <= 200)
+    elif a.only in (None, "windowed"):
+        print("(no --small display: windowed figures skipped)")
+
+    for route in ROUTES if a.only in (None, "headless") else []:
+        def ratio():
+            r = run_game(a.build, ["--headless", "--autopilot", "--scene", "GamePlay", "--set", f"MapId={route}"])
+            if not r["routeCompleted"]:
+                print(f"     (route {route}: the autopilot did not complete it)", flush=True)
+            return r["simulatedSeconds"] / r["wallSeconds"]
+        x = median_of(a.repeat, ratio)
+        line(f"headless autopilot, route {route}, simulated / wall", f"{x:.0f}x", ">= 150x", x >= 150)
+
+    for n, ms in sorted(physics(a.build, a.repeat).items() if a.only in (None, "physics") else []):
+        gated = n == 40
+        line(f"physics step, {n} passengers at one stand", f"{ms:.3f} ms", "<= 0.4 ms" if gated else "(linear)",
+             ms <= 0.4 or not gated)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
