@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include <cassert>
 #include <random>
 
 #include "content/BusBuilder.h"
@@ -139,6 +140,12 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     }
 
     BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot);
+    // A HUD that lacks a reference would turn its operation into a silent no-op: a debug
+    // build stops here instead.
+    std::vector<std::string> missing = ui->MissingReferences();
+    if (options.autopilot) std::erase(missing, "breakBtn");  // the driver bot has no pedals
+    for (const std::string& name : missing) engine::Log::Error("the gameplay HUD does not bind " + name);
+    assert(missing.empty() && "the gameplay HUD is wired incompletely");
 
     // Minimap: a camera above the bus drawing into the HUD's corner.
     GameObject* mapCamObject = GameObject::Create("MinimapCamera");

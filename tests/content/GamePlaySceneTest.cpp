@@ -65,35 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(GamePlayScene, EveryHudReferenceIsBound) {
-    const std::vector<std::pair<const char*, const void*>> refs = {
-        {"ControlsCanvas", ui->ControlsCanvas},
-        {"loadingPanel", ui->loadingPanel},
-        {"gameSettingCanvas", ui->gameSettingCanvas},
-        {"settingWindow", ui->settingWindow},
-        {"TimeOverPanel", ui->TimeOverPanel},
-        {"TaxiFadePanel", ui->TaxiFadePanel},
-        {"CommercialBreak", ui->CommercialBreak},
-        {"rightMirror", ui->rightMirror},
-        {"GameCompletePanel", ui->GameCompletePanel},
-        {"GameFinishPanel", ui->GameFinishPanel},
-        {"ResultPanel", ui->ResultPanel},
-        {"DoubleCashBtn", ui->DoubleCashBtn},
-        {"ContinueBtn", ui->ContinueBtn},
-        {"NoThanksBtn", ui->NoThanksBtn},
-        {"timeText", ui->timeText},
-        {"routText", ui->routText},
-        {"earningText", ui->earningText},
-        {"penalityText", ui->penalityText},
-        {"speedText", ui->speedText},
-        {"speedChange", ui->speedChange},
-        {"distanceTrackerText", ui->distanceTrackerText},
-        {"RightIndicator", ui->RightIndicator},
-        {"LeftIndicator", ui->LeftIndicator},
-        {"wiper", ui->wiper},
-        {"breakBtn", ui->breakBtn},
-        {"VehicleCamera", ui->VehicleCamera},
-        {"gateOpenBtn", ui->gateOpenBtn}};
-    for (const auto& [name, ref] : refs) EXPECT_NE(ref, nullptr) << name;
+    EXPECT_TRUE(ui->MissingReferences().empty()) << ui->MissingReferences().front();
     // Panels start hidden; the result panel's continue control waits for the tally.
     EXPECT_FALSE(ui->gameSettingCanvas->activeSelf());
     EXPECT_FALSE(ui->CommercialBreak->activeSelf());

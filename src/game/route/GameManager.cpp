@@ -33,8 +33,8 @@ namespace {
 const engine::Color kTintOn{0, 1, 0, 1};
 const engine::Color kTintOff{1, 1, 1, 1};
 
-services::AdService* Ads() {
-    return services::AdService::Instance();
+services::AdService& Ads() {
+    return services::AdService::Get();
 }
 AudioManager* Audio() {
     return AudioManager::Instance.Get();
@@ -69,10 +69,8 @@ void GameManager::Awake() {
     PrefManager::SetIsCruiseEnable(false);
     SpawnVehicle();
     StartSequence(ShowCommercialAd());
-    if (services::AdService* ads = Ads()) {
-        if (ads->IsBannerOnScreen()) ads->HideBanner();
-        ads->ShowBanner();
-    }
+    if (Ads().IsBannerOnScreen()) Ads().HideBanner();
+    Ads().ShowBanner();
 }
 
 void GameManager::Start() {
@@ -152,8 +150,7 @@ void GameManager::GameSetting(bool active) {
     if (uiManager->gameSettingCanvas) uiManager->gameSettingCanvas->SetActive(active);
     SetControlsVisible(!active);
     SetBrakeHeld(active);
-    if (!active)
-        if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    if (!active) Ads().ShowInterstitial();
 }
 
 void GameManager::SettingWindow(bool Active) {
@@ -180,7 +177,7 @@ engine::Sequence GameManager::LoadScene(std::string scene) {
         audio->BGSound(1, false);
         audio->BGSound(2, false);
     }
-    if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    Ads().ShowInterstitial();
     RouteStats::Current().menuLoadBegun = true;
     engine::SceneManager::LoadScene(scene);
 }
@@ -347,7 +344,7 @@ void GameManager::Tow() {
     engine::GameObject* bus = PlayerCar.Get();
     if (bus && RespawnPoint)
         bus->transform().SetPositionAndRotation(RespawnPoint->position(), RespawnPoint->rotation());
-    if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    Ads().ShowInterstitial();
 }
 
 // ---- commercial break ----
@@ -355,8 +352,7 @@ void GameManager::Tow() {
 engine::Sequence GameManager::ShowCommercialAd() {
     for (;;) {
         co_await engine::Wait(300);
-        services::AdService* ads = Ads();
-        if (ads && ads->IsInterstitialReady() && PrefManager::IsShowAd() && !isLevelComplete && uiManager &&
+        if (Ads().IsInterstitialReady() && PrefManager::IsShowAd() && !isLevelComplete && uiManager &&
             uiManager->CommercialBreak)
             uiManager->CommercialBreak->SetActive(true);
     }
@@ -438,10 +434,8 @@ void GameManager::PayRouteCash() {
 }
 
 void GameManager::X2Cash() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     engine::Ref<GameManager> self(this);
-    ads->ShowRewardedVideo([self](bool completed) {
+    Ads().ShowRewardedVideo([self](bool completed) {
         if (GameManager* gm = self.Get()) gm->X2Cash(completed);
     });
 }
@@ -468,10 +462,8 @@ engine::Sequence GameManager::DoubleCashCount() {
 }
 
 void GameManager::SkipLevel() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     engine::Ref<GameManager> self(this);
-    ads->ShowRewardedVideo([self](bool completed) {
+    Ads().ShowRewardedVideo([self](bool completed) {
         if (GameManager* gm = self.Get()) gm->SkipLevel(completed);
     });
 }
@@ -484,10 +476,8 @@ void GameManager::SkipLevel(bool completed) {
 }
 
 void GameManager::InGameReward() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     // The grant is the player's whatever the scene does next, so it needs no live controller.
-    ads->ShowRewardedVideo([](bool completed) { InGameReward(completed); });
+    Ads().ShowRewardedVideo([](bool completed) { InGameReward(completed); });
 }
 
 void GameManager::InGameReward(bool completed) {
