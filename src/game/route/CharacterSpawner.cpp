@@ -5,6 +5,7 @@
 #include "game/route/GameManager.h"
 #include "game/route/GlobalConstant.h"
 #include "game/route/ParkZone.h"
+#include "game/route/passengerMoveAndSite.h"
 
 namespace game {
 
@@ -16,8 +17,9 @@ void CharacterSpawner::OnEnable() {
     for (engine::Transform* point : SpawnPosition) {
         if (!point) continue;
         const int pick = engine::Random::Range(0, static_cast<int>(CharacterPreFebs.size()));
-        engine::GameObject::Instantiate(CharacterPreFebs[static_cast<size_t>(pick)], point->position(),
-                                        point->rotation());
+        engine::GameObject* p = engine::GameObject::Instantiate(CharacterPreFebs[static_cast<size_t>(pick)],
+                                                                point->position(), point->rotation());
+        if (auto* walker = p ? p->GetComponent<passengerMoveAndSite>() : nullptr) walker->gameManager = gameManager;
     }
 }
 
@@ -33,7 +35,7 @@ void CharacterSpawner::LateUpdate() {
 bool CharacterSpawner::OpenDoorIfParked() {
     if (!parkZone || isBusParked || !parkZone->CheckParker()) return false;
     isBusParked = true;
-    if (GameManager* gm = GameManager::Instance.Get()) gm->OpenBusGate();
+    if (GameManager* gm = gameManager.Get()) gm->OpenBusGate();
     return true;
 }
 

@@ -106,10 +106,15 @@ void GameManager::SpawnVehicle() {
     engine::GameObject* bus = engine::GameObject::Instantiate(Vehicle[static_cast<size_t>(car)], pos, rot);
     PlayerCar = bus;
     if (bus) {
+        // The bus and the route's stands serve this controller.
+        if (auto* way = bus->GetComponent<BusWayPoint>()) way->gameManager = this;
         bus->SetActive(true);
         if (auto* tracker = bus->GetComponent<CarDistanceTracker>()) tracker->SetEnabled(true);
     }
     timeValue = static_cast<float>(level.LevelTime);
+    if (manager)
+        for (engine::GameObject* stand : manager->busStands)
+            if (auto* spawner = stand ? stand->GetComponent<CharacterSpawner>() : nullptr) spawner->gameManager = this;
     if (level.parkingLevels) level.parkingLevels->SetActive(true);
     RespawnPoint = spawn;
     isShowTime = true;
@@ -281,6 +286,11 @@ std::vector<engine::Transform*> GameManager::getWP(int index) const {
         default:
             return {};
     }
+}
+
+void GameManager::CompleteRoute() {
+    CloseBusGate();
+    LevelComplete(CurrentRouteCash());
 }
 
 int GameManager::CurrentRouteCash() const {

@@ -179,6 +179,26 @@ TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver
     }
 }
 
+TEST(StandCycle, TheStandsTheBusAndTheWalkersServeTheControllerTheyWereGiven) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    game::GameManager* gm = w.gm();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(w.Spawner(0)->gameManager.Get(), gm);
+    EXPECT_EQ(w.way()->gameManager.Get(), gm);
+    const auto waiting = w.Waiting();
+    ASSERT_FALSE(waiting.empty());
+    for (auto* walker : waiting) EXPECT_EQ(walker->gameManager.Get(), gm);
+    // No reaching for the published controller: the whole stop runs without it.
+    w.ParkAt(0);
+    game::GameManager::Instance.Reset();
+    ASSERT_TRUE(w.RunUntil([&] { return gm->busStopNo == 1; }, 30.f));
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 1);
+    EXPECT_EQ(game::RouteStats::Current().passengersBoarded, 3);
+    game::GameManager::Instance = gm;
+}
+
 TEST(StandCycle, AServedStandDoesNotOpenTheDoorAgain) {
     RouteWorld w;
     w.Load();
