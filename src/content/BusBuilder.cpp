@@ -5,13 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/SceneKit.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/audio/WiperSound.h"
+#include "game/route/BusRig.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "vehicle/VehicleController.h"
@@ -140,21 +139,7 @@ GameObject* BuildBus(const BusEntry& entry, bool night) {
         AddBox(t, "Door", {0.06f, 2.0f, 1.1f},
                SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true),
                {kBusWidth / 2 + 0.02f, 1.95f, 4.5f});
-    auto* gate = door->AddComponent<engine::Animator>();
-    gate->AddState("Closed").Position(door, {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}});
-    gate->AddState("Open").Position(door,
-                                    {{0, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}},
-                                     {0.3f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                     {0.8f, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}}},
-                                    engine::Ease::EaseInOut);
-    gate->AddState("Closing").Position(door,
-                                       {{0, {kBusWidth / 2 + 0.15f, 1.95f, 3.3f}},
-                                        {0.5f, {kBusWidth / 2 + 0.15f, 1.95f, 4.5f}},
-                                        {0.8f, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}}},
-                                       engine::Ease::EaseInOut);
-    gate->SetDefaultState("Closed");
-    gate->AddRule("OpenDoors", true, "Open");
-    gate->AddRule("OpenDoors", false, "Closing", "Open");
+    auto* gate = game::RigBusDoor(*door, {kBusWidth / 2 + 0.02f, 1.95f, 4.5f}, {0.13f, 0, 0}, {0, 0, -1.2f});
 
     // Two wiper blades sweeping the windscreen; each sweep plays its sound.
     GameObject* wipers = GameObject::Create("Wipers", t);
@@ -167,20 +152,7 @@ GameObject* BuildBus(const BusEntry& entry, bool night) {
         AddBox(&pivot->transform(), "Blade", {0.04f, 0.9f, 0.03f}, blade, {0, 0.45f, 0});
         arms.push_back(pivot);
     }
-    auto* sound = wipers->AddComponent<game::WiperSound>();
-    auto* wipe = wipers->AddComponent<engine::Animator>();
-    wipe->AddState("Idle");
-    auto& sweep = wipe->AddState("Wipe");
-    sweep.loop = true;
-    sweep.length = 1.4f;
-    for (GameObject* arm : arms)
-        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
-                       engine::Ease::EaseInOut);
-    sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
-    sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
-    wipe->SetDefaultState("Idle");
-    wipe->AddRule("wipe", true, "Wipe");
-    wipe->AddRule("wipe", false, "Idle");
+    auto* wipe = game::RigBusWipers(*wipers, arms);
 
     auto* way = bus->AddComponent<game::BusWayPoint>();
     way->GateAnimator = gate;

@@ -172,8 +172,11 @@ TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver
         EXPECT_EQ(outside->isPlaying(), weather == 1);
         EXPECT_EQ(outside->playCount(), outsideStarts + (weather == 1 ? 1u : 0u));
         EXPECT_EQ(cabin->isPlaying(), weather != 1);
+        EXPECT_EQ(w.way()->GateAnimator->currentState(), "Open");
         w.gm()->EnableCloseGateBtn();
         EXPECT_EQ(door->playCount(), 2u);
+        w.Frame();
+        EXPECT_EQ(w.way()->GateAnimator->currentState(), "Closing");  // the game's own door rig
         audio->DestroyAudioManager();
         w.Frame();
     }
