@@ -129,6 +129,7 @@ void GameManager::TOD_Init() {
         if (rainDropObj) rainDropObj->SetActive(true);
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
         if (AudioManager* audio = Audio()) audio->BGSound(1, true);
+        if (!iswiper) Wiper();  // in rain the wipers are running from the start
     } else if (weather == 0) {
         if (rainObj) rainObj->SetActive(false);
         if (rainDropObj) rainDropObj->SetActive(false);
