@@ -108,7 +108,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()), static_cast<int>(busCatalogue.size()));
 
     SetUpSky(setUp.look(), setUp.rain());
-    const TimeOfDay tod{setUp.look()};
+    const TimeOfDay tod{setUp.look(), setUp.rain()};
     const auto passengers = RegisterPassengerTemplates();
     const auto buses = RegisterBusTemplates(busCatalogue, setUp.night());
 

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -175,6 +177,16 @@ TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) 
         EXPECT_TRUE(LoopPlaying("Rain Outside"));
         EXPECT_FALSE(LoopPlaying("Rain Inside"));
     }
+}
+
+TEST_F(GamePlayScene, InTheRainTheRoadIsDarkAndWetAndTheWipersRun) {
+    engine::GameObject* road = Named(runtime, "Road");
+    ASSERT_NE(road, nullptr);
+    const engine::Material* asphalt = road->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(asphalt, nullptr);
+    EXPECT_GT(asphalt->glossiness(), 0.5f);
+    EXPECT_LT(asphalt->color().r, 0.2f);
+    EXPECT_TRUE(gm->iswiper);
 }
 
 TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {
