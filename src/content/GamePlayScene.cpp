@@ -54,7 +54,8 @@ void SetUpSky(int dayCycle, bool rain) {
     if (rain) {
         const auto overcast = [](const Color& c, float grey, float keep) {
             const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-            return Color{lum * grey + c.r * keep, lum * grey + c.g * keep, lum * grey + c.b * keep * 0.9f + 0.02f};
+            return Color{lum * grey + c.r * keep, lum * grey + c.g * keep,
+                         lum * grey + c.b * keep * 0.9f + 0.02f};
         };
         l.sky = overcast(l.sky, 0.55f, 0.12f);
         l.fog = overcast(l.fog, 0.6f, 0.15f);
@@ -104,8 +105,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     }
     const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(kAssets + "/vehicles.json");
     // The menu's choices, read and checked once; everything below is handed this record.
-    const game::RouteSetUp setUp =
-        game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()), static_cast<int>(busCatalogue.size()));
+    const game::RouteSetUp setUp = game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()),
+                                                        static_cast<int>(busCatalogue.size()));
 
     SetUpSky(setUp.look(), setUp.rain());
     const TimeOfDay tod{setUp.look(), setUp.rain()};
@@ -123,7 +124,9 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
                                                                       : 1000.f);
     camera->SetBackgroundColor(skyColour);
     auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
-    driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) { game::FollowCameraRain(m, raining); };
+    driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) {
+        game::FollowCameraRain(m, raining);
+    };
 
     GameObject* controller = GameObject::Create("GameManager");
     auto* ui = controller->AddComponent<game::UIManager>();
@@ -146,7 +149,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
-            if (options.autopilot) controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
+            if (options.autopilot)
+                controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
         }
         ui->LevelTaxi.push_back(level);
     }

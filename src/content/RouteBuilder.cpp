@@ -60,7 +60,8 @@ void BuildGround(Transform* root, const RoadPath& road, float width, const TimeO
         {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, {0, 2, 1, 0, 3, 2});
 
     auto roadMesh = engine::Mesh::Ribbon(road.samples(), width, 0.1f);
-    auto asphalt = tod.wet ? SharedMaterial("WetAsphalt", {0.13f, 0.13f, 0.15f}) : SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f});
+    auto asphalt = tod.wet ? SharedMaterial("WetAsphalt", {0.13f, 0.13f, 0.15f})
+                           : SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f});
     if (tod.wet) asphalt->SetFloat("_Glossiness", 0.85f);  // the sheen of a wet road
     AddMesh(root, "Road", roadMesh, asphalt, {0, 0.02f, 0});
     // The road surface is also a collider of its own shape, so the road can climb later.

@@ -18,8 +18,8 @@ struct Tone {
 Tone SkyTone(int weather) {
     testing_support::TempDir dir;
     const std::string shot = dir.str() + "/shot.png";
-    auto run = testing_support::RunGame({"--frames", "20", "--size", "1280x720", "--seed", "1", "--scene", "GamePlay",
-                                         "--data-dir", dir.str() + "/data", "--set",
+    auto run = testing_support::RunGame({"--frames", "20", "--size", "1280x720", "--seed", "1", "--scene",
+                                         "GamePlay", "--data-dir", dir.str() + "/data", "--set",
                                          "WeatherCycle=" + std::to_string(weather), "--screenshot", shot});
     EXPECT_EQ(run.exitCode, 0);
     std::vector<uint8_t> rgba;

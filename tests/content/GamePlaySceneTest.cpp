@@ -8,9 +8,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
@@ -20,11 +20,11 @@
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
 #include "game/route/UIManager.h"
+#include "support/LogCapture.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
-#include "support/LogCapture.h"
 
 namespace {
 engine::GameObject* Named(const engine::Runtime& runtime, const std::string& name) {
@@ -167,8 +167,8 @@ TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) 
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);  // the scene made one, as the menu would
     EXPECT_TRUE(LoopPlaying("Rain Outside"));                // started by the weather at set-up
-    for (CameraMode outside :
-         {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed, CameraMode::Cinematic, CameraMode::Top}) {
+    for (CameraMode outside : {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed,
+                               CameraMode::Cinematic, CameraMode::Top}) {
         SCOPED_TRACE(static_cast<int>(outside));
         camera->ChangeCamera(CameraMode::FirstPerson);
         EXPECT_TRUE(LoopPlaying("Rain Inside"));

@@ -6,14 +6,15 @@
 
 namespace game {
 
-engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& closed, const engine::Vector3& out,
-                             const engine::Vector3& slide) {
+engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& closed,
+                             const engine::Vector3& out, const engine::Vector3& slide) {
     engine::GameObject* d = &door;
     const engine::Vector3 opened = closed + out, slid = opened + slide;
     auto* gate = door.AddComponent<engine::Animator>();
     gate->AddState("Closed").Position(d, {{0, closed}});
     gate->AddState("Open").Position(d, {{0, closed}, {0.3f, opened}, {0.8f, slid}}, engine::Ease::EaseInOut);
-    gate->AddState("Closing").Position(d, {{0, slid}, {0.5f, opened}, {0.8f, closed}}, engine::Ease::EaseInOut);
+    gate->AddState("Closing").Position(d, {{0, slid}, {0.5f, opened}, {0.8f, closed}},
+                                       engine::Ease::EaseInOut);
     gate->SetDefaultState("Closed");
     gate->AddRule("OpenDoors", true, "Open");
     gate->AddRule("OpenDoors", false, "Closing", "Open");
@@ -28,7 +29,8 @@ engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<eng
     sweep.loop = true;
     sweep.length = 1.4f;
     for (engine::GameObject* arm : arms)
-        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}}, engine::Ease::EaseInOut);
+        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
+                       engine::Ease::EaseInOut);
     sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
     sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
     wipe->SetDefaultState("Idle");

@@ -16,8 +16,8 @@ namespace game {
 
 // The door's animator: closed at `closed` (local), opened by stepping `out` then sliding by
 // `slide`, and closed again along the same way.
-engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& closed, const engine::Vector3& out,
-                             const engine::Vector3& slide);
+engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& closed,
+                             const engine::Vector3& out, const engine::Vector3& slide);
 // The wipers' animator on `wipers`, swinging each of `arms` about its local z axis.
 engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<engine::GameObject*>& arms);
 

@@ -19,7 +19,8 @@ void CharacterSpawner::OnEnable() {
         const int pick = engine::Random::Range(0, static_cast<int>(CharacterPreFebs.size()));
         engine::GameObject* p = engine::GameObject::Instantiate(CharacterPreFebs[static_cast<size_t>(pick)],
                                                                 point->position(), point->rotation());
-        if (auto* walker = p ? p->GetComponent<passengerMoveAndSite>() : nullptr) walker->gameManager = gameManager;
+        if (auto* walker = p ? p->GetComponent<passengerMoveAndSite>() : nullptr)
+            walker->gameManager = gameManager;
     }
 }
 

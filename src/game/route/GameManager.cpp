@@ -114,7 +114,8 @@ void GameManager::SpawnVehicle() {
     timeValue = static_cast<float>(level.LevelTime);
     if (manager)
         for (engine::GameObject* stand : manager->busStands)
-            if (auto* spawner = stand ? stand->GetComponent<CharacterSpawner>() : nullptr) spawner->gameManager = this;
+            if (auto* spawner = stand ? stand->GetComponent<CharacterSpawner>() : nullptr)
+                spawner->gameManager = this;
     if (level.parkingLevels) level.parkingLevels->SetActive(true);
     RespawnPoint = spawn;
     isShowTime = true;
@@ -246,7 +247,8 @@ void GameManager::OpenBusGate() {
 }
 
 void GameManager::OpenGateBtn() {
-    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled()) stand->OpenDoorIfParked();
+    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled())
+        stand->OpenDoorIfParked();
 }
 
 void GameManager::CloseBusGate() {
