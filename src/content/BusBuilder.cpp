@@ -17,7 +17,7 @@
 #include "game/audio/AirBrakeSound.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/EngineSound.h"
-#include "game/audio/WiperSound.h"
+#include "game/route/BusRig.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/settings/EngineSoundCameraLink.h"
@@ -181,27 +181,16 @@ std::vector<game::TotalSeats> BuildSeats(Transform* t, const BusEntry& e, std::v
 // The doors slide out and back on "OpenDoors", all together; passengers use the front one.
 engine::Animator* BuildDoors(Transform* t, const BusEntry& entry) {
     GameObject* doors = GameObject::Create("Doors", t);
-    auto* gate = doors->AddComponent<engine::Animator>();
-    auto& closed = gate->AddState("Closed");
-    auto& open = gate->AddState("Open");
-    auto& closing = gate->AddState("Closing");
     auto glass = SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true);
-    const float x0 = kBusWidth / 2 + 0.02f, x1 = kBusWidth / 2 + 0.15f;
+    const float x0 = kBusWidth / 2 + 0.02f;
     const char* names[] = {"Door", "MiddleDoor", "RearDoor"};
     const std::vector<float> at = DoorPositions(entry);
+    std::vector<game::BusDoor> rig;
     for (size_t i = 0; i < at.size(); ++i) {
-        const float z = at[i];
-        GameObject* door = AddBox(t, names[i], {0.06f, 2.0f, 1.1f}, glass, {x0, 1.95f, z});
-        closed.Position(door, {{0, {x0, 1.95f, z}}});
-        open.Position(door, {{0, {x0, 1.95f, z}}, {0.3f, {x1, 1.95f, z}}, {0.8f, {x1, 1.95f, z - 1.2f}}},
-                      engine::Ease::EaseInOut);
-        closing.Position(door, {{0, {x1, 1.95f, z - 1.2f}}, {0.5f, {x1, 1.95f, z}}, {0.8f, {x0, 1.95f, z}}},
-                         engine::Ease::EaseInOut);
+        const Vector3 closed{x0, 1.95f, at[i]};
+        rig.push_back({AddBox(t, names[i], {0.06f, 2.0f, 1.1f}, glass, closed), closed});
     }
-    gate->SetDefaultState("Closed");
-    gate->AddRule("OpenDoors", true, "Open");
-    gate->AddRule("OpenDoors", false, "Closing", "Open");
-    return gate;
+    return game::RigBusDoors(*doors, rig, {0.13f, 0, 0}, {0, 0, -1.2f});
 }
 
 // Two wiper blades sweeping the windscreen; each sweep plays its sound.
@@ -216,21 +205,7 @@ engine::Animator* BuildWipers(Transform* t, const BusEntry& entry) {
         AddBox(&pivot->transform(), "Blade", {0.04f, 0.9f, 0.03f}, blade, {0, 0.45f, 0});
         arms.push_back(pivot);
     }
-    auto* sound = wipers->AddComponent<game::WiperSound>();
-    auto* wipe = wipers->AddComponent<engine::Animator>();
-    wipe->AddState("Idle");
-    auto& sweep = wipe->AddState("Wipe");
-    sweep.loop = true;
-    sweep.length = 1.4f;
-    for (GameObject* arm : arms)
-        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
-                       engine::Ease::EaseInOut);
-    sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
-    sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
-    wipe->SetDefaultState("Idle");
-    wipe->AddRule("wipe", true, "Wipe");
-    wipe->AddRule("wipe", false, "Idle");
-    return wipe;
+    return game::RigBusWipers(*wipers, arms);
 }
 
 // The driver at the wheel, the hands seen from the cab, the cab's side-view camera, and the

@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include <cassert>
 #include <random>
 
 #include "content/BusBuilder.h"
@@ -40,7 +41,9 @@ using engine::Transform;
 namespace {
 Color skyColour{0.52f, 0.7f, 0.9f};  // the camera's clear colour for the time of day
 
-void SetUpSky(int dayCycle) {
+// The sun, sky and fog of the time of day; rain draws an overcast grey sky, a dimmer sun and
+// fog closer in over any time of day.
+void SetUpSky(int dayCycle, bool rain) {
     struct Look {
         Color sun, ambient, fog, sky;
         float intensity, pitch;
@@ -50,7 +53,18 @@ void SetUpSky(int dayCycle) {
         {{1.f, 0.62f, 0.35f}, {0.4f, 0.3f, 0.32f}, {0.78f, 0.55f, 0.45f}, {0.85f, 0.5f, 0.35f}, 0.75f, 12},
         {{0.45f, 0.55f, 0.8f}, {0.09f, 0.1f, 0.16f}, {0.04f, 0.05f, 0.09f}, {0.02f, 0.03f, 0.07f}, 0.2f, 35},
     };
-    const Look& l = looks[dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0];
+    Look l = looks[dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0];
+    if (rain) {
+        const auto overcast = [](const Color& c, float grey, float keep) {
+            const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            return Color{lum * grey + c.r * keep, lum * grey + c.g * keep,
+                         lum * grey + c.b * keep * 0.9f + 0.02f};
+        };
+        l.sky = overcast(l.sky, 0.55f, 0.12f);
+        l.fog = overcast(l.fog, 0.6f, 0.15f);
+        l.ambient = overcast(l.ambient, 0.75f, 0.1f);
+        l.intensity *= 0.45f;
+    }
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().SetEulerAngles({l.pitch, 35, 0});
     auto* light = sun->AddComponent<engine::Light>();
@@ -59,8 +73,8 @@ void SetUpSky(int dayCycle) {
     engine::RenderSettings::SetAmbientLight(l.ambient);
     engine::RenderSettings::SetFogColor(l.fog);
     engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
-    engine::RenderSettings::SetFogStartDistance(dayCycle == 2 ? 40.f : 150.f);
-    engine::RenderSettings::SetFogEndDistance(dayCycle == 2 ? 260.f : 900.f);
+    engine::RenderSettings::SetFogStartDistance(dayCycle == 2 || rain ? 40.f : 150.f);
+    engine::RenderSettings::SetFogEndDistance(dayCycle == 2 ? 260.f : rain ? 420.f : 900.f);
     engine::RenderSettings::SetFog(false);  // the route controller switches it on
     skyColour = l.sky;
 }
@@ -97,8 +111,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     const game::RouteSetUp setUp = game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()),
                                                         static_cast<int>(busCatalogue.size()));
 
-    SetUpSky(setUp.look());
-    const TimeOfDay tod{setUp.look()};
+    SetUpSky(setUp.look(), setUp.rain());
+    const TimeOfDay tod{setUp.look(), setUp.rain()};
     const auto passengers = RegisterPassengerTemplates();
     const auto buses = RegisterBusTemplates(busCatalogue, setUp.night());
 
@@ -145,6 +159,12 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     }
 
     BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot);
+    // A HUD that lacks a reference would turn its operation into a silent no-op: a debug
+    // build stops here instead.
+    std::vector<std::string> missing = ui->MissingReferences();
+    if (options.autopilot) std::erase(missing, "breakBtn");  // the driver bot has no pedals
+    for (const std::string& name : missing) engine::Log::Error("the gameplay HUD does not bind " + name);
+    assert(missing.empty() && "the gameplay HUD is wired incompletely");
 
     // Minimap: a camera above the bus drawing into the HUD's corner.
     GameObject* mapCamObject = GameObject::Create("MinimapCamera");

@@ -40,7 +40,7 @@ void PlaceOnRoad(Transform& t, const RoadPath& road, float distance, float right
     t.SetRotation(engine::Euler(0, road.YawAt(distance), 0));
 }
 
-void BuildGround(Transform* root, const RoadPath& road, float width) {
+void BuildGround(Transform* root, const RoadPath& road, float width, const TimeOfDay& tod) {
     // One large flat slab under the whole route: the road lies on it, wheels never fall off it.
     Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
     for (const Vector3& p : road.samples()) {
@@ -60,7 +60,10 @@ void BuildGround(Transform* root, const RoadPath& road, float width) {
         {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, {0, 2, 1, 0, 3, 2});
 
     auto roadMesh = engine::Mesh::Ribbon(road.samples(), width, 0.1f);
-    AddMesh(root, "Road", roadMesh, SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f}), {0, 0.02f, 0});
+    auto asphalt = tod.wet ? SharedMaterial("WetAsphalt", {0.13f, 0.13f, 0.15f})
+                           : SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f});
+    if (tod.wet) asphalt->SetFloat("_Glossiness", 0.85f);  // the sheen of a wet road
+    AddMesh(root, "Road", roadMesh, asphalt, {0, 0.02f, 0});
     // The road surface is also a collider of its own shape, so the road can climb later.
     GameObject* surface = GameObject::Create("RoadSurface", root);
     std::vector<Vector3> verts;
@@ -235,7 +238,7 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     Transform* t = &root->transform();
     const float lane = LaneOffset(route);
 
-    BuildGround(t, road, route.roadWidth);
+    BuildGround(t, road, route.roadWidth, tod);
     BuildTown(t, road, 0.f, 150.f, route.roadWidth, rng, tod);
     BuildTown(t, road, road.length() - 170.f, road.length(), route.roadWidth, rng, tod);
     BuildScenery(t, road, route.roadWidth, rng, tod);

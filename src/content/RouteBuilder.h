@@ -15,6 +15,7 @@ namespace content {
 
 struct TimeOfDay {
     int dayCycle = 0;  // 0 day, 1 evening, 2 night
+    bool wet = false;  // rain: a darker road with a sheen
     bool lampsLit() const { return dayCycle != 0; }
 };
 

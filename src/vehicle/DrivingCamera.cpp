@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/core/Time.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
 
@@ -57,9 +57,12 @@ void DrivingCamera::Follow(float dt) {
     engine::Vector3 busPos = bus.position();
     engine::Quaternion busRot = bus.rotation();
     auto* world = engine::Runtime::Current().GetSystem<engine::PhysicsWorld>();
-    if (auto* body = world ? v->GetComponent<engine::RigidBody>() : nullptr) world->DrawnPose(*body, busPos, busRot);
+    if (auto* body = world ? v->GetComponent<engine::RigidBody>() : nullptr)
+        world->DrawnPose(*body, busPos, busRot);
     const engine::Vector3 busForward = busRot * engine::kForward;
-    const auto onBus = [&](const engine::Vector3& local) { return busPos + busRot * (local * bus.lossyScale()); };
+    const auto onBus = [&](const engine::Vector3& local) {
+        return busPos + busRot * (local * bus.lossyScale());
+    };
     const float heading = YawOf(busForward);
     const bool snap = dt <= 0 || !placed_;
     switch (mode_) {
@@ -87,7 +90,8 @@ void DrivingCamera::Follow(float dt) {
             break;
         case CameraMode::Fixed:
             if (snap)
-                fixedPoint_ = busPos + busForward * 25.f + busRot * engine::kRight * 8.f + engine::Vector3(0, 3, 0);
+                fixedPoint_ =
+                    busPos + busForward * 25.f + busRot * engine::kRight * 8.f + engine::Vector3(0, 3, 0);
             cam.SetPosition(fixedPoint_);
             cam.LookAt(busPos);
             break;

@@ -10,6 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
@@ -19,11 +21,11 @@
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
 #include "game/route/UIManager.h"
+#include "support/LogCapture.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
-#include "support/LogCapture.h"
 
 namespace {
 engine::GameObject* Named(const engine::Runtime& runtime, const std::string& name) {
@@ -66,35 +68,7 @@ protected:
 }  // namespace
 
 TEST_F(GamePlayScene, EveryHudReferenceIsBound) {
-    const std::vector<std::pair<const char*, const void*>> refs = {
-        {"ControlsCanvas", ui->ControlsCanvas},
-        {"loadingPanel", ui->loadingPanel},
-        {"gameSettingCanvas", ui->gameSettingCanvas},
-        {"settingWindow", ui->settingWindow},
-        {"TimeOverPanel", ui->TimeOverPanel},
-        {"TaxiFadePanel", ui->TaxiFadePanel},
-        {"CommercialBreak", ui->CommercialBreak},
-        {"rightMirror", ui->rightMirror},
-        {"GameCompletePanel", ui->GameCompletePanel},
-        {"GameFinishPanel", ui->GameFinishPanel},
-        {"ResultPanel", ui->ResultPanel},
-        {"DoubleCashBtn", ui->DoubleCashBtn},
-        {"ContinueBtn", ui->ContinueBtn},
-        {"NoThanksBtn", ui->NoThanksBtn},
-        {"timeText", ui->timeText},
-        {"routText", ui->routText},
-        {"earningText", ui->earningText},
-        {"penalityText", ui->penalityText},
-        {"speedText", ui->speedText},
-        {"speedChange", ui->speedChange},
-        {"distanceTrackerText", ui->distanceTrackerText},
-        {"RightIndicator", ui->RightIndicator},
-        {"LeftIndicator", ui->LeftIndicator},
-        {"wiper", ui->wiper},
-        {"breakBtn", ui->breakBtn},
-        {"VehicleCamera", ui->VehicleCamera},
-        {"gateOpenBtn", ui->gateOpenBtn}};
-    for (const auto& [name, ref] : refs) EXPECT_NE(ref, nullptr) << name;
+    EXPECT_TRUE(ui->MissingReferences().empty()) << ui->MissingReferences().front();
     // Panels start hidden; the result panel's continue control waits for the tally.
     EXPECT_FALSE(ui->gameSettingCanvas->activeSelf());
     EXPECT_FALSE(ui->CommercialBreak->activeSelf());
@@ -194,8 +168,8 @@ TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) 
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);  // the scene made one, as the menu would
     EXPECT_TRUE(LoopPlaying("Rain Outside"));                // started by the weather at set-up
-    for (CameraMode outside :
-         {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed, CameraMode::Cinematic, CameraMode::Top}) {
+    for (CameraMode outside : {CameraMode::ThirdPerson, CameraMode::Wheel, CameraMode::Fixed,
+                               CameraMode::Cinematic, CameraMode::Top}) {
         SCOPED_TRACE(static_cast<int>(outside));
         camera->ChangeCamera(CameraMode::FirstPerson);
         EXPECT_TRUE(LoopPlaying("Rain Inside"));
@@ -204,6 +178,16 @@ TEST_F(GamePlayScene, InTheRainTheCabViewHearsItInsideAndEveryOtherViewOutside) 
         EXPECT_TRUE(LoopPlaying("Rain Outside"));
         EXPECT_FALSE(LoopPlaying("Rain Inside"));
     }
+}
+
+TEST_F(GamePlayScene, InTheRainTheRoadIsDarkAndWetAndTheWipersRun) {
+    engine::GameObject* road = Named(runtime, "Road");
+    ASSERT_NE(road, nullptr);
+    const engine::Material* asphalt = road->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(asphalt, nullptr);
+    EXPECT_GT(asphalt->glossiness(), 0.5f);
+    EXPECT_LT(asphalt->color().r, 0.2f);
+    EXPECT_TRUE(gm->iswiper);
 }
 
 TEST_F(GamePlayScene, TheEngineStartsAfterAShortDelayWithItsSound) {

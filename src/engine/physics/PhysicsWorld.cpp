@@ -35,7 +35,8 @@ bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1, const 
 // A body moving under physics and still where its last step left it is drawn between steps.
 bool DrawnBetweenSteps(const PhysicsBodyEntry& b) {
     const Transform& t = b.body->transform();
-    return b.inWorld && b.rb && !b.body->isKinematic() && SamePose(t.position(), t.rotation(), b.lastPos, b.lastRot);
+    return b.inWorld && b.rb && !b.body->isKinematic() &&
+           SamePose(t.position(), t.rotation(), b.lastPos, b.lastRot);
 }
 
 // World pose of a collider's shape: the object's pose moved by the scaled centre offset.

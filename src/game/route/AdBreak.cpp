@@ -24,7 +24,7 @@ void AdBreak::ShowAd() {
 engine::Sequence AdBreak::DisplayAds() {
     if (BGFill) BGFill->SetActive(true);
     co_await engine::Wait(1);
-    if (services::AdService* ads = services::AdService::Instance()) ads->ShowInterstitial();
+    services::AdService::Get().ShowInterstitial();
     if (commercialAdObj) commercialAdObj->SetActive(false);
 }
 

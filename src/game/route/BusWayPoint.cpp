@@ -22,7 +22,7 @@ void BusWayPoint::ParkBus() {
 }
 
 engine::Sequence BusWayPoint::DropPassenger() {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = gameManager.Get();
     const bool final = gm && gm->IsFinalBusStand();
     const int count = static_cast<int>(totalPassenger.size());
     // At least one and at most all but one alight; everybody at the last stand.
@@ -35,7 +35,7 @@ engine::Sequence BusWayPoint::DropPassenger() {
             if (!body) body = p->AddComponent<engine::RigidBody>();
             body->SetUseGravity(false);
             body->SetFreezeRotation(true);
-            p->AddComponent<passengerDrop>();
+            p->AddComponent<passengerDrop>()->gameManager = gameManager;
             p->transform().SetParent(nullptr, true);
             p->SetActive(true);
             ++RouteStats::Current().passengersAlighted;
@@ -46,17 +46,16 @@ engine::Sequence BusWayPoint::DropPassenger() {
     co_await engine::Wait(1);
     GlobalConstant::sitInBus = true;
     co_await engine::Wait(2);
-    gm = GameManager::Instance.Get();
-    if (gm && gm->IsFinalBusStand()) {
+    gm = gameManager.Get();
+    if (gm && final) {
         GlobalConstant::sitInBus = false;
-        gm->CloseBusGate();
-        gm->LevelComplete(gm->CurrentRouteCash());
+        gm->CompleteRoute();
     }
 }
 
 void BusWayPoint::DriveBus() {
     GlobalConstant::sitInBus = false;
-    if (GameManager* gm = GameManager::Instance.Get()) gm->ActivateNextStop();
+    if (GameManager* gm = gameManager.Get()) gm->ActivateNextStop();
     if (Passenger) Passenger->SetActive(true);
 }
 

@@ -14,6 +14,8 @@ class Animator;
 
 namespace game {
 
+class GameManager;
+
 class BusWayPoint : public engine::Component {
 public:
     static inline engine::Ref<BusWayPoint> Instance;
@@ -27,6 +29,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> totalPassenger;  // on board, in boarding order
     engine::GameObject* rightCamera = nullptr;
     engine::GameObject* Passenger = nullptr;  // switched on at every drive-off
+    engine::Ref<GameManager> gameManager;     // the route controller it serves, given when built
 
     void OnEnable() override;
     // Starts unloading, or allows boarding at once when nobody is on board.

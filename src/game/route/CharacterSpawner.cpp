@@ -6,6 +6,7 @@
 #include "game/route/GameManager.h"
 #include "game/route/GlobalConstant.h"
 #include "game/route/ParkZone.h"
+#include "game/route/passengerMoveAndSite.h"
 #include "game/settings/Vibration.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
@@ -20,8 +21,10 @@ void CharacterSpawner::OnEnable() {
     for (engine::Transform* point : SpawnPosition) {
         if (!point) continue;
         const int pick = engine::Random::Range(0, static_cast<int>(CharacterPreFebs.size()));
-        engine::GameObject::Instantiate(CharacterPreFebs[static_cast<size_t>(pick)], point->position(),
-                                        point->rotation());
+        engine::GameObject* p = engine::GameObject::Instantiate(CharacterPreFebs[static_cast<size_t>(pick)],
+                                                                point->position(), point->rotation());
+        if (auto* walker = p ? p->GetComponent<passengerMoveAndSite>() : nullptr)
+            walker->gameManager = gameManager;
     }
 }
 
@@ -41,7 +44,7 @@ bool CharacterSpawner::OpenDoorIfParked() {
     if (vehicle::VehicleController* v = vehicle::PlayerVehicles::Active())
         if (auto* brakes = v->gameObject().GetComponentInChildren<AirBrakeSound>()) brakes->Hiss();
     Vibration::Pulse(0.5f, 0.3f);
-    if (GameManager* gm = GameManager::Instance.Get()) gm->OpenBusGate();
+    if (GameManager* gm = gameManager.Get()) gm->OpenBusGate();
     return true;
 }
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 class ParkZone;
+class GameManager;
 
 class CharacterSpawner : public engine::Component {
 public:
@@ -19,6 +21,7 @@ public:
     std::vector<engine::Transform*> SpawnPosition;                 // one waiting passenger at each
     std::vector<engine::Transform*> WalkWp_1, WalkWP_2, WalkWP_3;  // walk-away paths
     std::vector<engine::GameObject*> mapTrack;                     // shown when the stand is switched off
+    engine::Ref<GameManager> gameManager;  // the route controller it serves, given when built
 
     void OnEnable() override;
     void OnDisable() override;

@@ -34,8 +34,8 @@ namespace {
 const engine::Color kTintOn{0, 1, 0, 1};
 const engine::Color kTintOff{1, 1, 1, 1};
 
-services::AdService* Ads() {
-    return services::AdService::Instance();
+services::AdService& Ads() {
+    return services::AdService::Get();
 }
 AudioManager* Audio() {
     return AudioManager::Instance.Get();
@@ -70,10 +70,8 @@ void GameManager::Awake() {
     PrefManager::SetIsCruiseEnable(false);
     SpawnVehicle();
     StartSequence(ShowCommercialAd());
-    if (services::AdService* ads = Ads()) {
-        if (ads->IsBannerOnScreen()) ads->HideBanner();
-        ads->ShowBanner();
-    }
+    if (Ads().IsBannerOnScreen()) Ads().HideBanner();
+    Ads().ShowBanner();
 }
 
 void GameManager::Start() {
@@ -110,10 +108,16 @@ void GameManager::SpawnVehicle() {
     PlayerCar = bus;
     if (bus) {
         ApplyVehicleUpgrades(bus, StoredUpgradeLevels(car));
+        // The bus and the route's stands serve this controller.
+        if (auto* way = bus->GetComponent<BusWayPoint>()) way->gameManager = this;
         bus->SetActive(true);
         if (auto* tracker = bus->GetComponent<CarDistanceTracker>()) tracker->SetEnabled(true);
     }
     timeValue = static_cast<float>(level.LevelTime);
+    if (manager)
+        for (engine::GameObject* stand : manager->busStands)
+            if (auto* spawner = stand ? stand->GetComponent<CharacterSpawner>() : nullptr)
+                spawner->gameManager = this;
     if (level.parkingLevels) level.parkingLevels->SetActive(true);
     RespawnPoint = spawn;
     isShowTime = true;
@@ -128,6 +132,7 @@ void GameManager::TOD_Init() {
         if (rainDropObj) rainDropObj->SetActive(true);
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
         if (AudioManager* audio = Audio()) audio->BGSound(1, true);
+        if (!iswiper) Wiper();  // in rain the wipers are running from the start
     } else if (weather == 0) {
         if (rainObj) rainObj->SetActive(false);
         if (rainDropObj) rainDropObj->SetActive(false);
@@ -154,8 +159,7 @@ void GameManager::GameSetting(bool active) {
     if (uiManager->gameSettingCanvas) uiManager->gameSettingCanvas->SetActive(active);
     SetControlsVisible(!active);
     SetBrakeHeld(active);
-    if (!active)
-        if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    if (!active) Ads().ShowInterstitial();
 }
 
 void GameManager::SettingWindow(bool Active) {
@@ -182,7 +186,7 @@ engine::Sequence GameManager::LoadScene(std::string scene) {
         audio->BGSound(1, false);
         audio->BGSound(2, false);
     }
-    if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    Ads().ShowInterstitial();
     RouteStats::Current().menuLoadBegun = true;
     engine::SceneManager::LoadScene(scene);
 }
@@ -245,7 +249,8 @@ void GameManager::OpenBusGate() {
 }
 
 void GameManager::OpenGateBtn() {
-    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled()) stand->OpenDoorIfParked();
+    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled())
+        stand->OpenDoorIfParked();
 }
 
 void GameManager::CloseBusGate() {
@@ -286,6 +291,11 @@ std::vector<engine::Transform*> GameManager::getWP(int index) const {
         default:
             return {};
     }
+}
+
+void GameManager::CompleteRoute() {
+    CloseBusGate();
+    LevelComplete(CurrentRouteCash());
 }
 
 int GameManager::CurrentRouteCash() const {
@@ -349,7 +359,7 @@ void GameManager::Tow() {
     engine::GameObject* bus = PlayerCar.Get();
     if (bus && RespawnPoint)
         bus->transform().SetPositionAndRotation(RespawnPoint->position(), RespawnPoint->rotation());
-    if (services::AdService* ads = Ads()) ads->ShowInterstitial();
+    Ads().ShowInterstitial();
 }
 
 // ---- commercial break ----
@@ -357,8 +367,7 @@ void GameManager::Tow() {
 engine::Sequence GameManager::ShowCommercialAd() {
     for (;;) {
         co_await engine::Wait(300);
-        services::AdService* ads = Ads();
-        if (ads && ads->IsInterstitialReady() && PrefManager::IsShowAd() && !isLevelComplete && uiManager &&
+        if (Ads().IsInterstitialReady() && PrefManager::IsShowAd() && !isLevelComplete && uiManager &&
             uiManager->CommercialBreak)
             uiManager->CommercialBreak->SetActive(true);
     }
@@ -440,10 +449,8 @@ void GameManager::PayRouteCash() {
 }
 
 void GameManager::X2Cash() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     engine::Ref<GameManager> self(this);
-    ads->ShowRewardedVideo([self](bool completed) {
+    Ads().ShowRewardedVideo([self](bool completed) {
         if (GameManager* gm = self.Get()) gm->X2Cash(completed);
     });
 }
@@ -470,10 +477,8 @@ engine::Sequence GameManager::DoubleCashCount() {
 }
 
 void GameManager::SkipLevel() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     engine::Ref<GameManager> self(this);
-    ads->ShowRewardedVideo([self](bool completed) {
+    Ads().ShowRewardedVideo([self](bool completed) {
         if (GameManager* gm = self.Get()) gm->SkipLevel(completed);
     });
 }
@@ -486,10 +491,8 @@ void GameManager::SkipLevel(bool completed) {
 }
 
 void GameManager::InGameReward() {
-    services::AdService* ads = Ads();
-    if (!ads) return;
     // The grant is the player's whatever the scene does next, so it needs no live controller.
-    ads->ShowRewardedVideo([](bool completed) { InGameReward(completed); });
+    Ads().ShowRewardedVideo([](bool completed) { InGameReward(completed); });
 }
 
 void GameManager::InGameReward(bool completed) {

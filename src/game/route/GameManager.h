@@ -97,6 +97,9 @@ public:
     void InGameReward();
     static void InGameReward(bool completed);
 
+    // The final stand has unloaded: the door closes and the level completes with this
+    // route's cash.
+    void CompleteRoute();
     // The cash this route pays on completion.
     int CurrentRouteCash() const;
     // The active stand, or null.

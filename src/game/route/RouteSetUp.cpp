@@ -20,14 +20,17 @@ RouteSetUp ReadRouteSetUp(int routes, int buses) {
     RouteSetUp s;
     s.route = Checked(PrefManager::MapId(), routes, 0, "MapId", "a route; playing route 0");
     s.bus = Checked(PrefManager::PlayerSelectedCar(), buses, 0, "PlayerSelectedCar", "a bus; driving bus 0");
-    s.steeringOption = Checked(PrefManager::SettingCarControll(), kSteeringOptionCount, kDefaultSteeringOption,
-                               "SettingCarControll", "a steering option; steering with the buttons");
+    s.steeringOption =
+        Checked(PrefManager::SettingCarControll(), kSteeringOptionCount, kDefaultSteeringOption,
+                "SettingCarControll", "a steering option; steering with the buttons");
     s.weather = PrefManager::WeatherCycle();
     s.dayCycle = PrefManager::DayCycle();
     if (s.weather != 0 && s.weather != 1)
-        engine::Log::Error("stored WeatherCycle " + std::to_string(s.weather) + " is not a weather; leaving it as it is");
+        engine::Log::Error("stored WeatherCycle " + std::to_string(s.weather) +
+                           " is not a weather; leaving it as it is");
     if (s.look() != s.dayCycle)
-        engine::Log::Error("stored DayCycle " + std::to_string(s.dayCycle) + " is not a time of day; drawing day");
+        engine::Log::Error("stored DayCycle " + std::to_string(s.dayCycle) +
+                           " is not a time of day; drawing day");
     return s;
 }
 

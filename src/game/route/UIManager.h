@@ -1,6 +1,7 @@
 // The gameplay HUD's references, on the route controller's object, and the route table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,9 @@ public:
     engine::GameObject* VehicleCamera = nullptr;
     std::vector<BusLevel> LevelTaxi;  // indexed by the stored MapId
     engine::GameObject* gateOpenBtn = nullptr;
+
+    // The names of the references route play needs that are not filled: a wiring fault.
+    std::vector<std::string> MissingReferences() const;
 };
 
 }  // namespace game

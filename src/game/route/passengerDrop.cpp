@@ -27,8 +27,7 @@ void passengerDrop::OnEnable() {
     if (!WayPoints.empty() && WayPoints[0])
         transform().SetPositionAndRotation(WayPoints[0]->position(), WayPoints[0]->rotation());
     if (auto* anim = GetComponent<engine::Animator>()) anim->SetBool("walk", true);
-    if (GameManager* gm = GameManager::Instance.Get())
-        SecondWayPoints = gm->getWP(engine::Random::Range(1, 4));
+    if (GameManager* gm = gameManager.Get()) SecondWayPoints = gm->getWP(engine::Random::Range(1, 4));
 }
 
 bool passengerDrop::Step(const std::vector<engine::Transform*>& points, int& index, float arrival,

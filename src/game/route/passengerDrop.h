@@ -6,8 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+
+class GameManager;
 
 class passengerDrop : public engine::Component {
 public:
@@ -18,6 +21,7 @@ public:
     int curWayPoint2 = 0;
     engine::Vector3 Target{0, 0, 0}, MoveDirection{0, 0, 0}, Velocity{0, 0, 0};
     bool isActive = true;
+    engine::Ref<GameManager> gameManager;  // the route controller it serves, given when built
 
     void OnEnable() override;
     void Update() override;

@@ -92,7 +92,7 @@ void passengerMoveAndSite::Sit(engine::GameObject& Bus) {
     }
     transform().SetParent(&Bus.transform(), true);
     GlobalConstant::totalPassengerSitInBus += 1;
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = gameManager.Get();
     if (gm) gm->OnPassengerBoarded();
     if (GlobalConstant::totalPassengerSitInBus == GlobalConstant::totalPassengerOnStand && gm)
         gm->CloseBusGate();

@@ -6,8 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+
+class GameManager;
 
 class passengerMoveAndSite : public engine::Component {
 public:
@@ -17,6 +20,7 @@ public:
     int CurWaypoint = 0;
     engine::Vector3 Target{0, 0, 0}, MoveDirection{0, 0, 0}, Velocity{0, 0, 0};
     bool isActive = true;
+    engine::Ref<GameManager> gameManager;  // the route controller it serves, given when built
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;

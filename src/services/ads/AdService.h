@@ -1,6 +1,6 @@
 // The advertising service as the game sees it: consent, start-up, a top banner, interstitials
-// and rewarded videos. Optional: callers test AdService::Instance() before every use and carry
-// on without advertisements when it is absent.
+// and rewarded videos. Optional: a run without advertisements has none installed, and Get()
+// then gives the null service, so callers need no test before each use.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,8 @@ public:
 
     // The one service of the run, or null when the game runs without advertisements.
     static AdService* Instance() { return instance_; }
+    // The service of the run, or the null service (nothing shown, no video watched).
+    static AdService& Get();
     static void SetInstance(AdService* service) { instance_ = service; }
 
     virtual bool HasConsent() const = 0;  // whether a consent was ever recorded

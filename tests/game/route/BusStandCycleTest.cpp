@@ -172,11 +172,34 @@ TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver
         EXPECT_EQ(outside->isPlaying(), weather == 1);
         EXPECT_EQ(outside->playCount(), outsideStarts + (weather == 1 ? 1u : 0u));
         EXPECT_EQ(cabin->isPlaying(), weather != 1);
+        EXPECT_EQ(w.way()->GateAnimator->currentState(), "Open");
         w.gm()->EnableCloseGateBtn();
         EXPECT_EQ(door->playCount(), 2u);
+        w.Frame();
+        EXPECT_EQ(w.way()->GateAnimator->currentState(), "Closing");  // the game's own door rig
         audio->DestroyAudioManager();
         w.Frame();
     }
+}
+
+TEST(StandCycle, TheStandsTheBusAndTheWalkersServeTheControllerTheyWereGiven) {
+    RouteWorld w;
+    w.Load();
+    w.Frame();
+    game::GameManager* gm = w.gm();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(w.Spawner(0)->gameManager.Get(), gm);
+    EXPECT_EQ(w.way()->gameManager.Get(), gm);
+    const auto waiting = w.Waiting();
+    ASSERT_FALSE(waiting.empty());
+    for (auto* walker : waiting) EXPECT_EQ(walker->gameManager.Get(), gm);
+    // No reaching for the published controller: the whole stop runs without it.
+    w.ParkAt(0);
+    game::GameManager::Instance.Reset();
+    ASSERT_TRUE(w.RunUntil([&] { return gm->busStopNo == 1; }, 30.f));
+    EXPECT_EQ(game::RouteStats::Current().standsServed, 1);
+    EXPECT_EQ(game::RouteStats::Current().passengersBoarded, 3);
+    game::GameManager::Instance = gm;
 }
 
 TEST(StandCycle, AServedStandDoesNotOpenTheDoorAgain) {

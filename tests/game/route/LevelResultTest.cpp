@@ -111,7 +111,8 @@ TEST(LevelResult, LeavingBeforeTheEarningsStepStillPaysTheCashExactlyOnce) {
     const std::vector<std::pair<const char*, std::function<void(RouteWorld&)>>> leaves = {
         {"Continue", [](RouteWorld& w) { w.gm()->Continue(); }},
         {"GameHome", [](RouteWorld& w) { w.gm()->GameHome(); }},
-        {"SkipLevel", [](RouteWorld& w) {
+        {"SkipLevel",
+         [](RouteWorld& w) {
              w.gm()->SkipLevel();
              w.ads.FinishVideo(true);
          }},
@@ -154,13 +155,15 @@ TEST(LevelResult, EachStepOfBothCountsTicksOnceOnTheControllersOwnSource) {
     w.gm()->LevelComplete(1500);
     int steps = 0;
     std::string earning, penalty;
-    ASSERT_TRUE(w.RunUntil([&] {
-        if (w.ui->earningText->text() != earning) ++steps;
-        if (w.ui->penalityText->text() != penalty) ++steps;
-        earning = w.ui->earningText->text();
-        penalty = w.ui->penalityText->text();
-        return w.ui->ContinueBtn->activeSelf();
-    }, 30.f));
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            if (w.ui->earningText->text() != earning) ++steps;
+            if (w.ui->penalityText->text() != penalty) ++steps;
+            earning = w.ui->earningText->text();
+            penalty = w.ui->penalityText->text();
+            return w.ui->ContinueBtn->activeSelf();
+        },
+        30.f));
     EXPECT_GE(steps, 6 + 9);  // at least 1500 / 299 earnings steps and 500 / 59 penalty steps
     EXPECT_EQ(tick->playCount(), static_cast<uint64_t>(steps));
     EXPECT_EQ(tick->clip(), w.gm()->countClip);

@@ -201,7 +201,7 @@ TEST(RouteSetUp, WeatherAndTimeOfDayTable) {
     }
 }
 
-TEST(RouteSetUp, RainStartsTheOutdoorRainLoop) {
+TEST(RouteSetUp, RainStartsTheOutdoorRainLoopAndTheWipers) {
     for (int weather : {0, 1}) {
         RouteWorld w({.audio = true});
         PrefManager::SetWeatherCycle(weather);
@@ -213,6 +213,9 @@ TEST(RouteSetUp, RainStartsTheOutdoorRainLoop) {
         ASSERT_NE(rain, nullptr);
         EXPECT_EQ(rain->isPlaying(), weather == 1);
         EXPECT_EQ(rain->loop(), weather == 1);
+        // In rain the wipers run from the start, their button lit.
+        EXPECT_EQ(w.gm()->iswiper, weather == 1);
+        EXPECT_EQ(w.way()->WipeAnimator->GetBool("wipe"), weather == 1);
         audio->DestroyAudioManager();
         w.Frame();
     }

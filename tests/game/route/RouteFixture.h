@@ -34,6 +34,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
 #include "game/route/AdBreak.h"
+#include "game/route/BusRig.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/route/CharacterSpawner.h"
@@ -157,20 +158,12 @@ inline GameObject* BuildBus(bool withController) {
     }
     if (withController) bus->AddComponent<vehicle::VehicleController>();  // no wheels: it floats
 
+    // The door and wipers are rigged by the game's own code, as on the game's buses.
     GameObject* door = GameObject::Create("Door", t);
-    auto* gate = door->AddComponent<engine::Animator>();
-    gate->AddState("Closed");
-    gate->AddState("Open");
-    gate->SetDefaultState("Closed");
-    gate->AddRule("OpenDoors", true, "Open");
-    gate->AddRule("OpenDoors", false, "Closed");
+    door->transform().SetLocalPosition({1.27f, 1.5f, 4.f});
+    auto* gate = game::RigBusDoor(*door, {1.27f, 1.5f, 4.f}, {0.13f, 0, 0}, {0, 0, -1.2f});
     GameObject* wipers = GameObject::Create("Wipers", t);
-    auto* wipe = wipers->AddComponent<engine::Animator>();
-    wipe->AddState("Idle");
-    wipe->AddState("Wipe");
-    wipe->SetDefaultState("Idle");
-    wipe->AddRule("wipe", true, "Wipe");
-    wipe->AddRule("wipe", false, "Idle");
+    auto* wipe = game::RigBusWipers(*wipers, {GameObject::Create("WiperPivot", &wipers->transform())});
 
     auto* way = bus->AddComponent<game::BusWayPoint>();
     way->GateAnimator = gate;

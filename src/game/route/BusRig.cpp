@@ -1,0 +1,51 @@
+#include "game/route/BusRig.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "game/audio/WiperSound.h"
+
+namespace game {
+
+engine::Animator* RigBusDoors(engine::GameObject& holder, const std::vector<BusDoor>& doors,
+                              const engine::Vector3& out, const engine::Vector3& slide) {
+    auto* gate = holder.AddComponent<engine::Animator>();
+    auto& closedState = gate->AddState("Closed");
+    auto& openState = gate->AddState("Open");
+    auto& closingState = gate->AddState("Closing");
+    for (const BusDoor& d : doors) {
+        if (!d.door) continue;
+        const engine::Vector3 closed = d.closed, opened = closed + out, slid = opened + slide;
+        closedState.Position(d.door, {{0, closed}});
+        openState.Position(d.door, {{0, closed}, {0.3f, opened}, {0.8f, slid}}, engine::Ease::EaseInOut);
+        closingState.Position(d.door, {{0, slid}, {0.5f, opened}, {0.8f, closed}}, engine::Ease::EaseInOut);
+    }
+    gate->SetDefaultState("Closed");
+    gate->AddRule("OpenDoors", true, "Open");
+    gate->AddRule("OpenDoors", false, "Closing", "Open");
+    return gate;
+}
+
+engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& closed,
+                             const engine::Vector3& out, const engine::Vector3& slide) {
+    return RigBusDoors(door, {{&door, closed}}, out, slide);
+}
+
+engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<engine::GameObject*>& arms) {
+    auto* sound = wipers.AddComponent<WiperSound>();
+    auto* wipe = wipers.AddComponent<engine::Animator>();
+    wipe->AddState("Idle");
+    auto& sweep = wipe->AddState("Wipe");
+    sweep.loop = true;
+    sweep.length = 1.4f;
+    for (engine::GameObject* arm : arms)
+        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
+                       engine::Ease::EaseInOut);
+    sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
+    sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
+    wipe->SetDefaultState("Idle");
+    wipe->AddRule("wipe", true, "Wipe");
+    wipe->AddRule("wipe", false, "Idle");
+    return wipe;
+}
+
+}  // namespace game
