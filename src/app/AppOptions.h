@@ -23,6 +23,7 @@ struct AppOptions {
     bool autopilot = false;             // a driver bot drives the stored route
     double autopilotTimeout = 1800;     // headless autopilot: simulated seconds before giving up
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
+    bool touchInput = false;            // --input touch: the showroom camera reads touches
     int width = 1280;
     int height = 720;
 };

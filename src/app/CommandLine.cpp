@@ -38,6 +38,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--ads", o.ads,
                    "Advertisement outcomes in headless runs: watch, skip or none (no service)")
         ->check(CLI::IsMember({"watch", "skip", "none"}));
+    std::string input;
+    cli.add_option("--input", input,
+                   "How the showroom camera is turned: mouse (desktop default) or touch (drag and pinch)")
+        ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option("--screenshot", o.screenshotPath,
                    "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--audio-out", o.audioOut,
@@ -59,6 +63,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         return result;
     }
+    if (!input.empty()) o.touchInput = input == "touch";
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
     if (seedOpt->count()) o.seed = seed;

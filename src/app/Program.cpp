@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -52,6 +53,7 @@ bool WriteReport(const std::string& path, nlohmann::json report) {
 }  // namespace
 
 int Program::Run() {
+    const auto launched = std::chrono::steady_clock::now();
     std::string prefsError;
     const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
     if (!prefSets) {
@@ -74,6 +76,8 @@ int Program::Run() {
     engine::Application::SetPersistentDataPath(options_.dataDir);
     engine::Application::SetIdentity("com.coachway.game", COACHWAY_VERSION);
     engine::Application::ResetQuit();
+    // Headless runs and tests open no browser: addresses are only logged and reported.
+    engine::Application::SetOpenUrlEnabled(!options_.headless);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -148,7 +152,10 @@ int Program::Run() {
         ~AdsSession() { services::AdService::SetInstance(nullptr); }
     } adsSession;
 
-    content::RegisterAll({options_.autopilot});
+    content::ContentOptions contentOptions;
+    contentOptions.autopilot = options_.autopilot;
+    contentOptions.touchInput = options_.touchInput || engine::Application::isMobilePlatform();
+    content::RegisterAll(contentOptions);
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
     if (!engine::SceneManager::Exists(first)) {
         engine::Log::Error("no scene named \"" + first + "\"");
@@ -162,6 +169,9 @@ int Program::Run() {
     constexpr double kHeadlessStep = 1.0 / 60.0;
     uint64_t frames = 0;
     double simulated = 0;
+    double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
+    double firstFrameSeconds = -1, menuSeconds = -1;
+    int menuSceneFrames = 0;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -173,9 +183,16 @@ int Program::Run() {
             last = now;
             if (frames == 0) dt = kHeadlessStep;
         }
+        const auto frameStart = Clock::now();
         runtime.Frame(static_cast<float>(dt));
+        worstFrameMs = std::max(worstFrameMs,
+                                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         ++frames;
         simulated += dt;
+        // Launch figures: the first drawn frame, and the first frame drawn by the menu.
+        const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
+        if (frames == 1) firstFrameSeconds = sinceLaunch;
+        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) menuSeconds = sinceLaunch;
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
             if (route.routeCompleted && route.menuLoadBegun) break;
@@ -198,6 +215,9 @@ int Program::Run() {
         report["frames"] = frames;
         report["simulatedSeconds"] = simulated;
         report["wallSeconds"] = wall;
+        report["worstFrameMs"] = worstFrameMs;
+        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
+        report["urlsOpened"] = engine::Application::openedUrls();
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

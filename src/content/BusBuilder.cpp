@@ -250,6 +250,17 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     return buses;
 }
 
+GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
+    GameObject* bus = GameObject::Create(entry.templateName + "Model", parent);
+    BuildBody(&bus->transform(), entry, false);
+    BuildSeats(&bus->transform());
+    auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
+    auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
+    for (float x : {-kWheelTrack, kWheelTrack})
+        for (float z : {kFrontAxle, kRearAxle}) AddMesh(&bus->transform(), "Wheel", tyre, rubber, {x, kWheelRadius, z}, {0, 0, 90});
+    return bus;
+}
+
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {

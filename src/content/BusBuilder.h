@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 namespace content {
 
 struct BusEntry {
@@ -19,6 +24,10 @@ struct BusEntry {
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
 // Registers one template per bus; returns the template names in catalogue order.
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
+
+// The bus as the showroom shows it: body, windows and wheels under `parent`, without the
+// driving package, physics or route components.
+engine::GameObject* BuildBusModel(const BusEntry& entry, engine::Transform* parent);
 
 // Bus geometry shared with the scene and tests.
 constexpr float kBusLength = 12.f;

@@ -13,6 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "content/Showroom.h"
+#include "game/PrefManager.h"
+#include "game/audio/AudioClipBank.h"
 #include "game/audio/AudioManager.h"
 #include "game/frontend/QuickStartMenu.h"
 
@@ -20,6 +23,7 @@ namespace content {
 
 namespace {
 const std::string kAssets = COACHWAY_ASSET_DIR;
+
 
 engine::GameObject* FindIn(engine::GameObject* root, const std::string& name) {
     engine::Transform* t = root ? root->transform().FindDeep(name) : nullptr;
@@ -30,19 +34,25 @@ std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-}  // namespace
 
-void BuildMenuScene() {
+// What the preparation steps read and make before the scene's objects are created.
+struct Prepared {
+    nlohmann::json menuDoc;
+    std::shared_ptr<ShowroomData> showroom;
+    std::vector<BusEntry> buses;
+    std::vector<std::string> routeNames;
+};
+
+void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
     // The menu makes the global audio manager when none exists yet.
     if (!game::AudioManager::Instance && engine::Resources::Has(game::AudioManager::kTemplateName))
         engine::GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
 
-    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>()->SetBackgroundColor({0.09f, 0.2f, 0.3f});
+    const int shown = game::PrefManager::PlayerSelectedCar();
+    const BusEntry& bus = p.buses[shown >= 0 && static_cast<size_t>(shown) < p.buses.size() ? shown : 0];
+    BuildShowroom(*p.showroom, bus, options.touchInput);
 
-    std::ifstream in(kAssets + "/ui/menu.json");
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    const auto& doc = p.menuDoc;
     engine::GameObject* root =
         doc.is_object() && doc.contains("canvas") ? engine::UiLayout::Build(doc["canvas"]) : nullptr;
     if (!root) {
@@ -60,12 +70,8 @@ void BuildMenuScene() {
     menu->weatherText = text("WeatherValue");
     menu->dayText = text("DayValue");
     menu->loadingPanel = FindIn(root, "LoadingPanel");
-    std::string error;
-    if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
-        for (const RouteData& r : catalogue->routes)
-            menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
-    for (const BusEntry& b : LoadBusCatalogue(kAssets + "/vehicles.json"))
-        menu->busNames.push_back(Upper(b.name));
+    menu->routeNames = p.routeNames;
+    for (const BusEntry& b : p.buses) menu->busNames.push_back(Upper(b.name));
 
     engine::Ref<game::QuickStartMenu> m(menu);
     auto bind = [&](const char* name, std::function<void(game::QuickStartMenu&)> fn) {
@@ -85,6 +91,39 @@ void BuildMenuScene() {
     bind("DayPrev", [](game::QuickStartMenu& q) { q.StepDay(); });
     bind("DayNext", [](game::QuickStartMenu& q) { q.StepDay(); });
     bind("DriveBtn", [](game::QuickStartMenu& q) { q.Drive(); });
+}
+
+}  // namespace
+
+engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
+    auto p = std::make_shared<Prepared>();
+    engine::StagedScene steps;
+    steps.prepare.push_back([p] {
+        std::ifstream in(kAssets + "/ui/menu.json");
+        p->menuDoc = nlohmann::json::parse(in, nullptr, false);
+        p->showroom = LoadShowroom(kAssets + "/showroom.json");
+    });
+    steps.prepare.push_back([p] {
+        std::string error;
+        if (auto catalogue = RouteCatalog::Load(kAssets + "/routes.json", &error))
+            for (const RouteData& r : catalogue->routes) p->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
+        else
+            engine::Log::Error(error);
+        p->buses = LoadBusCatalogue(kAssets + "/vehicles.json");
+        RegisterBusTemplates(p->buses);
+    });
+    // The sounds are made once per process; a few per frame keeps every frame short.
+    const std::vector<std::string> clips = game::AudioClipBank::Names();
+    constexpr size_t kClipsPerStep = 3;
+    for (size_t i = 0; i < clips.size(); i += kClipsPerStep) {
+        std::vector<std::string> batch(clips.begin() + static_cast<long>(i),
+                                       clips.begin() + static_cast<long>(std::min(clips.size(), i + kClipsPerStep)));
+        steps.prepare.push_back([batch] {
+            for (const auto& name : batch) game::AudioClipBank::Get(name);
+        });
+    }
+    steps.build = [p, options] { BuildMenuScene(*p, options); };
+    return steps;
 }
 
 }  // namespace content

@@ -282,6 +282,9 @@ void Runtime::FlushDestroyed() {
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneManager::Builder builder) {
+    scenes_[name] = [builder = std::move(builder)] { return StagedScene{{}, builder}; };
+}
+void Runtime::RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
@@ -300,6 +303,8 @@ std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& na
     }
     pendingAsync_ = std::make_shared<AsyncOperation>();
     pendingAsync_->sceneName = name;
+    pendingSteps_ = scenes_.at(name)();
+    pendingStepsDone_ = 0;
     return pendingAsync_;
 }
 
@@ -312,14 +317,26 @@ void Runtime::ProcessSceneRequests() {
     }
     if (!pendingAsync_) return;
     AsyncOperation& op = *pendingAsync_;
+    const size_t total = pendingSteps_.prepare.size();
+    if (pendingStepsDone_ < total) {
+        // One preparation step per frame, so no frame carries the whole load.
+        auto step = pendingSteps_.prepare[pendingStepsDone_];
+        ++pendingStepsDone_;
+        if (step) step();
+        op.progress = pendingStepsDone_ == total
+                          ? 0.9f
+                          : 0.9f * static_cast<float>(pendingStepsDone_) / static_cast<float>(total);
+        return;
+    }
     if (op.progress < 0.9f) {
-        // The load "works" over a few frames; building happens at activation.
-        op.progress = std::min(0.9f, op.progress + 0.3f);
+        op.progress = 0.9f;  // nothing left to prepare: ready at this poll
         return;
     }
     if (!op.allowSceneActivation) return;
     auto done = std::move(pendingAsync_);
-    SwitchScene(done->sceneName);
+    StagedScene steps = std::move(pendingSteps_);
+    pendingSteps_ = {};
+    SwitchScene(done->sceneName, &steps);
     done->progress = 1;
     done->isDone = true;
 }
@@ -332,7 +349,14 @@ void Runtime::LoadSceneNow(const std::string& name) {
     SwitchScene(name);
 }
 
-void Runtime::SwitchScene(const std::string& name) {
+void Runtime::SwitchScene(const std::string& name, StagedScene* prepared) {
+    StagedScene fresh;
+    if (!prepared) {
+        fresh = scenes_.at(name)();
+        for (auto& step : fresh.prepare)
+            if (step) step();
+        prepared = &fresh;
+    }
     for (auto& s : systems_) s->BeforeSceneUnload();
     for (const auto& o : objects_)
         if (o && !o->transform().parent() && !o->dontDestroyOnLoad_) QueueDestroy(o.get());
@@ -340,7 +364,7 @@ void Runtime::SwitchScene(const std::string& name) {
     activeScene_ = name;
     {
         BuildScope batch;
-        scenes_.at(name)();
+        if (prepared->build) prepared->build();
     }
     for (auto& s : systems_) s->AfterSceneLoad();
 }

@@ -74,6 +74,7 @@ public:
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneManager::Builder builder);
+    void RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     void RequestScene(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestSceneAsync(const std::string& name);
@@ -107,7 +108,8 @@ private:
     void RunPass(Hook hook);
     void CompactUpdates();
     void ProcessSceneRequests();
-    void SwitchScene(const std::string& name);
+    // Replaces the scene; `prepared` holds the steps of a background load whose preparation ran.
+    void SwitchScene(const std::string& name, StagedScene* prepared = nullptr);
 
     static inline Runtime* current_ = nullptr;
 
@@ -118,10 +120,12 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::map<std::string, Resources::Builder> templates_;
-    std::map<std::string, SceneManager::Builder> scenes_;
+    std::map<std::string, SceneManager::StagedBuilder> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
+    StagedScene pendingSteps_;  // the background load's steps
+    size_t pendingStepsDone_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updates_;  // live, started components; null where removed

@@ -1,15 +1,12 @@
 #include "engine/platform/Application.h"
 
 #include <SDL2/SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -19,7 +16,8 @@ std::string g_identifier = "com.coachway.game";
 std::string g_version = "0.1.0";
 std::string g_dataPath;
 std::string g_lastUrl;
-bool g_openEnabled = true;
+std::vector<std::string> g_openedUrls;
+bool g_openEnabled = false;  // the program switches it on for windowed runs
 int g_sleepTimeout = -2;
 }  // namespace
 
@@ -83,13 +81,14 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     g_lastUrl = encoded;
-    if (!g_openEnabled) return true;
-    char arg0[] = "xdg-open";
-    std::string arg1 = encoded;
-    char* argv[] = {arg0, arg1.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("cannot start xdg-open for " + encoded);
+    g_openedUrls.push_back(encoded);
+    if (!g_openEnabled) {
+        Log::Info("would open " + encoded);
+        return true;
+    }
+    // The platform's own opener takes the address as one value; no shell sees it.
+    if (SDL_OpenURL(encoded.c_str()) != 0) {
+        Log::Error("cannot open " + encoded + ": " + SDL_GetError());
         return false;
     }
     return true;
@@ -97,6 +96,9 @@ bool Application::OpenURL(const std::string& url) {
 
 const std::string& Application::lastOpenedUrl() {
     return g_lastUrl;
+}
+const std::vector<std::string>& Application::openedUrls() {
+    return g_openedUrls;
 }
 void Application::SetOpenUrlEnabled(bool enabled) {
     g_openEnabled = enabled;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,13 +20,17 @@ public:
     static bool quitRequested();
     static void ResetQuit();
 
-    // Opens an http(s) address in the desktop's browser. The address is percent-encoded and
-    // handed to the opener as one argument (never through a shell). False when refused.
+    // Opens an http(s) address in the platform's browser or store. The address is
+    // percent-encoded and handed to the platform's opener as one value (never through a shell).
+    // With opening switched off (headless runs, tests) it is only logged and listed. False
+    // when refused.
     static bool OpenURL(const std::string& url);
     // Percent-encodes what must not appear raw in an address (spaces, quotes, controls, ...).
     static std::string EncodeUrl(const std::string& url);
     // The last address OpenURL accepted (tests and headless runs open nothing).
     static const std::string& lastOpenedUrl();
+    // Every address accepted in this process, in order (the run report's urlsOpened).
+    static const std::vector<std::string>& openedUrls();
     static void SetOpenUrlEnabled(bool enabled);
 
     // -1 never sleep, -2 the system setting; otherwise seconds.
