@@ -23,3 +23,6 @@ if(NOT TARGET glm::glm)
 endif()
 
 set(COACHWAY_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "UI font")
+set(COACHWAY_BOLD_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "Bold UI font")
+set(COACHWAY_ICON_FONT_PATH "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+    CACHE FILEPATH "UI icon font")

@@ -5,6 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev fonts-dejavu-core
+  fonts-material-design-icons-iconfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri sqlite3
 )

@@ -22,6 +22,8 @@ struct AppOptions {
     std::vector<std::string> prefGets;  // --get KEY
     bool autopilot = false;             // a driver bot drives the stored route
     double autopilotTimeout = 1800;     // headless autopilot: simulated seconds before giving up
+    std::string scriptPath;             // play this file of actions (ScriptPlayer)
+    bool listUi = false;                // print every widget's name path after the first frame, then exit
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     bool touchInput = false;            // --input touch: the showroom camera reads touches
     int width = 1280;

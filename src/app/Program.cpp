@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/PrefsCommandLine.h"
+#include "app/ScriptPlayer.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/PrefManager.h"
 #include "game/route/RouteStats.h"
@@ -40,6 +44,26 @@ void OnSignal(int) {
 struct PrefsSession {
     ~PrefsSession() { engine::PlayerPrefs::Close(); }
 };
+
+// Name paths of every object below the root canvases, in drawing order.
+void ListUi() {
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* c : engine::Canvas::Enabled()) {
+        bool nested = false;
+        for (const engine::Transform* p = c->transform().parent(); p && !nested; p = p->parent())
+            nested = p->gameObject().GetComponent<engine::Canvas>() != nullptr;
+        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (engine::Canvas* c : roots) {
+        engine::UiScreen screen;
+        screen.AddCanvas(&c->gameObject());
+        for (const std::string& path : screen.NamePaths()) std::printf("%s\n", path.c_str());
+    }
+    std::fflush(stdout);
+}
 
 bool WriteReport(const std::string& path, nlohmann::json report) {
     std::ofstream out(path, std::ios::trunc);
@@ -65,6 +89,15 @@ int Program::Run() {
     if (ec) {
         engine::Log::Error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
         return 1;
+    }
+    std::optional<ScriptPlayer> script;
+    if (!options_.scriptPath.empty()) {
+        std::string scriptError;
+        script = ScriptPlayer::Load(options_.scriptPath, &scriptError);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", scriptError.c_str());
+            return 1;
+        }
     }
     engine::PlayerPrefs::Open(options_.dataDir);
     PrefsSession prefsSession;
@@ -172,6 +205,12 @@ int Program::Run() {
     double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
     double firstFrameSeconds = -1, menuSeconds = -1;
     int menuSceneFrames = 0;
+    bool scriptFailed = false;
+    ScriptPlayer::Hooks scriptHooks;
+    scriptHooks.input = input;
+    scriptHooks.activeScene = [&runtime] { return runtime.activeScene(); };
+    if (window) scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
+    const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
@@ -193,6 +232,24 @@ int Program::Run() {
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
         if (frames == 1) firstFrameSeconds = sinceLaunch;
         if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) menuSeconds = sinceLaunch;
+        if (options_.listUi) {
+            ListUi();
+            break;
+        }
+        if (script) {
+            const ScriptPlayer::State state = script->Update(dt, scriptHooks);
+            if (state == ScriptPlayer::State::Failed) {
+                std::fprintf(stderr, "%s\n", script->failure().c_str());
+                scriptFailed = true;
+                break;
+            }
+            // The script is over: the run goes on only to a limit given on the command line.
+            if (state == ScriptPlayer::State::Done && !runLimited) {
+                script.reset();
+                break;
+            }
+            if (state == ScriptPlayer::State::Done) script.reset();
+        }
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
             if (route.routeCompleted && route.menuLoadBegun) break;
@@ -221,6 +278,7 @@ int Program::Run() {
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;
+        report["raining"] = route.raining;
         report["vehicle"] = route.vehicle;
         report["standsServed"] = route.standsServed;
         report["passengersBoarded"] = route.passengersBoarded;
@@ -234,7 +292,7 @@ int Program::Run() {
                          {"rewardedCompleted", counts.rewardedCompleted}};
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
-    if (autopilotFailed) return 1;
+    if (autopilotFailed || scriptFailed) return 1;
     return recorded ? 0 : 1;
 }
 

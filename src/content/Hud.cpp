@@ -1,8 +1,6 @@
 #include "content/Hud.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -36,33 +34,84 @@ using engine::GameObject;
 using engine::Transform;
 
 GameObject* Hud::Find(const std::string& name) const {
-    for (GameObject* root : canvases)
-        if (Transform* t = root ? root->transform().FindDeep(name) : nullptr) return &t->gameObject();
-    engine::Log::Error("HUD layout has no " + name);
-    return nullptr;
+    return screen.Require(name);
 }
 
 Hud LoadHud(const std::string& path) {
     Hud hud;
-    std::ifstream in(path);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_discarded() && doc.is_object() && doc.contains("canvases") && doc["canvases"].is_array())
-        for (const auto& c : doc["canvases"]) hud.canvases.push_back(engine::UiLayout::Build(c));
-    else
-        engine::Log::Error("cannot build the HUD from " + path);
+    hud.screen = engine::UiLayout::Load(path);
+    hud.canvases = hud.screen.canvases();
     hud.hudRoot = hud.canvases.size() > 0 ? hud.canvases[0] : nullptr;
     hud.controlsRoot = hud.canvases.size() > 1 ? hud.canvases[1] : nullptr;
     hud.overlayRoot = hud.canvases.size() > 2 ? hud.canvases[2] : nullptr;
     return hud;
 }
 
-namespace {
-void OnClick(const Hud& hud, const std::string& name, std::function<void()> fn) {
-    if (auto* b = hud.Get<engine::Button>(name)) b->onClick.AddListener(std::move(fn));
+engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui, std::shared_ptr<HudTargets> targets) {
+    engine::UiHandlers h;
+    engine::Ref<game::GameManager> g(gmPtr);
+    auto on = [&h, g](const char* name, std::function<void(game::GameManager&)> fn) {
+        h.Add(name, [g, fn] {
+            if (game::GameManager* m = g.Get()) fn(*m);
+        });
+    };
+    auto onFlag = [&h, g](const char* name, std::function<void(game::GameManager&, bool)> fn) {
+        h.Add(name, [g, fn](bool flag) {
+            if (game::GameManager* m = g.Get()) fn(*m, flag);
+        });
+    };
+    onFlag("hud.GameSetting", [](game::GameManager& m, bool on) { m.GameSetting(on); });
+    onFlag("hud.SettingWindow", [](game::GameManager& m, bool on) { m.SettingWindow(on); });
+    onFlag("hud.ChangeSpeedLimit", [](game::GameManager& m, bool up) { m.ChangeSpeedLimit(up); });
+    onFlag("hud.Horn", [](game::GameManager& m, bool on) { m.Horn(on); });
+    on("hud.GameHome", [](game::GameManager& m) { m.GameHome(); });
+    on("hud.SkipLevel", [](game::GameManager& m) { m.SkipLevel(); });
+    on("hud.InGameReward", [](game::GameManager& m) { m.InGameReward(); });
+    on("hud.Continue", [](game::GameManager& m) { m.Continue(); });
+    on("hud.X2Cash", [](game::GameManager& m) { m.X2Cash(); });
+    on("hud.Wiper", [](game::GameManager& m) { m.Wiper(); });
+    on("hud.Tow", [](game::GameManager& m) { m.Tow(); });
+    on("hud.OpenBusGate", [](game::GameManager& m) { m.OpenBusGate(); });
+    on("hud.RightMirrir", [targets](game::GameManager& m) { m.RightMirrir(targets ? targets->mirrorImage.Get() : nullptr); });
+    on("hud.CruiseControll", [targets](game::GameManager& m) { m.CruiseControll(targets ? targets->cruiseImage.Get() : nullptr); });
+    h.Add("hud.NoThanks", [g, ui] {
+        if (!g || !ui) return;  // the controller and its record go together
+        if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
+        if (ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
+        if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+    });
+    h.Add("hud.NextCamera", [targets] {
+        if (auto* d = targets ? targets->driving.Get() : nullptr) d->NextCamera();
+    });
+
+    // The player's steering buttons and the automatic gearbox's drive, neutral and reverse.
+    h.Add("controls.SteerLeft", [targets](bool held) {
+        if (auto* s = targets ? targets->steering.Get() : nullptr) s->SetLeft(held);
+    });
+    h.Add("controls.SteerRight", [targets](bool held) {
+        if (auto* s = targets ? targets->steering.Get() : nullptr) s->SetRight(held);
+    });
+    auto gear = [&h, targets](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
+        h.Add(name, [targets, fn] {
+            if (!targets || !targets->playerControls) return;
+            if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
+        });
+    };
+    gear("controls.GearDrive", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        if (v.gearbox().currentGear() < 0) v.StartGearChange(0);
+    });
+    gear("controls.GearNeutral", [](vehicle::VehicleController& v) { v.SetNeutral(true); });
+    gear("controls.GearReverse", [](vehicle::VehicleController& v) {
+        v.SetNeutral(false);
+        v.StartGearChange(-1);
+    });
+    return h;
 }
 
+namespace {
 // The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
-void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm) {
+void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm, HudTargets& targets) {
     GameObject* holder = GameObject::Create("DrivingControls");
     auto* controls = holder->AddComponent<vehicle::DrivingControls>();
     controls->drivingCamera = camera;
@@ -78,20 +127,7 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     if (hud.controlsRoot) {
         auto* buttons = hud.controlsRoot->AddComponent<vehicle::SteeringButtons>();
         controls->steeringButtons = buttons;
-        engine::Ref<vehicle::SteeringButtons> b(buttons);
-        auto hold = [&](const char* name, bool left) {
-            GameObject* o = hud.Find(name);
-            if (!o) return;
-            auto* trigger = o->AddComponent<engine::EventTrigger>();
-            trigger->onPointerDown.AddListener([b, left](engine::PointerEventData&) {
-                if (auto* s = b.Get()) left ? s->SetLeft(true) : s->SetRight(true);
-            });
-            trigger->onPointerUp.AddListener([b, left](engine::PointerEventData&) {
-                if (auto* s = b.Get()) left ? s->SetLeft(false) : s->SetRight(false);
-            });
-        };
-        hold("SteerLeftBtn", true);
-        hold("SteerRightBtn", false);
+        targets.steering = buttons;
     }
     if (GameObject* wheel = hud.Find("SteeringWheel"))
         controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
@@ -117,24 +153,6 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
         if (g && g->uiManager && g->uiManager->gameSettingCanvas)
             g->GameSetting(!g->uiManager->gameSettingCanvas->activeSelf());
     };
-    // The automatic gearbox's drive, neutral and reverse buttons.
-    auto gear = [&](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
-        GameObject* o = hud.Find(name);
-        auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (b)
-            b->onClick.AddListener([fn] {
-                if (auto* v = vehicle::PlayerVehicles::Active()) fn(*v);
-            });
-    };
-    gear("GearDriveBtn", [](vehicle::VehicleController& v) {
-        v.SetNeutral(false);
-        if (v.gearbox().currentGear() < 0) v.StartGearChange(0);
-    });
-    gear("GearNeutralBtn", [](vehicle::VehicleController& v) { v.SetNeutral(true); });
-    gear("GearReverseBtn", [](vehicle::VehicleController& v) {
-        v.SetNeutral(false);
-        v.StartGearChange(-1);
-    });
 }
 }  // namespace
 
@@ -169,52 +187,17 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     ui->wiper = hud.Get<engine::Image>("WiperBtn");
     ui->VehicleCamera = cameraObject;
     ui->gateOpenBtn = hud.Find("GateOpenBtn");
-    if (playerControls) BuildDrivingControls(hud, driving, gm);
+    auto targets = std::make_shared<HudTargets>();
+    targets->playerControls = playerControls;
+    targets->driving = driving;
+    targets->mirrorImage = hud.Get<engine::Image>("MirrorBtn");
+    targets->cruiseImage = hud.Get<engine::Image>("CruiseBtn");
+    if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
     if (GameObject* brake = hud.Find("BrakePedal"))
         ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
 
-    // HUD controls to the controller's handlers.
-    engine::Ref<game::GameManager> g(gm);
-    auto call = [g](auto fn) {
-        return [g, fn] {
-            if (game::GameManager* m = g.Get()) fn(*m);
-        };
-    };
-    OnClick(hud, "PauseBtn", call([](game::GameManager& m) { m.GameSetting(true); }));
-    OnClick(hud, "ResumeBtn", call([](game::GameManager& m) { m.GameSetting(false); }));
-    OnClick(hud, "HomeBtn", call([](game::GameManager& m) { m.GameHome(); }));
-    OnClick(hud, "TimeOverHomeBtn", call([](game::GameManager& m) { m.GameHome(); }));
-    OnClick(hud, "SettingsBtn", call([](game::GameManager& m) { m.SettingWindow(true); }));
-    OnClick(hud, "SettingCloseBtn", call([](game::GameManager& m) { m.SettingWindow(false); }));
-    OnClick(hud, "SkipBtn", call([](game::GameManager& m) { m.SkipLevel(); }));
-    OnClick(hud, "RewardBtn", call([](game::GameManager& m) { m.InGameReward(); }));
-    OnClick(hud, "ContinueBtn", call([](game::GameManager& m) { m.Continue(); }));
-    OnClick(hud, "DoubleCashBtn", call([](game::GameManager& m) { m.X2Cash(); }));
-    OnClick(hud, "NoThanksBtn", [ui] {
-        if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
-        if (ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
-        if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
-    });
-    OnClick(hud, "WiperBtn", call([](game::GameManager& m) { m.Wiper(); }));
-    OnClick(hud, "TowBtn", call([](game::GameManager& m) { m.Tow(); }));
-    OnClick(hud, "GateOpenBtn", call([](game::GameManager& m) { m.OpenBusGate(); }));
-    OnClick(hud, "SpeedUpBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(true); }));
-    OnClick(hud, "SpeedDownBtn", call([](game::GameManager& m) { m.ChangeSpeedLimit(false); }));
-    auto* mirrorImage = hud.Get<engine::Image>("MirrorBtn");
-    OnClick(hud, "MirrorBtn", call([mirrorImage](game::GameManager& m) { m.RightMirrir(mirrorImage); }));
-    auto* cruiseImage = hud.Get<engine::Image>("CruiseBtn");
-    OnClick(hud, "CruiseBtn", call([cruiseImage](game::GameManager& m) { m.CruiseControll(cruiseImage); }));
-    OnClick(hud, "CameraBtn", [driving] { driving->NextCamera(); });
-    // The horn sounds while held.
-    if (GameObject* hornObject = hud.Find("HornBtn")) {
-        auto* horn = hornObject->AddComponent<engine::EventTrigger>();
-        horn->onPointerDown.AddListener([g](engine::PointerEventData&) {
-            if (game::GameManager* m = g.Get()) m->Horn(true);
-        });
-        horn->onPointerUp.AddListener([g](engine::PointerEventData&) {
-            if (game::GameManager* m = g.Get()) m->Horn(false);
-        });
-    }
+    // HUD controls to the controller's handlers, as hud.json names them.
+    if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;
 
     // The commercial-break panel counts itself down: a second a step, then the ad.
     if (GameObject* panel = ui->CommercialBreak) {
@@ -248,7 +231,7 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
         readout->speedText = hud.Get<engine::Text>("SpeedText");
         readout->speedUnitText = hud.Get<engine::Text>("SpeedUnit");
         readout->gearText = hud.Get<engine::Text>("GearText");
-        readout->routeLabel = hud.Get<engine::Text>("RouteLabel");
+        readout->routeLabel = hud.Get<engine::Text>("DistancePanel/RouteLabel");
         readout->cornerFL = hud.Get<engine::Image>("CornerFL");
         readout->cornerFR = hud.Get<engine::Image>("CornerFR");
         readout->cornerBL = hud.Get<engine::Image>("CornerBL");

@@ -2,10 +2,13 @@
 // assets/ui/hud.json, bound to the route controller's record and handlers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiHandlers.h"
+#include "engine/ui/UiScreen.h"
 
 namespace game {
 class GameManager;
@@ -13,17 +16,24 @@ class UIManager;
 }  // namespace game
 namespace vehicle {
 class DrivingCamera;
+class SteeringButtons;
+}  // namespace vehicle
+namespace engine {
+class Image;
 }
 
 namespace content {
 
 struct Hud {
+    // The loaded layout; a widget the game needs and the layout lacks fails it.
+    mutable engine::UiScreen screen;
     std::vector<engine::GameObject*> canvases;
     engine::GameObject* hudRoot = nullptr;
     engine::GameObject* controlsRoot = nullptr;
     engine::GameObject* overlayRoot = nullptr;
 
-    // A named object of any canvas, active or not; null (and an error line) when the layout lacks it.
+    // A named object of any canvas, active or not; null (and the screen failed, with an error
+    // line) when the layout lacks it.
     engine::GameObject* Find(const std::string& name) const;
     template <typename T>
     T* Get(const std::string& name) const {
@@ -33,6 +43,18 @@ struct Hud {
 };
 
 Hud LoadHud(const std::string& path);
+
+// What the HUD's handlers act on besides the route controller, filled in as the scene builds.
+struct HudTargets {
+    engine::Ref<engine::Image> mirrorImage, cruiseImage;
+    engine::Ref<vehicle::SteeringButtons> steering;
+    engine::Ref<vehicle::DrivingCamera> driving;
+    bool playerControls = false;
+};
+// The handlers hud.json binds: "hud.*" act on the route controller and its HUD record,
+// "controls.*" on the player's steering buttons and gears (only with player controls). Every
+// target may be absent (the handlers then do nothing).
+engine::UiHandlers HudHandlers(game::GameManager* gm, game::UIManager* ui, std::shared_ptr<HudTargets> targets);
 // Fills the controller's HUD record and ties the HUD's controls to its operations; with
 // player controls, also the pedals, steering and gears.
 void BindHud(const Hud& hud, game::GameManager& gm, game::UIManager& ui, engine::GameObject* cameraObject,

@@ -1,10 +1,12 @@
 // Runs the built game binary as a child process and reads back its report.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace testing_support {
 struct GameRun {
     int exitCode = -1;
     nlohmann::json report;
+    std::string out, err;  // with RunGameCapturing
 };
 
 // Starts COACHWAY_BINARY with the arguments (no shell) and waits for it. With a report path,
@@ -39,6 +42,33 @@ inline GameRun RunGame(std::vector<std::string> args, const std::string& reportP
         std::ifstream in(reportPath);
         if (in) run.report = nlohmann::json::parse(in, nullptr, false);
     }
+    return run;
+}
+
+// Like RunGame, with the child's standard output and error read back into `out` and `err`.
+inline GameRun RunGameCapturing(std::vector<std::string> args, const std::string& scratchDir) {
+    args.insert(args.begin(), COACHWAY_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = scratchDir + "/stdout.txt", errPath = scratchDir + "/stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    GameRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
     return run;
 }
 

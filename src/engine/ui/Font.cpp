@@ -33,6 +33,29 @@ Font& Font::Default() {
     return font;
 }
 
+namespace {
+Font& Face(const char* path, const char* what) {
+    // Leaked on purpose, like the default face's static: no atlas texture outlives the object
+    // registry at exit.
+    auto* font = new Font(ReadFile(path));
+    if (!font->ok()) {
+        Log::Error(std::string("cannot read the ") + what + " " + path + "; using the regular face");
+        return Font::Default();
+    }
+    return *font;
+}
+}  // namespace
+
+Font& Font::Bold() {
+    static Font& font = Face(COACHWAY_BOLD_FONT_PATH, "bold UI font");
+    return font;
+}
+
+Font& Font::Icons() {
+    static Font& font = Face(COACHWAY_ICON_FONT_PATH, "icon font");
+    return font;
+}
+
 Font::Font(std::vector<unsigned char> ttf) : impl_(std::make_unique<Impl>()), data_(std::move(ttf)) {
     atlas_ = std::make_unique<Texture>(kAtlasSize, kAtlasSize);
     atlas_->SetName("font atlas");
@@ -77,6 +100,7 @@ void Font::ResetAtlas() {
     penX_ = penY_ = 1;
     rowHeight_ = 0;
     ++generation_;
+    ++anyGeneration_;
 }
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {

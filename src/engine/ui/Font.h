@@ -1,4 +1,5 @@
-// The UI's typeface (DejaVu Sans, read once at first use) and its glyph atlas: glyphs are
+// A UI typeface (DejaVu Sans, its bold weight, and the icon font, each read once at first
+// use) and its glyph atlas: glyphs are
 // rasterised on demand for each pixel size into one texture whose alpha is the coverage.
 // When the atlas fills up it starts over, and `generation` tells users their glyphs moved.
 #pragma once
@@ -25,6 +26,12 @@ public:
 
     // The engine's font; `ok()` is false (and an error was logged) when it cannot be read.
     static Font& Default();
+    // The bold weight of the UI face (titles, buttons) and the icon font; each falls back to
+    // the regular face when its file cannot be read.
+    static Font& Bold();
+    static Font& Icons();
+    // Goes up whenever any font's atlas starts over (the UI fills its frame again then).
+    static uint64_t AnyGeneration() { return anyGeneration_; }
     // A font from TrueType bytes (tests, other faces).
     explicit Font(std::vector<unsigned char> ttf);
     ~Font();
@@ -55,6 +62,7 @@ private:
     std::unordered_map<uint64_t, Glyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     uint64_t generation_ = 0;
+    static inline uint64_t anyGeneration_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

@@ -72,9 +72,13 @@ float Advance(Font& font, const std::u32string& s, size_t from, size_t to, int p
 }
 }  // namespace
 
+Font& Text::face() const {
+    return font ? *font : Font::Default();
+}
+
 std::vector<Text::Line> Text::BreakLines(int px, float maxWidth) const {
     std::vector<Line> lines;
-    Font& font = Font::Default();
+    Font& font = face();
     if (px <= 0) return lines;
     const std::u32string all = DecodeUtf8(text_);
     size_t start = 0;
@@ -122,13 +126,13 @@ Vector2 Text::PreferredSize() const {
     float w = 0;
     const auto lines = BreakLines(px, 0);
     for (const auto& l : lines) w = std::max(w, l.width);
-    const float lineH = Font::Default().LineHeight(px) * lineSpacing;
+    const float lineH = face().LineHeight(px) * lineSpacing;
     return {w, lineH * static_cast<float>(lines.size())};
 }
 
 void Text::Populate(UiDrawList& list, const UiRect& r, float pixelScale, float alpha) {
     const Color c = DrawColor(alpha);
-    Font& font = Font::Default();
+    Font& font = face();
     const int px = PixelSize(fontSize, pixelScale);
     if (c.a <= 0 || px <= 0 || text_.empty() || !font.ok()) return;
     const auto lines = BreakLines(px, r.width);

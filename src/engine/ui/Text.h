@@ -35,6 +35,8 @@ public:
     // Breaks lines at spaces (or inside a word longer than the line) to stay within the width.
     bool wrap = true;
     float lineSpacing = 1;
+    // The face it is drawn in (the bold weight, the icon font); null: the regular UI face.
+    Font* font = nullptr;
 
     struct Line {
         std::u32string text;
@@ -48,6 +50,7 @@ public:
     void Populate(UiDrawList& list, const UiRect& screenRect, float pixelScale, float alpha) override;
 
 private:
+    Font& face() const;
     std::string text_;
 };
 

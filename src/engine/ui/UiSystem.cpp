@@ -81,13 +81,12 @@ void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, f
 }
 
 void UiSystem::Fill() {
-    Font& font = Font::Default();
-    // Glyphs baked while filling can overflow the atlas and move; then fill once more.
+    // Glyphs baked while filling can overflow an atlas and move; then fill once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const uint64_t generation = font.generation();
+        const uint64_t generation = Font::AnyGeneration();
         list_.Clear();
         for (const Node& n : nodes_) n.graphic->Populate(list_, n.screenRect, n.pixelScale, n.alpha);
-        if (font.generation() == generation) break;
+        if (Font::AnyGeneration() == generation) break;
     }
 }
 

@@ -170,11 +170,14 @@ void MenuManager::GameStoreBack() {
 }
 
 void MenuManager::Multiplayer() {
+    Show(_RoomPanel, true);
+    Show(_MenuPanel, false);
     _Setting_Back.SetSprite(_Undo);
     SetBackAction(&MenuManager::GameRoomBack);
 }
 
 void MenuManager::GameRoomBack() {
+    Show(_RoomPanel, false);
     Show(_MenuPanel, true);
     _Setting_Back.SetSprite(_setting);
     SetBackAction(&MenuManager::GameSetting);

@@ -51,6 +51,9 @@ public:
     engine::GameObject* _UpgradePanel = nullptr;
     engine::GameObject* storeBackBtn = nullptr;
     engine::GameObject* rewardedBtn = nullptr;  // authored; the logic never touches it
+    // The online panel: Multiplayer opens it over the hidden main panel, GameRoomBack closes it
+    // (the shared button has a single action, so the way back must close it itself).
+    engine::GameObject* _RoomPanel = nullptr;
     // The customization screens.
     engine::GameObject* _CustomizePanel = nullptr;
     engine::GameObject* _ChangePaintPanel = nullptr;

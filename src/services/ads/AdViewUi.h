@@ -4,7 +4,10 @@
 // across scene loads.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
+#include "engine/ui/UiHandlers.h"
 #include "services/ads/LocalAdService.h"
 
 namespace engine {
@@ -25,12 +28,17 @@ public:
     void SetRewardedProgress(float progress01) override;
     void HideRewarded() override;
 
+    // The handlers assets/ui/ads.json binds ("ads.CloseInterstitial", "ads.SkipRewarded").
+    static engine::UiHandlers Handlers(LocalAdService* service);
+    static inline const std::string kLayoutPath = std::string(COACHWAY_ASSET_DIR) + "/ui/ads.json";
+
 private:
-    // Builds the canvas on first use (a scene must exist by then).
+    // Builds the canvas from its layout on first use (a scene must exist by then).
     bool Ensure();
     LocalAdService& service_;
     engine::Ref<engine::GameObject> root_, banner_, interstitial_, close_, rewarded_;
     engine::Ref<engine::Image> progress_;
+    bool failed_ = false;
 };
 
 }  // namespace services

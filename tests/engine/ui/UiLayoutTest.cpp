@@ -110,7 +110,9 @@ TEST_F(UiFixture, LayoutFallsBackOnBadValuesAndRejectsBrokenJson) {
 
     EXPECT_EQ(UiLayout::Parse("{not json"), nullptr);
     EXPECT_TRUE(log.HasErrorContaining("not valid JSON"));
-    EXPECT_EQ(UiLayout::Load("/nonexistent/layout.json"), nullptr);
+    const engine::UiScreen missing = UiLayout::Load("/nonexistent/layout.json");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.root(), nullptr);
 }
 
 TEST_F(UiFixture, LayoutRefusesNestingBeyondTheLimit) {
@@ -125,8 +127,10 @@ TEST_F(UiFixture, LayoutRefusesNestingBeyondTheLimit) {
 TEST_F(UiFixture, ShippedTestPanelLoadsCleanly) {
     testing_support::LogCapture log;
     const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../assets/ui/TestPanel.json";
-    GameObject* root = UiLayout::Load(path.string());
+    engine::UiScreen screen = UiLayout::Load(path.string());
+    GameObject* root = screen.root();
     ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(screen.ok());
     EXPECT_TRUE(log.errors.empty());
     EXPECT_NE(root->transform().Find("Panel/Button"), nullptr);
     EXPECT_NE(root->transform().Find("Panel/Slider"), nullptr);

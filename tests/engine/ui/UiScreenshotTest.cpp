@@ -56,7 +56,7 @@ protected:
         render_ = runtime_->AddSystem<RenderSystem>(std::move(gl));
         render_->SetUiProvider([ui = ui_] { return &ui->BuildFrame(); });
         const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../assets/ui/TestPanel.json";
-        root_ = UiLayout::Load(path.string());
+        root_ = UiLayout::Load(path.string()).root();
         ASSERT_NE(root_, nullptr);
     }
     void TearDown() override {

@@ -1,0 +1,117 @@
+// The scripted player through the binary: a run that works the quick-start menu like a
+// player, and the failures that stop a run naming their line. Also --list-ui.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testing_support::RunGameCapturing;
+using testing_support::TempDir;
+
+namespace {
+std::string Write(const TempDir& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir.str() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+}  // namespace
+
+TEST(Script, FromTheSplashThroughTheGarageAndTheMapToTheRoute) {
+    TempDir dir;
+    const std::string script =
+        Write(dir, "drive.txt", R"(# the splash loads the menu; then PLAY, the garage, the map: route 3, rain, night
+scene Garage
+click PlayBtn
+click GaragePanel/Next   # a name path ending works too
+click Pin3
+click Weather1
+click Day2
+expect FromText JASDAN
+expect DistanceText 191 KM
+click StartBtn
+scene GamePlay
+wait 0.5
+)");
+    const std::string data = dir.str() + "/data";
+    const std::string report = dir.str() + "/report.json";
+    auto run = RunGameCapturing(
+        {"--headless", "--seed", "1", "--data-dir", data, "--script", script, "--report", report}, dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto stored = RunGameCapturing(
+        {"--data-dir", data, "--get", "MapId", "--get", "WeatherCycle", "--get", "DayCycle", "--get", "IsSplash"},
+        dir.str());
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out, "3\n1\n2\n1\n");
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["scene"], "GamePlay");
+    EXPECT_EQ(r["mapId"], 3);
+    EXPECT_EQ(r["raining"], true);
+    EXPECT_LT(r["worstFrameMs"].get<double>(), 5000);  // measured, not left at its start
+}
+
+TEST(Script, FailuresStopTheRunNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* line;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"scene Garage\nclick\n", ":2: expected click NAME", ""},
+        {"# a comment\nwait soon\n", ":2: expected wait SECONDS", ""},
+        {"scene Garage\njump PlayBtn\n", ":2: unknown action jump", ""},
+        {"key Hyper 1\n", ":1: no key named Hyper", ""},
+        {"scene Garage\n\nclick NoSuchButton\n",
+         ":3: click NoSuchButton: no active widget named NoSuchButton after 10 s", ""},
+        {"scene Garage\nexpect CashText SOMETHING ELSE\n", ":2: expect CashText: the text is \"", "500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        const std::string script = Write(dir, "s.txt", c.script);
+        auto run = RunGameCapturing({"--headless", "--data-dir", dir.str() + "/data", "--script", script},
+                                    dir.str());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(script + c.line), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.seen), std::string::npos) << run.err;
+    }
+}
+
+TEST(Script, ParsesEveryActionOfTheSet) {
+    std::string error;
+    auto p = app::ScriptPlayer::Parse(R"(wait 1.5
+scene GamePlay
+click GaragePanel/Next
+hold HornBtn 0.5   # a comment after an action
+drag Joystick 40 -20 0.3
+key Up 2
+type NickName Ana Maria # kept: the text runs to the end of the line
+expect WalletText 1 500
+shot /tmp/x.png
+)",
+                                      "t", &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_EQ(p->actions().size(), 9u);
+    EXPECT_EQ(p->actions()[2].name, "GaragePanel/Next");
+    EXPECT_DOUBLE_EQ(p->actions()[3].seconds, 0.5);
+    EXPECT_EQ(p->actions()[4].delta, engine::Vector2(40, -20));
+    EXPECT_EQ(p->actions()[6].text, "Ana Maria # kept: the text runs to the end of the line");
+    EXPECT_EQ(p->actions()[7].text, "1 500");
+    EXPECT_EQ(p->actions()[7].line, 8);
+}
+
+TEST(Script, ListUiPrintsTheWidgetPathsOfTheScene) {
+    TempDir dir;
+    auto run = RunGameCapturing(
+        {"--headless", "--data-dir", dir.str() + "/data", "--list-ui", "--scene", "Garage"}, dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Menu/MenuPanel/PlayBtn/Text\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Menu/LevelPanel/MapFrame/MapArea/Pin8\n"), std::string::npos);
+}
