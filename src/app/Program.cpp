@@ -260,6 +260,11 @@ int Program::Run() {
             }
         }
     }
+    if (script && !scriptFailed && !script->Unfinished().empty()) {
+        // A limit or a closed window ended the run first: what the script expected was not seen.
+        std::fprintf(stderr, "%s\n", script->Unfinished().c_str());
+        scriptFailed = true;
+    }
     const game::RouteStats& route = game::RouteStats::Current();
     const bool autopilotFailed =
         options_.autopilot && options_.headless && !(route.routeCompleted && route.menuLoadBegun);

@@ -201,6 +201,13 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
     return p;
 }
 
+std::string ScriptPlayer::Unfinished() const {
+    if (next_ >= actions_.size()) return "";
+    const Action& a = actions_[next_];
+    return origin_ + ":" + std::to_string(a.line) + ": " + a.verb + (a.name.empty() ? "" : " " + a.name) +
+           ": the run ended before this action was done";
+}
+
 ScriptPlayer::State ScriptPlayer::Fail(const Action& a, const std::string& what) {
     failure_ = origin_ + ":" + std::to_string(a.line) + ": " + a.verb + (a.name.empty() ? "" : " " + a.name) +
                ": " + what;

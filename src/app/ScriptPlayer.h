@@ -50,6 +50,8 @@ public:
     // "FILE:LINE: what was seen instead", once failed.
     const std::string& failure() const { return failure_; }
     const std::vector<Action>& actions() const { return actions_; }
+    // "FILE:LINE: ..." for the action under way when the run ends first; empty when none is.
+    std::string Unfinished() const;
 
     // The first active widget named `path` on the enabled canvases; null when none.
     static engine::GameObject* FindWidget(const std::string& path);

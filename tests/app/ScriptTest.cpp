@@ -2,6 +2,7 @@
 // player, and the failures that stop a run naming their line. Also --list-ui.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -71,13 +72,14 @@ TEST(Script, FailuresStopTheRunNamingTheLine) {
         {"scene Garage\n\nclick NoSuchButton\n",
          ":3: click NoSuchButton: no active widget named NoSuchButton after 10 s", ""},
         {"scene Garage\nexpect CashText SOMETHING ELSE\n", ":2: expect CashText: the text is \"", "500"},
+        {"scene Garage\nwait 1\nwait 100\n", ":3: wait: the run ended before this action was done", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir dir;
         const std::string script = Write(dir, "s.txt", c.script);
-        auto run = RunGameCapturing({"--headless", "--data-dir", dir.str() + "/data", "--script", script},
-                                    dir.str());
+        auto run = RunGameCapturing(
+            {"--headless", "--seconds", "20", "--data-dir", dir.str() + "/data", "--script", script}, dir.str());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(script + c.line), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.seen), std::string::npos) << run.err;
@@ -114,4 +116,23 @@ TEST(Script, ListUiPrintsTheWidgetPathsOfTheScene) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Menu/MenuPanel/PlayBtn/Text\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Menu/LevelPanel/MapFrame/MapArea/Pin8\n"), std::string::npos);
+}
+
+TEST(Script, WindowedShotWritesThePictureOfTheFrame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        if (std::getenv("COACHWAY_REQUIRE_DISPLAY")) FAIL() << "no display although one is required";
+        GTEST_SKIP() << "no display";
+    }
+    TempDir dir;
+    const std::string shot = dir.str() + "/menu.png";
+    const std::string script =
+        Write(dir, "shot.txt", "scene Garage\nclick PlayBtn\nclick Next\nclick Day1\nshot " + shot + "\n");
+    auto run = RunGameCapturing({"--size", "320x240", "--data-dir", dir.str() + "/data", "--script", script},
+                                dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream png(shot, std::ios::binary);
+    char head[4] = {};
+    ASSERT_TRUE(png.read(head, 4));
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScreenStack.h"
+#include "engine/ui/SpriteFile.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -368,4 +369,35 @@ TEST(UiImage, RoundedAndSlicedFramesKeepTheirCorners) {
     EXPECT_EQ(alpha(mask.width() / 2, mask.height() / 2), 255);
     EXPECT_EQ(alpha(0, 0), 0);
     EXPECT_EQ(alpha(mask.width() / 2, 0), 255);
+}
+
+TEST_F(UiFixture, SpritesComeFromTheSpriteFolderAsNineSliceFrames) {
+    engine::Texture* frame = engine::SpriteFile::Named("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), 32);
+    EXPECT_EQ(frame->pixels()[(16 * 32 + 16) * 4 + 3], 255);  // solid in the middle
+    EXPECT_EQ(frame->pixels()[3], 0);                          // clear at the rounded corner
+    EXPECT_EQ(engine::SpriteFile::Named("frame"), frame);      // read once
+    testing_support::LogCapture log;
+    EXPECT_EQ(engine::SpriteFile::Named("../sprites/frame"), nullptr);
+    EXPECT_TRUE(log.HasErrorContaining("not a plain file name"));
+
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(R"({"name": "C", "kind": "canvas",
+        "referenceResolution": [1280, 720], "children": [
+        {"name": "Frame", "kind": "panel", "sprite": "frame", "border": 10, "borderScale": 2, "size": [300, 100]},
+        {"name": "Missing", "kind": "panel", "sprite": "nosuchsprite"}]})"),
+                                                 "t");
+    auto* img = s.Find("Frame")->GetComponent<engine::Image>();
+    EXPECT_EQ(img->type, engine::Image::Type::Sliced);
+    EXPECT_EQ(img->sprite.Get(), frame);
+    EXPECT_TRUE(log.HasErrorContaining("node \"Missing\": no sprite named \"nosuchsprite\""));
+    Frame();
+    // Nine quads, the corners 20 canvas units (10 sprite pixels, twice) wide.
+    size_t frameQuads = 0;
+    for (const auto& v : ui->drawList().vertices)
+        if (v.position.x == 490 && v.position.y == 310) ++frameQuads;  // the frame's top-left corner
+    EXPECT_EQ(frameQuads, 1u);
+    bool inner = false;
+    for (const auto& v : ui->drawList().vertices) inner = inner || (v.position.x == 510 && v.position.y == 330);
+    EXPECT_TRUE(inner);
 }
