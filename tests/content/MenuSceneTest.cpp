@@ -2,6 +2,8 @@
 // panel through the garage and the map to the route, and a staged load that spreads its work.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -73,7 +75,10 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         EXPECT_EQ(TextOf(rt, "DistanceText"), "172 KM");
         // Nine pins, each on the map; towns labelled upper-cased.
         for (int i = 0; i < 9; ++i) EXPECT_NE(Named(rt, "Pin" + std::to_string(i)), nullptr) << i;
-        EXPECT_EQ(TextOf(rt, "TownName0"), "MORBI");
+        std::set<std::string> towns;
+        for (int i = 0; i < 9; ++i) towns.insert(TextOf(rt, "TownName" + std::to_string(i)));
+        EXPECT_EQ(towns, (std::set<std::string>{"AMRELI", "HALVED", "JASDAN", "JETPUR", "LIMBDI", "MAHUVA",
+                                                "MANGROL", "MORBI", "RAJKOT"}));
         Press(rt, "Pin3");
         Press(rt, "Weather1");
         Press(rt, "Day2");
