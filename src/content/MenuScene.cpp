@@ -22,6 +22,7 @@
 #include "game/audio/AudioClipBank.h"
 #include "game/frontend/Levels.h"
 #include "game/frontend/MenuManager.h"
+#include "game/frontend/MenuMusic.h"
 #include "game/garage/MouseOrbit.h"
 
 namespace content {
@@ -186,6 +187,7 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
 
     GameObject* controller = GameObject::Create("MenuManager");
     auto* m = controller->AddComponent<game::MenuManager>();
+    controller->AddComponent<game::MenuMusic>();
     m->_Garage = room.root;
     m->cameraOrbit = room.orbit;
     m->storeSettings = p.store;

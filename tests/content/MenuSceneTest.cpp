@@ -15,7 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/audio/AudioSource.h"
 #include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/frontend/Levels.h"
 #include "game/frontend/MenuManager.h"
 #include "game/garage/MouseOrbit.h"
@@ -64,6 +66,12 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         ASSERT_NE(menu->cameraOrbit, nullptr);
         EXPECT_FALSE(menu->cameraOrbit->canRotate);
         EXPECT_EQ(TextOf(rt, "CashText"), "500");
+        // The menu music sounds (the stored switch is on by default).
+        ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);
+        bool music = false;
+        for (auto& d : game::AudioManager::Instance->audioDatas)
+            if (d.ClipName == "Menu Music" && d._mySource && d._mySource->isPlaying()) music = true;
+        EXPECT_TRUE(music);
 
         Press(rt, "PlayBtn");
         EXPECT_TRUE(menu->_GaragePanel->activeSelf());
