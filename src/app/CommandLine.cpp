@@ -45,8 +45,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--script", o.scriptPath,
                    "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot) as a "
                    "player would; exit 1 naming the line when one fails");
-    cli.add_flag("--list-ui", o.listUi,
-                 "Print the name path of every widget of the scene's canvases after the first frame, then exit");
+    cli.add_flag(
+        "--list-ui", o.listUi,
+        "Print the name path of every widget of the scene's canvases after the first frame, then exit");
     cli.add_option("--screenshot", o.screenshotPath,
                    "Write the last frame as a PNG FILE on exit (needs a window)");
     cli.add_option("--audio-out", o.audioOut,

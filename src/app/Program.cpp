@@ -209,7 +209,8 @@ int Program::Run() {
     ScriptPlayer::Hooks scriptHooks;
     scriptHooks.input = input;
     scriptHooks.activeScene = [&runtime] { return runtime.activeScene(); };
-    if (window) scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
+    if (window)
+        scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;

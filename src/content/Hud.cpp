@@ -47,7 +47,8 @@ Hud LoadHud(const std::string& path) {
     return hud;
 }
 
-engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui, std::shared_ptr<HudTargets> targets) {
+engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui,
+                               std::shared_ptr<HudTargets> targets) {
     engine::UiHandlers h;
     engine::Ref<game::GameManager> g(gmPtr);
     auto on = [&h, g](const char* name, std::function<void(game::GameManager&)> fn) {
@@ -72,8 +73,10 @@ engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui, st
     on("hud.Wiper", [](game::GameManager& m) { m.Wiper(); });
     on("hud.Tow", [](game::GameManager& m) { m.Tow(); });
     on("hud.OpenBusGate", [](game::GameManager& m) { m.OpenBusGate(); });
-    on("hud.RightMirrir", [targets](game::GameManager& m) { m.RightMirrir(targets ? targets->mirrorImage.Get() : nullptr); });
-    on("hud.CruiseControll", [targets](game::GameManager& m) { m.CruiseControll(targets ? targets->cruiseImage.Get() : nullptr); });
+    on("hud.RightMirrir",
+       [targets](game::GameManager& m) { m.RightMirrir(targets ? targets->mirrorImage.Get() : nullptr); });
+    on("hud.CruiseControll",
+       [targets](game::GameManager& m) { m.CruiseControll(targets ? targets->cruiseImage.Get() : nullptr); });
     h.Add("hud.NoThanks", [g, ui] {
         if (!g || !ui) return;  // the controller and its record go together
         if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
@@ -111,7 +114,8 @@ engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui, st
 
 namespace {
 // The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
-void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm, HudTargets& targets) {
+void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm,
+                          HudTargets& targets) {
     GameObject* holder = GameObject::Create("DrivingControls");
     auto* controls = holder->AddComponent<vehicle::DrivingControls>();
     controls->drivingCamera = camera;

@@ -54,7 +54,8 @@ struct HudTargets {
 // The handlers hud.json binds: "hud.*" act on the route controller and its HUD record,
 // "controls.*" on the player's steering buttons and gears (only with player controls). Every
 // target may be absent (the handlers then do nothing).
-engine::UiHandlers HudHandlers(game::GameManager* gm, game::UIManager* ui, std::shared_ptr<HudTargets> targets);
+engine::UiHandlers HudHandlers(game::GameManager* gm, game::UIManager* ui,
+                               std::shared_ptr<HudTargets> targets);
 // Fills the controller's HUD record and ties the HUD's controls to its operations; with
 // player controls, also the pedals, steering and gears.
 void BindHud(const Hud& hud, game::GameManager& gm, game::UIManager& ui, engine::GameObject* cameraObject,

@@ -158,14 +158,16 @@ void Image::Populate(UiDrawList& list, const UiRect& screenRect, float pixelScal
     const Texture* tex = activeSprite();
     if (type == Type::Sliced && tex && tex->width() > 0 && tex->height() > 0) {
         const float k = borderScale * pixelScale;
-        const Vector4 uvEdges{border.x / static_cast<float>(tex->width()), border.y / static_cast<float>(tex->height()),
-                              border.z / static_cast<float>(tex->width()), border.w / static_cast<float>(tex->height())};
+        const Vector4 uvEdges{
+            border.x / static_cast<float>(tex->width()), border.y / static_cast<float>(tex->height()),
+            border.z / static_cast<float>(tex->width()), border.w / static_cast<float>(tex->height())};
         AddNineSlice(list, screenRect, border * k, uvEdges, c, tex);
         return;
     }
     if (cornerRadius > 0 && !tex && type != Type::Filled) {
         const Texture& mask = RoundedMask();
-        const float radius = std::min({cornerRadius * pixelScale, screenRect.width * 0.5f, screenRect.height * 0.5f});
+        const float radius =
+            std::min({cornerRadius * pixelScale, screenRect.width * 0.5f, screenRect.height * 0.5f});
         const float uvr = static_cast<float>(kMaskRadius) / static_cast<float>(mask.width());
         AddNineSlice(list, screenRect, {radius, radius, radius, radius}, {uvr, uvr, uvr, uvr}, c, &mask);
         return;
