@@ -232,7 +232,8 @@ int Program::Run() {
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
         if (frames == 1) firstFrameSeconds = sinceLaunch;
-        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) menuSeconds = sinceLaunch;
+        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0)
+            menuSeconds = sinceLaunch;
         if (options_.listUi) {
             ListUi();
             break;

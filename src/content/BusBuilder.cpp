@@ -257,7 +257,8 @@ GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
     auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
     for (float x : {-kWheelTrack, kWheelTrack})
-        for (float z : {kFrontAxle, kRearAxle}) AddMesh(&bus->transform(), "Wheel", tyre, rubber, {x, kWheelRadius, z}, {0, 0, 90});
+        for (float z : {kFrontAxle, kRearAxle})
+            AddMesh(&bus->transform(), "Wheel", tyre, rubber, {x, kWheelRadius, z}, {0, 0, 90});
     return bus;
 }
 

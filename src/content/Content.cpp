@@ -13,7 +13,8 @@ void RegisterAll(const ContentOptions& options) {
     game::RegisterAudioManagerTemplate();
     game::InstallVehicleHooks();
     engine::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
-    engine::SceneManager::RegisterStaged("Garage", [options] { return MenuSceneSteps({options.touchInput}); });
+    engine::SceneManager::RegisterStaged("Garage",
+                                         [options] { return MenuSceneSteps({options.touchInput}); });
     engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
 }
 

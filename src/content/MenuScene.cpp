@@ -349,8 +349,9 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
     const std::vector<std::string> clips = game::AudioClipBank::Names();
     constexpr size_t kClipsPerStep = 3;
     for (size_t i = 0; i < clips.size(); i += kClipsPerStep) {
-        std::vector<std::string> batch(clips.begin() + static_cast<long>(i),
-                                       clips.begin() + static_cast<long>(std::min(clips.size(), i + kClipsPerStep)));
+        std::vector<std::string> batch(
+            clips.begin() + static_cast<long>(i),
+            clips.begin() + static_cast<long>(std::min(clips.size(), i + kClipsPerStep)));
         steps.prepare.push_back([batch] {
             for (const auto& name : batch) game::AudioClipBank::Get(name);
         });

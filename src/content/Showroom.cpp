@@ -41,8 +41,8 @@ const json& Obj(const json& doc, const char* key) {
 }
 
 // Walls and ceiling take light but throw no shadow, so the key light reaches the stand.
-GameObject* Panel(Transform* parent, const char* name, const Vector3& size, std::shared_ptr<engine::Material> m,
-                  const Vector3& at) {
+GameObject* Panel(Transform* parent, const char* name, const Vector3& size,
+                  std::shared_ptr<engine::Material> m, const Vector3& at) {
     GameObject* o = AddBox(parent, name, size, std::move(m), at);
     if (auto* r = o->GetComponent<engine::MeshRenderer>()) r->SetCastShadows(false);
     return o;
@@ -61,16 +61,20 @@ void BuildRoom(Transform* root, const json& doc) {
     Panel(root, "WallLeft", {0.3f, h, d}, walls, {-w / 2, h / 2, 0});
     Panel(root, "WallRight", {0.3f, h, d}, walls, {w / 2, h / 2, 0});
     // A dark skirting band and painted bay lines give the floor its scale.
-    for (float z : {-d / 2 + 0.2f, d / 2 - 0.2f}) Panel(root, "Skirting", {w, 0.6f, 0.1f}, trim, {0, 0.3f, z});
-    for (float x : {-w / 2 + 0.2f, w / 2 - 0.2f}) Panel(root, "Skirting", {0.1f, 0.6f, d}, trim, {x, 0.3f, 0});
+    for (float z : {-d / 2 + 0.2f, d / 2 - 0.2f})
+        Panel(root, "Skirting", {w, 0.6f, 0.1f}, trim, {0, 0.3f, z});
+    for (float x : {-w / 2 + 0.2f, w / 2 - 0.2f})
+        Panel(root, "Skirting", {0.1f, 0.6f, d}, trim, {x, 0.3f, 0});
     auto paint = SharedMaterial("ShowroomFloorLine", {0.85f, 0.85f, 0.8f}, engine::Shading::Lit);
     for (float x : {-13.f, 13.f}) Panel(root, "BayLine", {0.18f, 0.02f, d - 8}, paint, {x, 0.01f, 0});
 
     // The ceiling lamps: bright panels that read as the room's light sources.
     const json& lamps = Obj(doc, "ceilingLamps");
-    auto glow = SharedMaterial("ShowroomLamp", Hex(lamps, "color", {1, 0.97f, 0.92f}), engine::Shading::Unlit);
+    auto glow =
+        SharedMaterial("ShowroomLamp", Hex(lamps, "color", {1, 0.97f, 0.92f}), engine::Shading::Unlit);
     const Vector3 size = Vec(lamps.value("size", json()), {6, 0.12f, 1.2f});
-    const int rows = static_cast<int>(Num(lamps, "rows", 3)), cols = static_cast<int>(Num(lamps, "columns", 2));
+    const int rows = static_cast<int>(Num(lamps, "rows", 3)),
+              cols = static_cast<int>(Num(lamps, "columns", 2));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const float x = (c - (cols - 1) / 2.f) * (w / (cols + 1));
@@ -118,9 +122,12 @@ void AddMoves(GameObject* rig, const json& doc) {
     engine::Ref<game::RigGlide> mover(glide);
     for (auto it = moves.begin(); it != moves.end(); ++it) {
         const Vector3 to = Vec(it.value(), rig->transform().localPosition());
-        animator->AddState(it.key()).Event(0, [mover, to] {
-            if (game::RigGlide* g = mover.Get()) g->GlideTo(to);
-        }).length = glide->seconds;
+        animator->AddState(it.key())
+            .Event(0,
+                   [mover, to] {
+                       if (game::RigGlide* g = mover.Get()) g->GlideTo(to);
+                   })
+            .length = glide->seconds;
     }
     // The menu opens on the main panel, already framed for it.
     if (animator->HasState("Start")) animator->SetDefaultState("Start");

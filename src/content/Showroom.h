@@ -30,10 +30,10 @@ struct ShowroomData {
 std::shared_ptr<ShowroomData> LoadShowroom(const std::string& path);
 
 struct Showroom {
-    engine::GameObject* root = nullptr;          // "_Garage": everything of the room
-    engine::Transform* spawnPoint = nullptr;     // "SpawnPoint", top of the turntable
-    engine::GameObject* shownBus = nullptr;      // the bus standing on it
-    game::MouseOrbit* orbit = nullptr;           // on the camera
+    engine::GameObject* root = nullptr;       // "_Garage": everything of the room
+    engine::Transform* spawnPoint = nullptr;  // "SpawnPoint", top of the turntable
+    engine::GameObject* shownBus = nullptr;   // the bus standing on it
+    game::MouseOrbit* orbit = nullptr;        // on the camera
 };
 
 // Builds the showroom with `bus` on the stand; `touchInput` picks the orbit's touch mode.

@@ -25,8 +25,8 @@ std::string Write(const TempDir& dir, const std::string& name, const std::string
 
 TEST(Script, FromTheSplashThroughTheGarageAndTheMapToTheRoute) {
     TempDir dir;
-    const std::string script =
-        Write(dir, "drive.txt", R"(# the splash loads the menu; then PLAY, the garage, the map: route 3, rain, night
+    const std::string script = Write(
+        dir, "drive.txt", R"(# the splash loads the menu; then PLAY, the garage, the map: route 3, rain, night
 scene Garage
 click PlayBtn
 click GaragePanel/Next   # a name path ending works too
@@ -44,9 +44,9 @@ wait 0.5
     auto run = RunGameCapturing(
         {"--headless", "--seed", "1", "--data-dir", data, "--script", script, "--report", report}, dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto stored = RunGameCapturing(
-        {"--data-dir", data, "--get", "MapId", "--get", "WeatherCycle", "--get", "DayCycle", "--get", "IsSplash"},
-        dir.str());
+    auto stored = RunGameCapturing({"--data-dir", data, "--get", "MapId", "--get", "WeatherCycle", "--get",
+                                    "DayCycle", "--get", "IsSplash"},
+                                   dir.str());
     ASSERT_EQ(stored.exitCode, 0) << stored.err;
     EXPECT_EQ(stored.out, "3\n1\n2\n1\n");
     std::ifstream in(report);
@@ -79,7 +79,8 @@ TEST(Script, FailuresStopTheRunNamingTheLine) {
         TempDir dir;
         const std::string script = Write(dir, "s.txt", c.script);
         auto run = RunGameCapturing(
-            {"--headless", "--seconds", "20", "--data-dir", dir.str() + "/data", "--script", script}, dir.str());
+            {"--headless", "--seconds", "20", "--data-dir", dir.str() + "/data", "--script", script},
+            dir.str());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(script + c.line), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.seen), std::string::npos) << run.err;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/Content.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
-#include "engine/audio/AudioSource.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/frontend/Levels.h"

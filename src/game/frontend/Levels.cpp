@@ -20,9 +20,9 @@ bool InRange(int i, size_t n) {
 
 const std::vector<Levels::Route>& Levels::RouteTable() {
     static const std::vector<Route> table = {
-        {"Morbi", "Amreli", "172 KM"},  {"Halved", "Amreli", "184 KM"}, {"Rajkot", "Jetpur", "189 KM"},
-        {"Jasdan", "Limbdi", "191 KM"}, {"Jetpur", "Mangrol", "182 KM"}, {"Amreli", "Halved", "183 KM"},
-        {"Mangrol", "Amreli", "201 KM"}, {"Mahuva", "Jasdan", "182 KM"}, {"Limbdi", "Mahuva", "165 KM"},
+        {"Morbi", "Amreli", "172 KM"},   {"Halved", "Amreli", "184 KM"},  {"Rajkot", "Jetpur", "189 KM"},
+        {"Jasdan", "Limbdi", "191 KM"},  {"Jetpur", "Mangrol", "182 KM"}, {"Amreli", "Halved", "183 KM"},
+        {"Mangrol", "Amreli", "201 KM"}, {"Mahuva", "Jasdan", "182 KM"},  {"Limbdi", "Mahuva", "165 KM"},
     };
     return table;
 }
@@ -34,7 +34,8 @@ void Levels::Awake() {
     isLoad = true;
 }
 
-void Levels::Highlight(std::vector<SpriteImage>& images, int chosen, const MenuSprite& off, const MenuSprite& on) {
+void Levels::Highlight(std::vector<SpriteImage>& images, int chosen, const MenuSprite& off,
+                       const MenuSprite& on) {
     for (SpriteImage& image : images) image.SetSprite(off);
     // A stored value outside the buttons (a hand-edited store) highlights none.
     if (InRange(chosen, images.size())) images[static_cast<size_t>(chosen)].SetSprite(on);

@@ -23,7 +23,11 @@ size_t Utf16Length(const std::string& utf8) {
     size_t units = 0;
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        const size_t len = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xE  ? 3
+                           : (c >> 3) == 0x1E ? 4
+                                              : 1;
         units += len == 4 ? 2 : 1;  // a code point beyond the basic plane is a surrogate pair
         i += len;
     }
@@ -292,10 +296,12 @@ void MenuManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (_ExitPanel && _ExitPanel->activeInHierarchy()) {
         ExitClick(false);
-    } else if (_MenuPanel && _MenuPanel->activeInHierarchy() && !(_SettingPanel && _SettingPanel->activeSelf()) &&
+    } else if (_MenuPanel && _MenuPanel->activeInHierarchy() &&
+               !(_SettingPanel && _SettingPanel->activeSelf()) &&
                !(_StorePanel && _StorePanel->activeSelf()) && !(_Loading && _Loading->activeSelf())) {
         ExitClick(true);
-    } else if (backBtn && backBtn->gameObject().activeInHierarchy() && !(_Loading && _Loading->activeSelf())) {
+    } else if (backBtn && backBtn->gameObject().activeInHierarchy() &&
+               !(_Loading && _Loading->activeSelf())) {
         backBtn->onClick.Invoke();  // the phone's back key does what the shared button does
     }
 }

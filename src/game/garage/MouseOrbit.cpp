@@ -123,20 +123,42 @@ void MouseOrbit::SetView(float pitch, float yaw) {
     swipeDirection = {yaw, pitch};
 }
 
-void MouseOrbit::FrontView() { SetView(1, 17); }
+void MouseOrbit::FrontView() {
+    SetView(1, 17);
+}
 void MouseOrbit::TopView() {
     rotX = -60;
     rotY = 90;
 }
-void MouseOrbit::LeftView() { SetView(-5, 50); }
-void MouseOrbit::UpgradeView() { SetView(4, 20); }
-void MouseOrbit::CustomizeView() { SetView(2, 30); }
-void MouseOrbit::ChangeWheelView() { SetView(-2, 60); }
-void MouseOrbit::RimPaintView() { SetView(-2, 53); }
-void MouseOrbit::CliperView() { SetView(-2, 75); }
-void MouseOrbit::WindowTintView() { SetView(-2, 48); }
-void MouseOrbit::SpolierView() { SetView(-17, 145); }
-void MouseOrbit::SmokeView() { SetView(-5, 65); }
-void MouseOrbit::PaintBody() { SetView(-10, 52); }
+void MouseOrbit::LeftView() {
+    SetView(-5, 50);
+}
+void MouseOrbit::UpgradeView() {
+    SetView(4, 20);
+}
+void MouseOrbit::CustomizeView() {
+    SetView(2, 30);
+}
+void MouseOrbit::ChangeWheelView() {
+    SetView(-2, 60);
+}
+void MouseOrbit::RimPaintView() {
+    SetView(-2, 53);
+}
+void MouseOrbit::CliperView() {
+    SetView(-2, 75);
+}
+void MouseOrbit::WindowTintView() {
+    SetView(-2, 48);
+}
+void MouseOrbit::SpolierView() {
+    SetView(-17, 145);
+}
+void MouseOrbit::SmokeView() {
+    SetView(-5, 65);
+}
+void MouseOrbit::PaintBody() {
+    SetView(-10, 52);
+}
 
 }  // namespace game

@@ -25,8 +25,8 @@ public:
     // Authored.
     engine::Transform* target = nullptr;
     engine::Camera* sceneCamera = nullptr;
-    float mouseRotateSpeed = 5;    // degrees per unit of mouse axis
-    float touchRotateSpeed = 10;   // degrees per pixel of finger movement
+    float mouseRotateSpeed = 5;   // degrees per unit of mouse axis
+    float touchRotateSpeed = 10;  // degrees per pixel of finger movement
     float slerpSmoothValue = 0.3f;
     float scrollSmoothTime = 0.12f;
     float editorFOVSensitivity = 5;

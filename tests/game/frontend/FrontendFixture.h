@@ -73,8 +73,8 @@ inline game::AudioTemplate ClickTemplate() {
     };
     game::AudioTemplate t;
     t.LoopClip = {"Menu Music", "Rain Outside", "Rain Inside", "Horn"};
-    t.audioDatas = {entry("Button Click"), entry("Main Menu"), entry("Menu Music"), entry("Rain Outside"),
-                    entry("Rain Inside"), entry("Horn")};
+    t.audioDatas = {entry("Button Click"), entry("Main Menu"),   entry("Menu Music"),
+                    entry("Rain Outside"), entry("Rain Inside"), entry("Horn")};
     return t;
 }
 

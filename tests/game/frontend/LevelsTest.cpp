@@ -2,10 +2,10 @@
 // route texts from the table.
 #include <gtest/gtest.h>
 
+#include "FrontendFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "FrontendFixture.h"
 #include "game/PrefManager.h"
 #include "game/frontend/Levels.h"
 
@@ -25,7 +25,9 @@ protected:
         engine::Resources::Load(game::AudioManager::kTemplateName);
         GameObject* panel = GameObject::Create("LevelPanel");
         auto* l = panel->AddComponent<Levels>();
-        auto text = [&](const char* n) { return GameObject::Create(n, &panel->transform())->AddComponent<engine::Text>(); };
+        auto text = [&](const char* n) {
+            return GameObject::Create(n, &panel->transform())->AddComponent<engine::Text>();
+        };
         l->fromText = text("From");
         l->toText = text("To");
         l->distance = text("Distance");
@@ -35,7 +37,8 @@ protected:
         l->orangeWeatherSprite.name = "orangeW";
         auto images = [&](int n) {
             std::vector<game::SpriteImage> v(static_cast<size_t>(n));
-            for (auto& s : v) s.image = GameObject::Create("Img", &panel->transform())->AddComponent<engine::Image>();
+            for (auto& s : v)
+                s.image = GameObject::Create("Img", &panel->transform())->AddComponent<engine::Image>();
             return v;
         };
         l->pins = images(9);
@@ -75,8 +78,10 @@ TEST_F(LevelsTest, EveryChoiceIsStoredAtOnceAndReopeningShowsItWithoutClicks) {
     const struct {
         int route;
         const char *from, *to, *km;
-    } rows[] = {{3, "JASDAN", "LIMBDI", "191 KM"}, {6, "MANGROL", "AMRELI", "201 KM"},
-                {8, "LIMBDI", "MAHUVA", "165 KM"}, {8, "LIMBDI", "MAHUVA", "165 KM"}};
+    } rows[] = {{3, "JASDAN", "LIMBDI", "191 KM"},
+                {6, "MANGROL", "AMRELI", "201 KM"},
+                {8, "LIMBDI", "MAHUVA", "165 KM"},
+                {8, "LIMBDI", "MAHUVA", "165 KM"}};
     for (const auto& r : rows) {
         ArmClick();
         l->SelectMap(r.route);

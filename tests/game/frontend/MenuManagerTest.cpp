@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "FrontendFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -17,7 +18,6 @@
 #include "game/PrefManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/garage/MouseOrbit.h"
-#include "FrontendFixture.h"
 
 using engine::GameObject;
 using game::MenuManager;
@@ -91,7 +91,8 @@ protected:
         m->_TopBarAnimator = m->_TopBar->AddComponent<engine::Animator>();
         m->_TopBarAnimator->AddState("TopBarShow").length = 0.3f;
         m->_TopBarAnimator->AddState("TopBarHide").length = 0.3f;
-        m->_MoreOptionBG.image = GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
+        m->_MoreOptionBG.image =
+            GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
         m->storeSettings = {"https://store.example.com/", "com.coachway.game", "Coach & Bus Works"};
     }
     bool Active(const char* name) {
@@ -156,26 +157,75 @@ TEST_F(MenuTest, NavigationTable) {
         std::vector<const char*> shows, hides;
         const char* icon;  // "" unchanged
         Handler back;
-        int rotate;  // -1 unchanged
+        int rotate;            // -1 unchanged
         const char* showroom;  // "" none
         bool clicks;
     };
     const std::vector<Row> rows = {
-        {"GotoLevel", "GotoLevel", {"LevelPanel"}, {"GaragePanel"}, "", &MenuManager::GotoLevelBack, 0,
-         "", true},
-        {"GotoLevelBack", "GotoLevelBack", {"GaragePanel"}, {"LevelPanel"}, "",
-         &MenuManager::GameModeBack, 1, "", true},
-        {"GameModeBack", "GameModeBack", {"MenuPanel"}, {"GaragePanel"}, "setting",
-         &MenuManager::GameSetting, 0, "Start", true},
-        {"GameSetting", "GameSetting", {"SettingPanel"}, {}, "undo", &MenuManager::GameSettingBack, -1,
-         "", true},
-        {"GameSettingBack", "GameSettingBack", {}, {"SettingPanel"}, "setting",
-         &MenuManager::GameSetting, -1, "", true},
-        {"Multiplayer", "Multiplayer", {}, {}, "undo", &MenuManager::GameRoomBack, -1, "", false},
-        {"GameRoomBack", "GameRoomBack", {"MenuPanel"}, {}, "setting", &MenuManager::GameSetting, 1, "",
+        {"GotoLevel",
+         "GotoLevel",
+         {"LevelPanel"},
+         {"GaragePanel"},
+         "",
+         &MenuManager::GotoLevelBack,
+         0,
+         "",
          true},
-        {"GameStoreBack", "GameStoreBack", {}, {"StorePanel"}, "setting", &MenuManager::GameSetting,
-         -1, "", true},
+        {"GotoLevelBack",
+         "GotoLevelBack",
+         {"GaragePanel"},
+         {"LevelPanel"},
+         "",
+         &MenuManager::GameModeBack,
+         1,
+         "",
+         true},
+        {"GameModeBack",
+         "GameModeBack",
+         {"MenuPanel"},
+         {"GaragePanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         0,
+         "Start",
+         true},
+        {"GameSetting",
+         "GameSetting",
+         {"SettingPanel"},
+         {},
+         "undo",
+         &MenuManager::GameSettingBack,
+         -1,
+         "",
+         true},
+        {"GameSettingBack",
+         "GameSettingBack",
+         {},
+         {"SettingPanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         -1,
+         "",
+         true},
+        {"Multiplayer", "Multiplayer", {}, {}, "undo", &MenuManager::GameRoomBack, -1, "", false},
+        {"GameRoomBack",
+         "GameRoomBack",
+         {"MenuPanel"},
+         {},
+         "setting",
+         &MenuManager::GameSetting,
+         1,
+         "",
+         true},
+        {"GameStoreBack",
+         "GameStoreBack",
+         {},
+         {"StorePanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         -1,
+         "",
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -305,7 +355,8 @@ TEST_F(MenuTest, StoreAddressesEncodeTheirQueryValues) {
     const auto& urls = engine::Application::openedUrls();
     ASSERT_EQ(urls.size(), before + 2);
     EXPECT_EQ(urls[before], "https://store.example.com/store/apps/details?id=com.coachway.game%26x%3D1");
-    EXPECT_EQ(urls[before + 1], "https://store.example.com/store/apps/developer?id=Coach%20%26%20Bus%20Works");
+    EXPECT_EQ(urls[before + 1],
+              "https://store.example.com/store/apps/developer?id=Coach%20%26%20Bus%20Works");
 }
 
 TEST_F(MenuTest, NicknameClicksFromThreeToTwentyUtf16Units) {
@@ -320,9 +371,15 @@ TEST_F(MenuTest, NicknameClicksFromThreeToTwentyUtf16Units) {
         {"abc", true},
         {std::string(20, 'x'), true},
         {std::string(21, 'x'), false},
-        {"\xC3\xA9\xC3\xA9\xC3\xA9", true},                                      // three letters, six bytes
-        {std::string(10, 'a') + "\xF0\x9F\x9A\x8C" "\xF0\x9F\x9A\x8C" "abcdef", true},  // 10 + 2x2 + 6 = 20 units
-        {std::string(11, 'a') + "\xF0\x9F\x9A\x8C" "\xF0\x9F\x9A\x8C" "abcdef", false},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", true},  // three letters, six bytes
+        {std::string(10, 'a') + "\xF0\x9F\x9A\x8C"
+                                "\xF0\x9F\x9A\x8C"
+                                "abcdef",
+         true},  // 10 + 2x2 + 6 = 20 units
+        {std::string(11, 'a') + "\xF0\x9F\x9A\x8C"
+                                "\xF0\x9F\x9A\x8C"
+                                "abcdef",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,9 +2,9 @@
 // pinned field of view.
 #include <gtest/gtest.h>
 
+#include "FrontendFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "FrontendFixture.h"
 #include "game/garage/MouseOrbit.h"
 
 using engine::GameObject;
