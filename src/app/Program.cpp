@@ -203,6 +203,8 @@ int Program::Run() {
     uint64_t frames = 0;
     double simulated = 0;
     double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
+    uint64_t worstFrame = 0;  // its index, and the scene active after it
+    std::string worstFrameScene;
     double firstFrameSeconds = -1, menuSeconds = -1;
     int menuSceneFrames = 0;
     bool scriptFailed = false;
@@ -225,8 +227,12 @@ int Program::Run() {
         }
         const auto frameStart = Clock::now();
         runtime.Frame(static_cast<float>(dt));
-        worstFrameMs = std::max(worstFrameMs,
-                                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (frameMs > worstFrameMs) {
+            worstFrameMs = frameMs;
+            worstFrame = frames;
+            worstFrameScene = runtime.activeScene();
+        }
         ++frames;
         simulated += dt;
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
@@ -280,6 +286,7 @@ int Program::Run() {
         report["simulatedSeconds"] = simulated;
         report["wallSeconds"] = wall;
         report["worstFrameMs"] = worstFrameMs;
+        report["worstFrame"] = {{"index", worstFrame}, {"scene", worstFrameScene}};
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
         report["urlsOpened"] = engine::Application::openedUrls();
         report["scene"] = runtime.activeScene();
