@@ -116,6 +116,9 @@ int Program::Run() {
 
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
+    // Headless frames run on a simulated clock: a load's background work is waited for, so a
+    // run sees the same frames however fast the machine is.
+    settings.waitForLoadWork = options_.headless;
     std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
     // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
     std::unique_ptr<services::LocalAdService> ads;

@@ -345,17 +345,9 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         p->buses = LoadBusCatalogue(kAssets + "/vehicles.json");
         RegisterBusTemplates(p->buses);
     });
-    // The sounds are made once per process; a few per frame keeps every frame short.
-    const std::vector<std::string> clips = game::AudioClipBank::Names();
-    constexpr size_t kClipsPerStep = 3;
-    for (size_t i = 0; i < clips.size(); i += kClipsPerStep) {
-        std::vector<std::string> batch(
-            clips.begin() + static_cast<long>(i),
-            clips.begin() + static_cast<long>(std::min(clips.size(), i + kClipsPerStep)));
-        steps.prepare.push_back([batch] {
-            for (const auto& name : batch) game::AudioClipBank::Get(name);
-        });
-    }
+    // The sounds are made once per process, all at the first ask; on the load's worker, so no
+    // frame of the splash waits for them.
+    steps.background.push_back([] { game::AudioClipBank::Get("Button Click"); });
     steps.build = [p, options] { BuildMenuScene(*p, options); };
     return steps;
 }

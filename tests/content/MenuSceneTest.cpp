@@ -154,7 +154,9 @@ TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
 TEST(MenuScene, ABackgroundLoadSpreadsTheMenuOverSeveralFrames) {
     engine::PlayerPrefs::OpenInMemory();
     {
-        engine::Runtime rt;
+        engine::Runtime::Settings settings;
+        settings.waitForLoadWork = true;  // the sounds' worker is waited for, not raced
+        engine::Runtime rt(settings);
         rt.AddSystem<engine::AudioSystem>();
         content::RegisterAll();
         engine::SceneManager::Register("Empty", [] {});
@@ -166,7 +168,9 @@ TEST(MenuScene, ABackgroundLoadSpreadsTheMenuOverSeveralFrames) {
             rt.Frame(1.f / 60.f);
             progress.push_back(op->progress);
         }
-        EXPECT_GE(progress.size(), 4u);  // several preparation steps, one a frame
+        // Preparation steps one a frame (the sounds on the load's worker): never all in one frame.
+        ASSERT_GE(progress.size(), 2u);
+        EXPECT_LT(progress.front(), 0.9f);
         EXPECT_FLOAT_EQ(progress.back(), 0.9f);
         EXPECT_EQ(rt.activeScene(), "Empty");
         op->allowSceneActivation = true;

@@ -282,7 +282,7 @@ void Runtime::FlushDestroyed() {
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneManager::Builder builder) {
-    scenes_[name] = [builder = std::move(builder)] { return StagedScene{{}, builder}; };
+    scenes_[name] = [builder = std::move(builder)] { return StagedScene{{}, {}, builder}; };
 }
 void Runtime::RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder) {
     scenes_[name] = std::move(builder);
@@ -303,8 +303,18 @@ std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& na
     }
     pendingAsync_ = std::make_shared<AsyncOperation>();
     pendingAsync_->sceneName = name;
+    if (pendingWork_.valid()) pendingWork_.wait();  // a replaced load's worker finishes first
     pendingSteps_ = scenes_.at(name)();
     pendingStepsDone_ = 0;
+    pendingWorkDone_ = std::make_shared<std::atomic<size_t>>(0);
+    if (!pendingSteps_.background.empty()) {
+        pendingWork_ = std::async(std::launch::async, [tasks = pendingSteps_.background, done = pendingWorkDone_] {
+            for (const auto& task : tasks) {
+                if (task) task();
+                ++*done;
+            }
+        });
+    }
     return pendingAsync_;
 }
 
@@ -317,26 +327,32 @@ void Runtime::ProcessSceneRequests() {
     }
     if (!pendingAsync_) return;
     AsyncOperation& op = *pendingAsync_;
-    const size_t total = pendingSteps_.prepare.size();
-    if (pendingStepsDone_ < total) {
+    const size_t steps = pendingSteps_.prepare.size();
+    const size_t total = steps + pendingSteps_.background.size();
+    if (pendingStepsDone_ < steps) {
         // One preparation step per frame, so no frame carries the whole load.
         auto step = pendingSteps_.prepare[pendingStepsDone_];
         ++pendingStepsDone_;
         if (step) step();
-        op.progress = pendingStepsDone_ == total
-                          ? 0.9f
-                          : 0.9f * static_cast<float>(pendingStepsDone_) / static_cast<float>(total);
+    }
+    if (settings_.waitForLoadWork && pendingStepsDone_ == steps && pendingWork_.valid()) pendingWork_.wait();
+    const size_t finished = pendingStepsDone_ + (pendingWorkDone_ ? pendingWorkDone_->load() : 0);
+    const bool workDone = !pendingWork_.valid() ||
+                          pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (finished < total || !workDone) {
+        op.progress = 0.9f * static_cast<float>(finished) / static_cast<float>(total);
         return;
     }
+    if (pendingWork_.valid()) pendingWork_.get();
     if (op.progress < 0.9f) {
-        op.progress = 0.9f;  // nothing left to prepare: ready at this poll
+        op.progress = 0.9f;  // everything prepared: ready at this poll
         return;
     }
     if (!op.allowSceneActivation) return;
     auto done = std::move(pendingAsync_);
-    StagedScene steps = std::move(pendingSteps_);
+    StagedScene prepared = std::move(pendingSteps_);
     pendingSteps_ = {};
-    SwitchScene(done->sceneName, &steps);
+    SwitchScene(done->sceneName, &prepared);
     done->progress = 1;
     done->isDone = true;
 }
@@ -355,6 +371,8 @@ void Runtime::SwitchScene(const std::string& name, StagedScene* prepared) {
         fresh = scenes_.at(name)();
         for (auto& step : fresh.prepare)
             if (step) step();
+        for (auto& task : fresh.background)
+            if (task) task();
         prepared = &fresh;
     }
     for (auto& s : systems_) s->BeforeSceneUnload();

@@ -3,7 +3,9 @@
 // is reached by the static facades (Time, Random, SceneManager, GameObject::Find, ...).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,9 @@ public:
         uint64_t seed = 0;
         float fixedDeltaTime = 0.02f;
         int maxFixedStepsPerFrame = 8;  // cap on catch-up after a long frame
+        // A background load's worker is waited for once its steps are done, instead of polled:
+        // runs on a simulated clock (headless, tests) then see the same frames on any machine.
+        bool waitForLoadWork = false;
     };
 
     explicit Runtime(Settings settings);
@@ -126,6 +131,9 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
     StagedScene pendingSteps_;  // the background load's steps
     size_t pendingStepsDone_ = 0;
+    // The load's background tasks on their worker, and how many of them have finished.
+    std::future<void> pendingWork_;
+    std::shared_ptr<std::atomic<size_t>> pendingWorkDone_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updates_;  // live, started components; null where removed

@@ -22,10 +22,13 @@ struct AsyncOperation {
 
 // A scene whose load is split into steps. During a background load one `prepare` step runs at
 // the end of each frame while the previous scene plays on (reading files, making meshes and
-// templates: nothing that creates scene objects); `build` then creates the objects in the frame
-// the scene switches. An immediate load runs every step at once.
+// templates: nothing that creates scene objects), and the `background` tasks run in order on a
+// worker thread (pure computation touching nothing the frame uses, such as synthesising
+// sounds); `build` then creates the objects in the frame the scene switches, once both are
+// done. An immediate load runs everything at once on the calling thread.
 struct StagedScene {
     std::vector<std::function<void()>> prepare;
+    std::vector<std::function<void()>> background;
     std::function<void()> build;
 };
 
