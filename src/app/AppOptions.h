@@ -27,6 +27,7 @@ struct AppOptions {
     bool listUi = false;                // print every widget's name path after the first frame, then exit
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     std::string remoteConfig;           // base address of the remote configuration; empty: assets/app.json's
+    bool touchInput = false;            // --input touch: the showroom camera reads touches
     int width = 1280;
     int height = 720;
 };

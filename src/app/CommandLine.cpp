@@ -69,6 +69,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 return std::string("expected an http://, https:// or file:// address");
             },
             "URL");
+    std::string input;
+    cli.add_option("--input", input,
+                   "How the showroom camera is turned: mouse (desktop default) or touch (drag and pinch)")
+        ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option("--script", o.scriptPath,
                    "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot) as a "
                    "player would; exit 1 naming the line when one fails");
@@ -96,6 +100,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         return result;
     }
+    if (!input.empty()) o.touchInput = input == "touch";
     auto refuse = [&](std::string message) {
         result.exitNow = true;
         result.exitCode = 2;
@@ -104,7 +109,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     };
     if (framesOpt->count()) {
         const auto n = ParseWhole<uint64_t>(frames);
-        if (!n || *n == 0) return refuse("--frames: expected a whole number from 1 to 2^64-1, got \"" + frames + "\"");
+        if (!n || *n == 0)
+            return refuse("--frames: expected a whole number from 1 to 2^64-1, got \"" + frames + "\"");
         o.frames = n;
     }
     if (secondsOpt->count()) {
@@ -119,15 +125,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (repeatOpt->count()) {
         const auto n = ParseWhole<uint32_t>(repeat);
-        if (!n || *n == 0 || *n > 100000) return refuse("--repeat: expected a number of routes from 1 to 100000");
+        if (!n || *n == 0 || *n > 100000)
+            return refuse("--repeat: expected a number of routes from 1 to 100000");
         if (!o.autopilot || !o.headless) return refuse("--repeat needs --autopilot and --headless");
         o.repeat = n;
     }
     if (dataDirOpt->count() && o.dataDir.empty()) return refuse("--data-dir: the folder name is empty");
     if (!size.empty()) {
         const size_t x = size.find('x');
-        const auto w = x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(0, x));
-        const auto h = x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(x + 1));
+        const auto w =
+            x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(0, x));
+        const auto h =
+            x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(x + 1));
         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
             result.exitNow = true;
             result.exitCode = 2;

@@ -118,6 +118,7 @@ int Program::Run() {
 }
 
 int Program::RunGame() {
+    const auto launched = std::chrono::steady_clock::now();
     std::string prefsError;
     const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
     if (!prefSets) {
@@ -163,6 +164,9 @@ int Program::RunGame() {
     game::AudioClipBank::Prepare();
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
+    // Headless frames run on a simulated clock: a load's background work is waited for, so a
+    // run sees the same frames however fast the machine is.
+    settings.waitForLoadWork = options_.headless;
     std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
     // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
     std::unique_ptr<services::LocalAdService> ads;
@@ -243,7 +247,10 @@ int Program::RunGame() {
     } servicesSession;
 
     game::GraphicsSettings::ApplyStored();
-    content::RegisterAll({options_.autopilot});
+    content::ContentOptions contentOptions;
+    contentOptions.autopilot = options_.autopilot;
+    contentOptions.touchInput = options_.touchInput || engine::Application::isMobilePlatform();
+    content::RegisterAll(contentOptions);
     const std::string first = options_.scene.empty() ? content::FirstScene() : options_.scene;
     if (!engine::SceneManager::Exists(first)) {
         engine::Log::Error("no scene named \"" + first + "\"");
@@ -262,6 +269,11 @@ int Program::RunGame() {
     double simulated = 0;
     std::optional<RouteSoak> soak;  // --repeat: routes in a row
     if (options_.repeat) soak.emplace(*options_.repeat);
+    double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
+    uint64_t worstFrame = 0;  // its index, and the scene active after it
+    std::string worstFrameScene;
+    double firstFrameSeconds = -1, menuSeconds = -1;
+    int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
     scriptHooks.input = input;
@@ -290,8 +302,19 @@ int Program::RunGame() {
         if (!sceneFirstFrameMs.contains(runtime.activeScene()))
             sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
         if (frames == 0) frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+        const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+        if (frameMs > worstFrameMs) {
+            worstFrameMs = frameMs;
+            worstFrame = frames;
+            worstFrameScene = runtime.activeScene();
+        }
         ++frames;
         simulated += dt;
+        // Launch figures: the first drawn frame, and the first frame drawn by the menu.
+        const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
+        if (frames == 1) firstFrameSeconds = sinceLaunch;
+        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0)
+            menuSeconds = sinceLaunch;
         if (options_.listUi) {
             ListUi();
             break;
@@ -342,9 +365,13 @@ int Program::RunGame() {
         report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs;
         report["worstFrameMs"] = frameTimes.worstFrameMs();
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
+        // The longest frame of the whole run, the first second included, and where it fell.
+        report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
+        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;
+        report["raining"] = route.raining;
         report["vehicle"] = route.vehicle;
         report["standsServed"] = route.standsServed;
         report["passengersBoarded"] = route.passengersBoarded;

@@ -444,6 +444,19 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
     return buses;
 }
 
+GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
+    GameObject* bus = GameObject::Create(entry.templateName + "Model", parent);
+    BuildBody(&bus->transform(), entry, false);
+    std::vector<float> rows;
+    BuildSeats(&bus->transform(), entry, &rows);
+    auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
+    auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
+    for (float x : {-kWheelTrack, kWheelTrack})
+        for (float z : {entry.frontAxle, entry.rearAxle})
+            AddMesh(&bus->transform(), "Wheel", tyre, rubber, {x, kWheelRadius, z}, {0, 0, 90});
+    return bus;
+}
+
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {

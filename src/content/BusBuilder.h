@@ -13,7 +13,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace content {
 
@@ -52,6 +53,9 @@ engine::GameObject* BuildBus(const BusEntry& bus, bool showroom, bool night = fa
 game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses);
 // The showroom template's name of a bus.
 std::string ShowroomTemplateName(const BusEntry& bus);
+// The bus as the showroom shows it: body, windows, seats and wheels under `parent`, without
+// the driving package, physics or route components.
+engine::GameObject* BuildBusModel(const BusEntry& entry, engine::Transform* parent);
 
 // Geometry every bus shares.
 constexpr float kBusWidth = 2.5f;

@@ -2,6 +2,7 @@
 
 #include "content/GamePlayScene.h"
 #include "content/MenuScene.h"
+#include "content/SplashScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioManagerTemplate.h"
 #include "game/route/VehicleHooks.h"
@@ -11,7 +12,9 @@ namespace content {
 void RegisterAll(const ContentOptions& options) {
     game::RegisterAudioManagerTemplate();
     game::InstallVehicleHooks();
-    engine::SceneManager::Register("Garage", [] { BuildMenuScene(); });
+    engine::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
+    engine::SceneManager::RegisterStaged("Garage",
+                                         [options] { return MenuSceneSteps({options.touchInput}); });
     engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
 }
 
@@ -19,9 +22,8 @@ bool IsScene(const std::string& name) {
     return name == "Garage" || name == "GamePlay";
 }
 
-// Until the splash exists the game opens on the menu.
 std::string FirstScene() {
-    return "Garage";
+    return kSplashScene;
 }
 
 }  // namespace content

@@ -6,7 +6,8 @@
 namespace content {
 
 struct ContentOptions {
-    bool autopilot = false;  // the gameplay scene gets a driver bot
+    bool autopilot = false;   // the gameplay scene gets a driver bot
+    bool touchInput = false;  // the showroom camera reads touches (phones, --input touch)
 };
 
 void RegisterAll(const ContentOptions& options = {});

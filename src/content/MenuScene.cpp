@@ -1,21 +1,39 @@
 #include "content/MenuScene.h"
 
+#include <fstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "content/AppSettings.h"
 #include "content/BusBuilder.h"
 #include "content/MenuStartup.h"
 #include "content/RouteCatalog.h"
+#include "content/Showroom.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Icons.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
-#include "game/audio/AudioManager.h"
-#include "game/frontend/QuickStartMenu.h"
+#include "game/PrefManager.h"
+#include "game/audio/AudioClipBank.h"
+#include "game/frontend/Levels.h"
+#include "game/frontend/MenuManager.h"
+#include "game/frontend/MenuMusic.h"
+#include "game/frontend/StorePages.h"
+#include "game/garage/MouseOrbit.h"
 
 namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using nlohmann::json;
 
 namespace {
 
@@ -23,55 +41,309 @@ std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
+
+// What the preparation steps read and make before the scene's objects are created.
+struct Prepared {
+    json menuDoc;
+    json mapDoc;  // the "map" section of routes.json
+    std::shared_ptr<ShowroomData> showroom;
+    std::vector<BusEntry> buses;
+    std::vector<RouteData> routes;
+};
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    json doc = json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Error("cannot read " + path);
+        return json::object();
+    }
+    return doc;
+}
+
+game::MenuSprite Glyph(const std::string& name, const char* icon, Color color) {
+    game::MenuSprite s;
+    s.name = name;
+    if (auto cp = engine::Icons::CodePoint(icon)) s.glyph = engine::Icons::Utf8(*cp);
+    s.color = color;
+    return s;
+}
+
+engine::Text* IconOf(GameObject* button) {
+    GameObject* icon = button ? engine::UiScreen::FindIn(button, "Icon") : nullptr;
+    return icon ? icon->GetComponent<engine::Text>() : nullptr;
+}
+
+// The region map: towns as labelled points, each route a dotted line between its towns, and a
+// pin on each route that chooses it. Positions are fractions of the map area, so the map fits
+// any screen.
+json MapNodes(const json& map, const std::vector<RouteData>& routes) {
+    json nodes = json::array();
+    const json towns = map.value("towns", json::object());
+    const float pinAt = map.value("pinAt", 0.42f);
+    auto place = [&](const std::string& town, float* x, float* y) {
+        if (!towns.contains(town) || !towns[town].is_array() || towns[town].size() != 2) return false;
+        *x = towns[town][0].get<float>();
+        *y = towns[town][1].get<float>();
+        return true;
+    };
+    for (size_t r = 0; r < routes.size(); ++r) {
+        float x0, y0, x1, y1;
+        if (!place(routes[r].from, &x0, &y0) || !place(routes[r].to, &x1, &y1)) continue;
+        constexpr int kDots = 16;
+        for (int k = 1; k < kDots; ++k) {
+            const float t = static_cast<float>(k) / kDots;
+            nodes.push_back({{"name", "Route" + std::to_string(r) + "Dot" + std::to_string(k)},
+                             {"kind", "panel"},
+                             {"color", "#5C7A94"},
+                             {"radius", 5},
+                             {"anchor", {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t}},
+                             {"size", {10, 10}}});
+        }
+    }
+    int i = 0;
+    for (auto it = towns.begin(); it != towns.end(); ++it, ++i) {
+        if (!it.value().is_array() || it.value().size() != 2) continue;
+        const json at = {it.value()[0].get<float>(), it.value()[1].get<float>()};
+        nodes.push_back({{"name", "Town" + std::to_string(i)},
+                         {"kind", "panel"},
+                         {"color", "#FFFFFF"},
+                         {"radius", 13},
+                         {"anchor", at},
+                         {"size", {26, 26}},
+                         {"children",
+                          {{{"name", "TownName" + std::to_string(i)},
+                            {"kind", "text"},
+                            {"text", Upper(it.key())},
+                            {"fontSize", 26},
+                            {"bold", true},
+                            {"color", "#C8D7E8"},
+                            {"align", "middleCenter"},
+                            {"anchor", {0.5, 1}},
+                            {"pivot", {0.5, 0}},
+                            {"position", {0, 4}},
+                            {"size", {240, 36}}}}}});
+    }
+    for (size_t r = 0; r < routes.size(); ++r) {
+        float x0, y0, x1, y1;
+        if (!place(routes[r].from, &x0, &y0) || !place(routes[r].to, &x1, &y1)) continue;
+        nodes.push_back({{"name", "Pin" + std::to_string(r)},
+                         {"kind", "button"},
+                         {"color", "#00000000"},
+                         {"icon", "location_on"},
+                         {"iconSize", 66},
+                         {"iconColor", "#8A96A3"},
+                         {"text", std::to_string(r + 1)},
+                         {"fontSize", 30},
+                         {"bold", true},
+                         {"textColor", "#FFFFFF"},
+                         {"iconInset", 0},
+                         {"anchor", {x0 + (x1 - x0) * pinAt, y0 + (y1 - y0) * pinAt}},
+                         {"pivot", {0.3, 0.85}},
+                         {"size", {108, 80}},
+                         {"onClick", "levels.SelectMap(" + std::to_string(r) + ")"}});
+    }
+    return nodes;
+}
+
+// The drawer slides in from the right and out again, leaving itself inactive once out, so the
+// next press of the more-options button opens it.
+void AddDrawerMoves(GameObject* drawer, GameObject* topBar, game::MenuManager& m) {
+    const engine::Vector3 in = drawer->transform().localPosition();
+    const engine::Vector3 out = in + engine::Vector3{560, 0, 0};
+    auto* a = drawer->AddComponent<engine::Animator>();
+    a->AddState("MoreOptionIdle");
+    a->AddState("MoreOptionIn").Position(drawer, {{0, out}, {0.25f, in}}, engine::Ease::EaseInOut);
+    a->AddState("MoreOptionOut")
+        .Position(drawer, {{0, in}, {0.25f, out}}, engine::Ease::EaseInOut)
+        .Active(drawer, {{0, true}, {0.25f, false}});
+    m._MoreOptionAniamtior = a;
+    const engine::Vector3 shown = topBar->transform().localPosition();
+    const engine::Vector3 hidden = shown + engine::Vector3{0, -150, 0};
+    auto* t = topBar->AddComponent<engine::Animator>();
+    t->AddState("TopBarIdle");
+    t->AddState("TopBarShow").Position(topBar, {{0, hidden}, {0.25f, shown}}, engine::Ease::EaseInOut);
+    t->AddState("TopBarHide").Position(topBar, {{0, shown}, {0.25f, hidden}}, engine::Ease::EaseInOut);
+    m._TopBarAnimator = t;
+}
+
+void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
+    const int shown = game::PrefManager::PlayerSelectedCar();
+    const BusEntry& bus = p.buses[shown >= 0 && static_cast<size_t>(shown) < p.buses.size() ? shown : 0];
+    Showroom room = BuildShowroom(*p.showroom, bus, options.touchInput);
+
+    engine::UiScreen screen =
+        engine::UiLayout::BuildDocument(p.menuDoc, engine::Assets::Path("ui/menu.json"));
+    if (!screen.root()) return;  // the loader said why
+    // Advertising start-up, the remote configuration and its update pop-up.
+    BuildMenuStartup(screen.root());
+
+    GameObject* controller = GameObject::Create("MenuManager");
+    auto* m = controller->AddComponent<game::MenuManager>();
+    controller->AddComponent<game::MenuMusic>();
+    m->_Garage = room.root;
+    m->cameraOrbit = room.orbit;
+    m->_TopBar = screen.Require("TopBar");
+    m->_MenuPanel = screen.Require("MenuPanel");
+    m->_GaragePanel = screen.Require("GaragePanel");
+    m->_LevelPanel = screen.Require("LevelPanel");
+    m->_SettingPanel = screen.Require("SettingPanel");
+    m->_StorePanel = screen.Require("StorePanel");
+    m->_RoomPanel = screen.Require("RoomPanel");
+    m->_MoreOptionPanel = screen.Require("MoreOptionPanel");
+    m->_BlackBG = screen.Require("BlackBG");
+    m->_ExitPanel = screen.Require("ExitPanel");
+    m->_RewardedSuccess = screen.Require("RewardedSuccess");
+    m->_Loading = screen.Require("Loading");
+    m->storeBackBtn = screen.Require("StoreBackBtn");
+    m->rewardedBtn = screen.Require("RewardBtn");
+    m->_MainCashText = screen.Get<engine::Text>("CashText");
+    m->backBtn = screen.Get<engine::Button>("BackBtn");
+    m->_Setting_Back.glyph = IconOf(screen.Find("BackBtn"));
+    m->_MoreOptionBG.glyph = IconOf(screen.Find("MoreBtn"));
+    m->_Undo = Glyph("_Undo", "arrow_back", Color::White());
+    m->_setting = Glyph("_setting", "settings", Color::White());
+    m->_MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
+    m->_MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
+    if (m->_MoreOptionPanel && m->_TopBar) AddDrawerMoves(m->_MoreOptionPanel, m->_TopBar, *m);
+    if (auto* name = screen.Get<engine::Text>("BusName")) name->SetText(Upper(bus.name));
+
+    auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
+    const engine::UiHandlers handlers = MenuHandlers(m, levels);
+    if (levels) {
+        levels->fromText = screen.Get<engine::Text>("FromText");
+        levels->toText = screen.Get<engine::Text>("ToText");
+        levels->distance = screen.Get<engine::Text>("DistanceText");
+        levels->grayPinSprite = Glyph("grayPinSprite", "location_on", *engine::ParseHexColor("#8A96A3"));
+        levels->orangePinSprite = Glyph("orangePinSprite", "location_on", *engine::ParseHexColor("#FF8C1A"));
+        levels->blackWeatherSprite = {"blackWeatherSprite", nullptr, "", *engine::ParseHexColor("#1E3550")};
+        levels->orangeWeatherSprite = {"orangeWeatherSprite", nullptr, "", *engine::ParseHexColor("#E8820C")};
+        GameObject* mapArea = screen.Require("MapArea");
+        engine::UiLayout::Options mapOptions;
+        mapOptions.handlers = &handlers;
+        if (mapArea)
+            for (const json& node : MapNodes(p.mapDoc, p.routes))
+                engine::UiLayout::Build(node, &mapArea->transform(), mapOptions);
+        auto choices = [&](const char* prefix, size_t count) {
+            std::vector<game::SpriteImage> images;
+            for (size_t i = 0; i < count; ++i) {
+                GameObject* o = (prefix == std::string("Pin") && mapArea)
+                                    ? engine::UiScreen::FindIn(mapArea, prefix + std::to_string(i))
+                                    : screen.Require(prefix + std::to_string(i));
+                game::SpriteImage s;
+                if (prefix == std::string("Pin"))
+                    s.glyph = IconOf(o);
+                else
+                    s.image = o ? o->GetComponent<engine::Image>() : nullptr;
+                images.push_back(s);
+            }
+            return images;
+        };
+        levels->pins = choices("Pin", p.routes.size());
+        levels->weatherCycle = choices("Weather", 2);
+        levels->dayCycle = choices("Day", 3);
+    }
+    screen.Bind(handlers);
+}
 }  // namespace
 
-engine::UiHandlers MenuHandlers(game::QuickStartMenu* menu) {
-    engine::Ref<game::QuickStartMenu> m(menu);
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels) {
+    engine::Ref<game::MenuManager> mr(menu);
+    engine::Ref<game::Levels> lr(levels);
     engine::UiHandlers h;
-    auto on = [&h, m](const char* name, std::function<void(game::QuickStartMenu&)> fn) {
-        h.Add(name, [m, fn] {
-            if (game::QuickStartMenu* q = m.Get()) fn(*q);
+    auto on = [&h, mr](const std::string& name, void (game::MenuManager::*fn)()) {
+        h.Add("menu." + name, [mr, fn] {
+            if (game::MenuManager* m = mr.Get()) (m->*fn)();
         });
     };
-    h.Add("menu.StepRoute", [m](int step) {
-        if (game::QuickStartMenu* q = m.Get()) q->StepRoute(step);
+    on("GotoLevel", &game::MenuManager::GotoLevel);
+    on("GotoLevelBack", &game::MenuManager::GotoLevelBack);
+    on("GameModeBack", &game::MenuManager::GameModeBack);
+    on("GameSetting", &game::MenuManager::GameSetting);
+    on("GameSettingBack", &game::MenuManager::GameSettingBack);
+    on("GameStore", &game::MenuManager::GameStore);
+    on("GameStoreBack", &game::MenuManager::GameStoreBack);
+    on("Multiplayer", &game::MenuManager::Multiplayer);
+    on("GameRoomBack", &game::MenuManager::GameRoomBack);
+    on("GameMoreOption", &game::MenuManager::GameMoreOption);
+    on("QuitGame", &game::MenuManager::QuitGame);
+    on("RateGame", &game::MenuManager::RateGame);
+    on("MoreGame", &game::MenuManager::MoreGame);
+    on("NormalCashReward", &game::MenuManager::NormalCashReward);
+    on("LoadGameplay", &game::MenuManager::LoadGameplay);
+    h.Add("menu.GameMode", [mr](int task) {
+        if (game::MenuManager* m = mr.Get()) m->GameMode(task);
     });
-    h.Add("menu.StepBus", [m](int step) {
-        if (game::QuickStartMenu* q = m.Get()) q->StepBus(step);
+    h.Add("menu.ExitClick", [mr](bool isExit) {
+        if (game::MenuManager* m = mr.Get()) m->ExitClick(isExit);
     });
-    on("menu.ToggleWeather", [](game::QuickStartMenu& q) { q.ToggleWeather(); });
-    on("menu.StepDay", [](game::QuickStartMenu& q) { q.StepDay(); });
-    on("menu.Drive", [](game::QuickStartMenu& q) { q.Drive(); });
+    h.Add("menu.SterGameWithMode", [mr](int mode) {
+        if (game::MenuManager* m = mr.Get()) m->SterGameWithMode(mode);
+    });
+    h.Add("menu.ChangeRegion", [mr](int index) {
+        if (game::MenuManager* m = mr.Get()) m->ChangeRegion(index);
+    });
+    // Scene bindings around the handlers: the store's own back control gives the top bar its
+    // button again; the confirmations close; the room fields are the room panel's own.
+    h.Add("menu.StoreBack", [mr] {
+        game::MenuManager* m = mr.Get();
+        if (!m) return;
+        m->GameStoreBack();
+        if (m->backBtn) m->backBtn->gameObject().SetActive(true);
+        if (m->storeBackBtn) m->storeBackBtn->SetActive(false);
+    });
+    h.Add("menu.CloseRewarded", [mr] {
+        if (game::MenuManager* m = mr.Get(); m && m->_RewardedSuccess) m->_RewardedSuccess->SetActive(false);
+    });
+    auto field = [mr](const char* name) -> engine::InputField* {
+        game::MenuManager* m = mr.Get();
+        GameObject* o = m && m->_RoomPanel ? engine::UiScreen::FindIn(m->_RoomPanel, name) : nullptr;
+        return o ? o->GetComponent<engine::InputField>() : nullptr;
+    };
+    h.Add("menu.PlayerNickName", [mr, field](const std::string&) {
+        if (game::MenuManager* m = mr.Get()) m->PlayerNickName(field("NickName"));
+    });
+    h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
+        if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
+    });
+    h.Add("levels.SelectMap", [lr](int mp) {
+        if (game::Levels* l = lr.Get()) l->SelectMap(mp);
+    });
+    h.Add("levels.WeatherCycle", [lr](int wc) {
+        if (game::Levels* l = lr.Get()) l->WeatherCycle(wc);
+    });
+    h.Add("levels.DayCycle", [lr](int dc) {
+        if (game::Levels* l = lr.Get()) l->DayCycle(dc);
+    });
     return h;
 }
 
-void BuildMenuScene() {
-    // The menu makes the global audio manager when none exists yet.
-    if (!game::AudioManager::Instance && engine::Resources::Has(game::AudioManager::kTemplateName))
-        engine::GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
-
-    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>()->SetBackgroundColor({0.09f, 0.2f, 0.3f});
-
-    engine::UiScreen screen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
-    engine::GameObject* root = screen.root();
-    if (!root) return;  // the loader said why
-    BuildMenuStartup(root);
-    auto* menu = root->AddComponent<game::QuickStartMenu>();
-    menu->walletText = screen.Get<engine::Text>("WalletText");
-    menu->routeText = screen.Get<engine::Text>("RouteValue");
-    menu->busText = screen.Get<engine::Text>("BusValue");
-    menu->weatherText = screen.Get<engine::Text>("WeatherValue");
-    menu->dayText = screen.Get<engine::Text>("DayValue");
-    menu->loadingPanel = screen.Require("LoadingPanel");
-    if (!screen.Bind(MenuHandlers(menu))) return;
-    std::string error;
-    if (auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error))
-        for (const RouteData& r : catalogue->routes)
-            menu->routeNames.push_back(Upper(r.from) + " - " + Upper(r.to));
-    for (const BusEntry& b : LoadBusCatalogue(engine::Assets::Path("vehicles.json")))
-        menu->busNames.push_back(Upper(b.name));
+engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
+    auto p = std::make_shared<Prepared>();
+    engine::StagedScene steps;
+    steps.prepare.push_back([p] {
+        p->menuDoc = ReadJson(engine::Assets::Path("ui/menu.json"));
+        // The store pages the menu's rate, more-games and update controls open.
+        const AppSettings app = LoadAppSettings();
+        game::StorePages::Configure({app.storeBaseAddress, app.developerName});
+        p->showroom = LoadShowroom(engine::Assets::Path("showroom.json"));
+    });
+    steps.prepare.push_back([p] {
+        std::string error;
+        if (auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error))
+            p->routes = catalogue->routes;
+        else
+            engine::Log::Error(error);
+        const json doc = ReadJson(engine::Assets::Path("routes.json"));
+        p->mapDoc = doc.value("map", json::object());
+        p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
+        RegisterBusTemplates(p->buses);
+    });
+    // The sounds are made once per process, all at the first ask; on the load's worker, so no
+    // frame of the splash waits for them.
+    steps.background.push_back([] { game::AudioClipBank::Get("Button Click"); });
+    steps.build = [p, options] { BuildMenuScene(*p, options); };
+    return steps;
 }
 
 }  // namespace content

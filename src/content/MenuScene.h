@@ -1,17 +1,27 @@
-// The menu scene "Garage": for now the quick-start screen from assets/ui/menu.json.
+// The menu scene "Garage": the showroom and the menu's screens from assets/ui/menu.json, bound
+// to MenuManager and Levels. Its load is split into preparation steps (files read, templates
+// registered, sounds made), so a background load from the splash spreads the work over several
+// frames and reports real progress.
 #pragma once
 
+#include "engine/core/SceneManager.h"
 #include "engine/ui/UiHandlers.h"
 
 namespace game {
-class QuickStartMenu;
-}
+class Levels;
+class MenuManager;
+}  // namespace game
 
 namespace content {
 
-void BuildMenuScene();
-// The handlers assets/ui/menu.json binds ("menu.StepRoute(-1)", "menu.Drive", ...), acting on
-// `menu` while it exists.
-engine::UiHandlers MenuHandlers(game::QuickStartMenu* menu);
+struct MenuOptions {
+    bool touchInput = false;  // the showroom camera reads touches instead of the mouse
+};
+
+engine::StagedScene MenuSceneSteps(const MenuOptions& options);
+
+// What the menu's controls may call ("menu.GameMode(0)", "levels.SelectMap(3)", ...), acting
+// on `menu` and `levels` while they exist (null: every handler does nothing).
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels);
 
 }  // namespace content

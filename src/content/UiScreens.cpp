@@ -9,7 +9,9 @@ namespace content {
 const std::map<std::string, std::function<engine::UiHandlers()>>& LayoutHandlerTables() {
     static const std::map<std::string, std::function<engine::UiHandlers()>> tables{
         {"hud.json", [] { return HudHandlers(nullptr, nullptr, nullptr); }},
-        {"menu.json", [] { return MenuHandlers(nullptr); }},
+        {"menu.json", [] { return MenuHandlers(nullptr, nullptr); }},
+        // The splash binds nothing: it only shows the load.
+        {"splash.json", [] { return engine::UiHandlers{}; }},
         {"ads.json", [] { return services::AdViewUi::Handlers(nullptr); }},
         // Wired in code by their builders (SettingsScreen, ManualGearControl, MenuStartup).
         {"settings.json", [] { return engine::UiHandlers{}; }},

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "support/RunGame.h"
@@ -21,30 +23,39 @@ std::string Write(const TempDir& dir, const std::string& name, const std::string
 }
 }  // namespace
 
-TEST(Script, ClicksTheQuickStartChoicesAndDrivesTheStoredRoute) {
+TEST(Script, FromTheSplashThroughTheGarageAndTheMapToTheRoute) {
     TempDir dir;
-    const std::string script =
-        Write(dir, "drive.txt", R"(# pick the third route, the next bus, rain and the next hour
+    const std::string script = Write(
+        dir, "drive.txt", R"(# the splash loads the menu; then PLAY, the garage, the map: route 3, rain, night
 scene Garage
-click RouteNext
-click Choices/RouteRow/RouteNext   # a name path ending works too
-expect RouteValue RAJKOT - JETPUR
-click BusNext
-click WeatherNext
-click DayNext
-wait 0.2
-click DriveBtn
+click PlayBtn
+click GaragePanel/Next   # a name path ending works too
+click Pin3
+click Weather1
+click Day2
+expect FromText JASDAN
+expect DistanceText 191 KM
+click StartBtn
 scene GamePlay
+wait 0.5
 )");
     const std::string data = dir.str() + "/data";
-    auto run =
-        RunGameCapturing({"--headless", "--seed", "1", "--data-dir", data, "--script", script}, dir.str());
+    const std::string report = dir.str() + "/report.json";
+    auto run = RunGameCapturing(
+        {"--headless", "--seed", "1", "--data-dir", data, "--script", script, "--report", report}, dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto stored = RunGameCapturing({"--data-dir", data, "--get", "MapId", "--get", "PlayerSelectedCar",
-                                    "--get", "WeatherCycle", "--get", "DayCycle"},
+    auto stored = RunGameCapturing({"--data-dir", data, "--get", "MapId", "--get", "WeatherCycle", "--get",
+                                    "DayCycle", "--get", "IsSplash"},
                                    dir.str());
     ASSERT_EQ(stored.exitCode, 0) << stored.err;
-    EXPECT_EQ(stored.out, "2\n1\n1\n1\n");
+    EXPECT_EQ(stored.out, "3\n1\n2\n1\n");
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["scene"], "GamePlay");
+    EXPECT_EQ(r["mapId"], 3);
+    EXPECT_EQ(r["raining"], true);
+    EXPECT_LT(r["worstFrameMs"].get<double>(), 5000);  // measured, not left at its start
 }
 
 TEST(Script, FailuresStopTheRunNamingTheLine) {
@@ -56,20 +67,20 @@ TEST(Script, FailuresStopTheRunNamingTheLine) {
     const Case cases[] = {
         {"scene Garage\nclick\n", ":2: expected click NAME", ""},
         {"# a comment\nwait soon\n", ":2: expected wait SECONDS", ""},
-        {"scene Garage\njump RouteNext\n", ":2: unknown action jump", ""},
+        {"scene Garage\njump PlayBtn\n", ":2: unknown action jump", ""},
         {"key Hyper 1\n", ":1: no key named Hyper", ""},
         {"scene Garage\n\nclick NoSuchButton\n",
          ":3: click NoSuchButton: no active widget named NoSuchButton after 10 s", ""},
+        {"scene Garage\nexpect CashText SOMETHING ELSE\n", ":2: expect CashText: the text is \"", "500"},
         {"scene Garage\nwait 1\nwait 100\n", ":3: wait: the run ended before this action was done", ""},
-        {"scene Garage\nexpect RouteValue SOMEWHERE ELSE\n", ":2: expect RouteValue: the text is \"",
-         "MORBI - AMRELI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir dir;
         const std::string script = Write(dir, "s.txt", c.script);
         auto run = RunGameCapturing(
-            {"--headless", "--seconds", "20", "--data-dir", dir.str() + "/data", "--script", script}, dir.str());
+            {"--headless", "--seconds", "20", "--data-dir", dir.str() + "/data", "--script", script},
+            dir.str());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(script + c.line), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.seen), std::string::npos) << run.err;
@@ -104,8 +115,8 @@ TEST(Script, ListUiPrintsTheWidgetPathsOfTheScene) {
     auto run = RunGameCapturing(
         {"--headless", "--data-dir", dir.str() + "/data", "--list-ui", "--scene", "Garage"}, dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Menu/Choices/RouteRow/RouteNext\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Menu/DriveBtn/Text\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Menu/MenuPanel/PlayBtn/Text\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Menu/LevelPanel/MapFrame/MapArea/Pin8\n"), std::string::npos);
 }
 
 TEST(Script, WindowedShotWritesThePictureOfTheFrame) {
@@ -117,7 +128,7 @@ TEST(Script, WindowedShotWritesThePictureOfTheFrame) {
     TempDir dir;
     const std::string shot = dir.str() + "/menu.png";
     const std::string script =
-        Write(dir, "shot.txt", "scene Garage\nclick DayNext\nexpect DayValue EVENING\nshot " + shot + "\n");
+        Write(dir, "shot.txt", "scene Garage\nclick PlayBtn\nclick Next\nclick Day1\nshot " + shot + "\n");
     auto run = RunGameCapturing({"--size", "320x240", "--data-dir", dir.str() + "/data", "--script", script},
                                 dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -1,58 +1,182 @@
-// The quick-start menu: choices are stored at once and DRIVE loads the stored route.
+// The menu scene as built from its data: the showroom, every panel bound, the way from the main
+// panel through the garage and the map to the route, and a staged load that spreads its work.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/Content.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/frontend/Levels.h"
+#include "game/frontend/MenuManager.h"
+#include "game/garage/MouseOrbit.h"
 #include "game/route/GameManager.h"
+#include "support/LogCapture.h"
+
+using engine::GameObject;
 
 namespace {
-engine::Button* FindButton(engine::Runtime& rt, const std::string& name) {
+GameObject* Named(engine::Runtime& rt, const std::string& name) {
     for (const auto& o : rt.objects())
-        if (o && o->name() == name) return o->GetComponent<engine::Button>();
+        if (o && o->name() == name) return o.get();
     return nullptr;
 }
+void Press(engine::Runtime& rt, const std::string& name) {
+    GameObject* o = Named(rt, name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->activeInHierarchy()) << name << " is not on screen";
+    o->GetComponent<engine::Button>()->onClick.Invoke();
+}
 std::string TextOf(engine::Runtime& rt, const std::string& name) {
-    for (const auto& o : rt.objects())
-        if (o && o->name() == name)
-            if (auto* t = o->GetComponent<engine::Text>()) return t->text();
-    return "";
+    GameObject* o = Named(rt, name);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "";
 }
 }  // namespace
 
-TEST(MenuScene, ChoicesAreStoredAtOnceAndDriveLoadsTheRoute) {
+TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
     engine::PlayerPrefs::OpenInMemory();
     {
         engine::Runtime rt;
         rt.AddSystem<engine::PhysicsWorld>();
         rt.AddSystem<engine::AudioSystem>();
         content::RegisterAll();
+        testing_support::LogCapture log;
         rt.LoadSceneNow("Garage");
         rt.Frame(1.f / 60.f);
-        EXPECT_EQ(TextOf(rt, "RouteValue"), "MORBI - AMRELI");
-        EXPECT_EQ(TextOf(rt, "WalletText"), std::to_string(game::PrefManager::PlayerLocalMoney()));
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        game::MenuManager* menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        // The showroom: the stand, the bus on it, a light with shadows, the orbit camera.
+        ASSERT_NE(Named(rt, "SpawnPoint"), nullptr);
+        EXPECT_NE(Named(rt, "Bus0Model"), nullptr);
+        ASSERT_NE(engine::Light::sun(), nullptr);
+        EXPECT_NE(engine::Light::sun()->shadows(), engine::LightShadows::None);
+        ASSERT_NE(menu->cameraOrbit, nullptr);
+        EXPECT_FALSE(menu->cameraOrbit->canRotate);
+        EXPECT_EQ(TextOf(rt, "CashText"), "500");
+        // The menu music sounds (the stored switch is on by default).
+        ASSERT_NE(game::AudioManager::Instance.Get(), nullptr);
+        bool music = false;
+        for (auto& d : game::AudioManager::Instance->audioDatas)
+            if (d.ClipName == "Menu Music" && d._mySource && d._mySource->isPlaying()) music = true;
+        EXPECT_TRUE(music);
 
-        FindButton(rt, "RoutePrev")->onClick.Invoke();  // wraps to the last route
-        EXPECT_EQ(game::PrefManager::MapId(), 8);
-        EXPECT_EQ(TextOf(rt, "RouteValue"), "LIMBDI - MAHUVA");
-        FindButton(rt, "BusNext")->onClick.Invoke();
-        EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 1);
-        FindButton(rt, "WeatherNext")->onClick.Invoke();
+        Press(rt, "PlayBtn");
+        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
+        EXPECT_TRUE(menu->cameraOrbit->canRotate);
+        Press(rt, "Next");
+        ASSERT_TRUE(menu->_LevelPanel->activeSelf());
+        rt.Frame(1.f / 60.f);
+        EXPECT_EQ(TextOf(rt, "FromText"), "MORBI");
+        EXPECT_EQ(TextOf(rt, "DistanceText"), "172 KM");
+        // Nine pins, each on the map; towns labelled upper-cased.
+        for (int i = 0; i < 9; ++i) EXPECT_NE(Named(rt, "Pin" + std::to_string(i)), nullptr) << i;
+        std::set<std::string> towns;
+        for (int i = 0; i < 9; ++i) towns.insert(TextOf(rt, "TownName" + std::to_string(i)));
+        EXPECT_EQ(towns, (std::set<std::string>{"AMRELI", "HALVED", "JASDAN", "JETPUR", "LIMBDI", "MAHUVA",
+                                                "MANGROL", "MORBI", "RAJKOT"}));
+        Press(rt, "Pin3");
+        Press(rt, "Weather1");
+        Press(rt, "Day2");
+        EXPECT_EQ(game::PrefManager::MapId(), 3);
+        EXPECT_EQ(TextOf(rt, "ToText"), "LIMBDI");
         EXPECT_EQ(game::PrefManager::WeatherCycle(), 1);
-        FindButton(rt, "DayNext")->onClick.Invoke();
-        EXPECT_EQ(game::PrefManager::DayCycle(), 1);
-
-        FindButton(rt, "DriveBtn")->onClick.Invoke();
+        EXPECT_EQ(game::PrefManager::DayCycle(), 2);
+        // The shared button goes back to the garage, then to the main panel.
+        menu->backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
+        menu->backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+        Press(rt, "PlayBtn");
+        Press(rt, "Next");
+        Press(rt, "StartBtn");
         for (int i = 0; i < 30 && rt.activeScene() != "GamePlay"; ++i) rt.Frame(1.f / 60.f);
         ASSERT_EQ(rt.activeScene(), "GamePlay");
         rt.Frame(1.f / 60.f);
         ASSERT_NE(game::GameManager::Instance.Get(), nullptr);
-        EXPECT_EQ(game::GameManager::Instance->levelNo, 8);
+        EXPECT_EQ(game::GameManager::Instance->levelNo, 3);
+    }
+    engine::PlayerPrefs::Close();
+}
+
+TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime rt;
+        rt.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        rt.LoadSceneNow("Garage");
+        rt.Frame(1.f / 60.f);
+        game::MenuManager* menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        Press(rt, "StoreBtn");
+        EXPECT_TRUE(menu->_StorePanel->activeSelf());
+        EXPECT_FALSE(menu->backBtn->gameObject().activeSelf());
+        Press(rt, "StoreBackBtn");
+        EXPECT_FALSE(menu->_StorePanel->activeSelf());
+        EXPECT_TRUE(menu->backBtn->gameObject().activeSelf());
+        EXPECT_FALSE(menu->storeBackBtn->activeSelf());
+
+        Press(rt, "MoreBtn");
+        for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
+        Press(rt, "RateBtn");
+        ASSERT_FALSE(engine::Application::openedUrls().empty());
+        EXPECT_NE(engine::Application::openedUrls().back().find("/store/apps/details?id=com.coachway.game"),
+                  std::string::npos);
+        Press(rt, "BlackBG");  // a tap beside the drawer closes it
+        for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
+        EXPECT_FALSE(menu->_MoreOptionPanel->activeSelf());
+        Press(rt, "MoreBtn");  // and the next press opens it again
+        EXPECT_TRUE(menu->_MoreOptionPanel->activeSelf());
+
+        Press(rt, "OnlineBtn");
+        EXPECT_TRUE(menu->_RoomPanel->activeSelf());
+        EXPECT_NE(TextOf(rt, "RoomBody").find("not available"), std::string::npos);
+        menu->backBtn->onClick.Invoke();
+        EXPECT_FALSE(menu->_RoomPanel->activeSelf());
+        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+    }
+    engine::PlayerPrefs::Close();
+}
+
+TEST(MenuScene, ABackgroundLoadSpreadsTheMenuOverSeveralFrames) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime::Settings settings;
+        settings.waitForLoadWork = true;  // the sounds' worker is waited for, not raced
+        engine::Runtime rt(settings);
+        rt.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        engine::SceneManager::Register("Empty", [] {});
+        rt.LoadSceneNow("Empty");
+        auto op = engine::SceneManager::LoadSceneAsync("Garage");
+        op->allowSceneActivation = false;
+        std::vector<float> progress;
+        for (int i = 0; i < 60 && op->progress < 0.9f; ++i) {
+            rt.Frame(1.f / 60.f);
+            progress.push_back(op->progress);
+        }
+        // Preparation steps one a frame (the sounds on the load's worker): never all in one frame.
+        ASSERT_GE(progress.size(), 2u);
+        EXPECT_LT(progress.front(), 0.9f);
+        EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+        EXPECT_EQ(rt.activeScene(), "Empty");
+        op->allowSceneActivation = true;
+        rt.Frame(1.f / 60.f);
+        EXPECT_EQ(rt.activeScene(), "Garage");
+        EXPECT_NE(game::MenuManager::Instance.Get(), nullptr);
     }
     engine::PlayerPrefs::Close();
 }

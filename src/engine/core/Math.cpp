@@ -72,4 +72,27 @@ float DeltaAngle(float currentDeg, float targetDeg) {
     return d;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+    // The usual second-order approximation of a critically damped spring.
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0) return current;
+    const float omega = 2.f / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float maxChange = maxSpeed * smoothTime;
+    change = std::clamp(change, -maxChange, maxChange);
+    const float goal = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * exp;
+    float result = goal + (change + temp) * exp;
+    // Never overshoot the target.
+    if ((target - current > 0) == (result > target)) {
+        result = target;
+        velocity = deltaTime > 0 ? (result - target) / deltaTime : 0;
+    }
+    return result;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The engine's vector, rotation and matrix types, shared by every layer.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -49,5 +50,9 @@ float Lerp(float a, float b, float t);
 // Inverse of Lerp, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float v);
 float DeltaAngle(float currentDeg, float targetDeg);
+// Critically damped approach of `current` to `target` over about `smoothTime` seconds, keeping
+// its velocity in `velocity` between calls; `maxSpeed` limits the rate (infinite: none).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed = std::numeric_limits<float>::infinity());
 
 }  // namespace engine

@@ -282,6 +282,9 @@ void Runtime::FlushDestroyed() {
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneManager::Builder builder) {
+    scenes_[name] = [builder = std::move(builder)] { return StagedScene{{}, {}, builder}; };
+}
+void Runtime::RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
@@ -300,6 +303,18 @@ std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& na
     }
     pendingAsync_ = std::make_shared<AsyncOperation>();
     pendingAsync_->sceneName = name;
+    if (pendingWork_.valid()) pendingWork_.wait();  // a replaced load's worker finishes first
+    pendingSteps_ = scenes_.at(name)();
+    pendingStepsDone_ = 0;
+    pendingWorkDone_ = std::make_shared<std::atomic<size_t>>(0);
+    if (!pendingSteps_.background.empty()) {
+        pendingWork_ = std::async(std::launch::async, [tasks = pendingSteps_.background, done = pendingWorkDone_] {
+            for (const auto& task : tasks) {
+                if (task) task();
+                ++*done;
+            }
+        });
+    }
     return pendingAsync_;
 }
 
@@ -312,14 +327,32 @@ void Runtime::ProcessSceneRequests() {
     }
     if (!pendingAsync_) return;
     AsyncOperation& op = *pendingAsync_;
+    const size_t steps = pendingSteps_.prepare.size();
+    const size_t total = steps + pendingSteps_.background.size();
+    if (pendingStepsDone_ < steps) {
+        // One preparation step per frame, so no frame carries the whole load.
+        auto step = pendingSteps_.prepare[pendingStepsDone_];
+        ++pendingStepsDone_;
+        if (step) step();
+    }
+    if (settings_.waitForLoadWork && pendingStepsDone_ == steps && pendingWork_.valid()) pendingWork_.wait();
+    const size_t finished = pendingStepsDone_ + (pendingWorkDone_ ? pendingWorkDone_->load() : 0);
+    const bool workDone = !pendingWork_.valid() ||
+                          pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (finished < total || !workDone) {
+        op.progress = 0.9f * static_cast<float>(finished) / static_cast<float>(total);
+        return;
+    }
+    if (pendingWork_.valid()) pendingWork_.get();
     if (op.progress < 0.9f) {
-        // The load "works" over a few frames; building happens at activation.
-        op.progress = std::min(0.9f, op.progress + 0.3f);
+        op.progress = 0.9f;  // everything prepared: ready at this poll
         return;
     }
     if (!op.allowSceneActivation) return;
     auto done = std::move(pendingAsync_);
-    SwitchScene(done->sceneName);
+    StagedScene prepared = std::move(pendingSteps_);
+    pendingSteps_ = {};
+    SwitchScene(done->sceneName, &prepared);
     done->progress = 1;
     done->isDone = true;
 }
@@ -332,7 +365,16 @@ void Runtime::LoadSceneNow(const std::string& name) {
     SwitchScene(name);
 }
 
-void Runtime::SwitchScene(const std::string& name) {
+void Runtime::SwitchScene(const std::string& name, StagedScene* prepared) {
+    StagedScene fresh;
+    if (!prepared) {
+        fresh = scenes_.at(name)();
+        for (auto& step : fresh.prepare)
+            if (step) step();
+        for (auto& task : fresh.background)
+            if (task) task();
+        prepared = &fresh;
+    }
     for (auto& s : systems_) s->BeforeSceneUnload();
     for (const auto& o : objects_)
         if (o && !o->transform().parent() && !o->dontDestroyOnLoad_) QueueDestroy(o.get());
@@ -340,7 +382,7 @@ void Runtime::SwitchScene(const std::string& name) {
     activeScene_ = name;
     {
         BuildScope batch;
-        scenes_.at(name)();
+        if (prepared->build) prepared->build();
     }
     for (auto& s : systems_) s->AfterSceneLoad();
 }

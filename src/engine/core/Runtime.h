@@ -3,7 +3,9 @@
 // is reached by the static facades (Time, Random, SceneManager, GameObject::Find, ...).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,9 @@ public:
         uint64_t seed = 0;
         float fixedDeltaTime = 0.02f;
         int maxFixedStepsPerFrame = 8;  // cap on catch-up after a long frame
+        // A background load's worker is waited for once its steps are done, instead of polled:
+        // runs on a simulated clock (headless, tests) then see the same frames on any machine.
+        bool waitForLoadWork = false;
     };
 
     explicit Runtime(Settings settings);
@@ -74,6 +79,7 @@ public:
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneManager::Builder builder);
+    void RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     void RequestScene(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestSceneAsync(const std::string& name);
@@ -107,7 +113,8 @@ private:
     void RunPass(Hook hook);
     void CompactUpdates();
     void ProcessSceneRequests();
-    void SwitchScene(const std::string& name);
+    // Replaces the scene; `prepared` holds the steps of a background load whose preparation ran.
+    void SwitchScene(const std::string& name, StagedScene* prepared = nullptr);
 
     static inline Runtime* current_ = nullptr;
 
@@ -118,10 +125,15 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::map<std::string, Resources::Builder> templates_;
-    std::map<std::string, SceneManager::Builder> scenes_;
+    std::map<std::string, SceneManager::StagedBuilder> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
+    StagedScene pendingSteps_;  // the background load's steps
+    size_t pendingStepsDone_ = 0;
+    // The load's background tasks on their worker, and how many of them have finished.
+    std::future<void> pendingWork_;
+    std::shared_ptr<std::atomic<size_t>> pendingWorkDone_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updates_;  // live, started components; null where removed

@@ -7,6 +7,9 @@ namespace engine {
 void SceneManager::Register(const std::string& name, Builder builder) {
     Runtime::Current().RegisterScene(name, std::move(builder));
 }
+void SceneManager::RegisterStaged(const std::string& name, StagedBuilder builder) {
+    Runtime::Current().RegisterStagedScene(name, std::move(builder));
+}
 bool SceneManager::Exists(const std::string& name) {
     return Runtime::Current().HasScene(name);
 }

@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// A background scene load. Progress climbs over a few frames to 0.9 and holds there while
-// allowSceneActivation is false; once allowed, the scene switches at the end of a later
-// frame, progress becomes 1 and isDone true.
+// A background scene load. Progress is the share of the scene's preparation steps done, times
+// 0.9 (a scene without steps reads 0.9 at the first poll); it holds at 0.9 while
+// allowSceneActivation is false. Once allowed, the scene switches at the end of a later frame,
+// progress becomes 1 and isDone true.
 struct AsyncOperation {
     std::string sceneName;
     float progress = 0;
@@ -18,10 +20,25 @@ struct AsyncOperation {
     bool allowSceneActivation = true;
 };
 
+// A scene whose load is split into steps. During a background load one `prepare` step runs at
+// the end of each frame while the previous scene plays on (reading files, making meshes and
+// templates: nothing that creates scene objects), and the `background` tasks run in order on a
+// worker thread (pure computation touching nothing the frame uses, such as synthesising
+// sounds); `build` then creates the objects in the frame the scene switches, once both are
+// done. An immediate load runs everything at once on the calling thread.
+struct StagedScene {
+    std::vector<std::function<void()>> prepare;
+    std::vector<std::function<void()>> background;
+    std::function<void()> build;
+};
+
 class SceneManager {
 public:
     using Builder = std::function<void()>;
+    // Makes a fresh set of steps for each load (they share that load's prepared data).
+    using StagedBuilder = std::function<StagedScene()>;
     static void Register(const std::string& name, Builder builder);
+    static void RegisterStaged(const std::string& name, StagedBuilder builder);
     static bool Exists(const std::string& name);
     // Replaces the current scene at the end of this frame. Unknown names log an error.
     static void LoadScene(const std::string& name);

@@ -16,7 +16,7 @@ std::string g_identifier = "com.coachway.game";
 std::string g_version = "0.1.0";
 std::string g_dataPath;
 std::vector<std::string> g_openedUrls;
-bool g_openEnabled = true;
+bool g_openEnabled = false;  // the program switches it on for windowed runs
 int g_sleepTimeout = -2;
 }  // namespace
 

@@ -127,6 +127,7 @@ void GameManager::SpawnVehicle() {
 void GameManager::TOD_Init() {
     engine::RenderSettings::SetFog(true);
     const int weather = setUp.weather;
+    RouteStats::Current().raining = weather == 1;
     if (weather == 1) {
         if (rainObj) rainObj->SetActive(true);
         if (rainDropObj) rainDropObj->SetActive(true);

@@ -7,6 +7,7 @@ namespace game {
 struct RouteStats {
     bool routeCompleted = false;
     int mapId = -1;
+    bool raining = false;  // the route was set up in rain
     int vehicle = -1;
     int standsServed = 0;
     int passengersBoarded = 0;

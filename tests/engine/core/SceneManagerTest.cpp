@@ -1,6 +1,10 @@
 // Scene loads, immediate and in the background, and objects kept across them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Runtime.h"
 #include "support/LogCapture.h"
 
@@ -95,4 +99,49 @@ TEST(SceneManager, UnknownSceneIsRefusedWithAnError) {
     rt.Frame(kFrame);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
     EXPECT_TRUE(log.HasErrorContaining("Nowhere"));
+}
+
+TEST(SceneManager, StagedLoadReportsTheShareOfStepsAndWorkDoneAndWaitsForBoth) {
+    Runtime rt;
+    RegisterTwoScenes();
+    std::atomic<bool> release{false};
+    std::vector<std::string> order;
+    SceneManager::RegisterStaged("Staged", [&] {
+        engine::StagedScene s;
+        for (int i = 0; i < 3; ++i) s.prepare.push_back([&order, i] { order.push_back("step" + std::to_string(i)); });
+        s.background.push_back([&release] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        s.build = [&order] {
+            order.push_back("build");
+            GameObject::Create("StagedRoot");
+        };
+        return s;
+    });
+    rt.LoadSceneNow("Garage");
+    auto op = SceneManager::LoadSceneAsync("Staged");
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        rt.Frame(kFrame);
+        seen.push_back(op->progress);
+    }
+    // Three steps of four parts, one a frame; then held until the worker's task is done.
+    EXPECT_NEAR(seen[0], 0.9f * 1 / 4, 1e-5);
+    EXPECT_NEAR(seen[1], 0.9f * 2 / 4, 1e-5);
+    EXPECT_NEAR(seen[2], 0.9f * 3 / 4, 1e-5);
+    EXPECT_NEAR(seen[5], 0.9f * 3 / 4, 1e-5);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
+    release = true;
+    for (int i = 0; i < 200 && !op->isDone; ++i) {
+        rt.Frame(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Staged");
+    EXPECT_EQ(order, (std::vector<std::string>{"step0", "step1", "step2", "build"}));
+    // An immediate load runs the steps, the work and the build at once.
+    order.clear();
+    release = true;
+    rt.LoadSceneNow("Staged");
+    EXPECT_EQ(order, (std::vector<std::string>{"step0", "step1", "step2", "build"}));
 }

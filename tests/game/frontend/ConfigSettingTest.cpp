@@ -7,7 +7,7 @@
 #include <atomic>
 #include <fstream>
 
-#include "FrontendFixture.h"
+#include "RemoteConfigFixture.h"
 #include "game/PrefManager.h"
 #include "services/remoteconfig/KeptConfig.h"
 #include "support/LogCapture.h"

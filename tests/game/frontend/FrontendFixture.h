@@ -1,66 +1,126 @@
-// A runtime with the remote configuration service and its frame hook, the way the game runs
-// them, and a ConfigSetting with its pop-up built as a scene would.
+// A small menu world for the front-end tests: a runtime with sound, an in-memory store, a
+// recording ad service, and a one-click audio template whose click player tells whether a
+// click sounded.
 #pragma once
 
-#include <chrono>
+#include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/frontend/ConfigSetting.h"
-#include "services/remoteconfig/RemoteConfigService.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioManagerTemplate.h"
+#include "services/ads/AdService.h"
 
-namespace testing_support {
+namespace frontend_test {
 
-// Fetch limits short enough for a quick suite, long enough for loopback under sanitizers.
-inline services::FetchLimits QuickLimits() {
-    services::FetchLimits limits;
-    limits.connectTimeout = std::chrono::milliseconds(400);
-    limits.totalTimeout = std::chrono::milliseconds(1500);
-    return limits;
-}
-
-struct FrontendRun {
-    explicit FrontendRun(services::RemoteConfigSettings settings) : service(std::move(settings)) {
-        services::RemoteConfigService::SetInstance(&service);
-        runtime.AddSystem<services::RemoteConfigSystem>(service);
-        engine::Application::SetIdentity("com.coachway.game", "1.2.3");
+class RecordingAds : public services::AdService {
+public:
+    bool HasConsent() const override { return true; }
+    void SetConsent(bool) override {}
+    void Initialize() override {}
+    bool IsInitialized() const override { return true; }
+    void ShowBanner() override {
+        calls.push_back("ShowBanner");
+        banner = true;
     }
-    ~FrontendRun() { services::RemoteConfigService::SetInstance(nullptr); }
-
-    game::ConfigSetting* Spawn(bool popUpActive = false, const std::string& environment = "production") {
-        engine::Runtime::BuildScope batch;
-        popUp = engine::GameObject::Create("UpdatePopUp");
-        popUp->SetActive(popUpActive);
-        auto* c = engine::GameObject::Create("ConfigSetting")->AddComponent<game::ConfigSetting>();
-        c->EnvironmentID = environment;
-        c->PopUp = popUp;
-        return c;
+    void HideBanner() override {
+        calls.push_back("HideBanner");
+        banner = false;
     }
-
-    // Runs frames until `fetches` fetches were delivered (or the limit), noting the longest frame.
-    void RunUntilFetched(int fetches, std::chrono::seconds limit = std::chrono::seconds(15)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (service.fetchesCompleted() < fetches && std::chrono::steady_clock::now() < until) Frame();
-        framesUntilFetched = frames;
-        for (int i = 0; i < 5; ++i) Frame();  // nothing more may arrive
+    bool IsBannerOnScreen() const override { return banner; }
+    bool IsInterstitialReady() const override { return true; }
+    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+    void ShowRewardedVideo(RewardHandler onDone) override {
+        calls.push_back("ShowRewardedVideo");
+        pending.push_back(std::move(onDone));
     }
-    void Frame() {
-        const auto start = std::chrono::steady_clock::now();
-        runtime.Frame(1.f / 60.f);
-        longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - start);
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    void FinishVideo(bool completed) {
+        ASSERT_FALSE(pending.empty());
+        auto h = std::move(pending.front());
+        pending.erase(pending.begin());
+        h(completed);
     }
-    bool PopUpShown() const { return popUp && popUp->activeSelf(); }
-
-    services::RemoteConfigService service;  // outlives the runtime, as in the game
-    engine::Runtime runtime;
-    engine::GameObject* popUp = nullptr;
-    std::chrono::steady_clock::duration longestFrame{};
-    int frames = 0;
-    int framesUntilFetched = 0;
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+    bool banner = false;
+    std::vector<std::string> calls;
+    std::vector<RewardHandler> pending;
 };
 
-}  // namespace testing_support
+inline game::AudioTemplate ClickTemplate() {
+    auto entry = [](const std::string& name) {
+        game::AudioData d;
+        d.ClipName = name;
+        engine::ClipSynth s(0.2f, false);
+        engine::ClipSynth::Tone t;
+        t.duration = 0.2f;
+        s.AddTone(t);
+        d.AudioClip = s.Build(name);
+        d.Volume = 1;
+        d.minPitch = d.maxPitch = 1;
+        return d;
+    };
+    game::AudioTemplate t;
+    t.LoopClip = {"Menu Music", "Rain Outside", "Rain Inside", "Horn"};
+    t.audioDatas = {entry("Button Click"), entry("Main Menu"),   entry("Menu Music"),
+                    entry("Rain Outside"), entry("Rain Inside"), entry("Horn")};
+    return t;
+}
+
+class FrontendTest : public ::testing::Test {
+protected:
+    explicit FrontendTest(bool withAudio = true, bool withAds = true) : runtime_({.seed = 3}) {
+        runtime_.AddSystem<engine::AudioSystem>();
+        input = runtime_.AddSystem<engine::InputSystem>();
+        engine::PlayerPrefs::OpenInMemory();
+        if (withAudio) game::RegisterAudioManagerTemplate(ClickTemplate());
+        if (withAds) services::AdService::SetInstance(&ads);
+    }
+    ~FrontendTest() override {
+        services::AdService::SetInstance(nullptr);
+        engine::PlayerPrefs::OpenInMemory();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime_.Frame(1.f / 60.f);
+    }
+    engine::AudioSource* Player(const std::string& clip) {
+        game::AudioManager* m = game::AudioManager::Instance.Get();
+        if (!m) return nullptr;
+        for (auto& d : m->audioDatas)
+            if (d.ClipName == clip) return d._mySource.Get();
+        return nullptr;
+    }
+    // Silences the click player, so the next check tells whether a click followed.
+    void ArmClick() {
+        if (auto* p = Player("Button Click")) p->Stop();
+    }
+    bool Clicked() {
+        auto* p = Player("Button Click");
+        return p && p->isPlaying();
+    }
+
+    // Holds a key down for one frame, then lets go.
+    void Tap(engine::KeyCode key) {
+        input->InjectKey(key, true);
+        Frames(1);
+        input->InjectKey(key, false);
+        Frames(1);
+    }
+
+    engine::Runtime runtime_;
+    engine::InputSystem* input = nullptr;
+    RecordingAds ads;
+};
+
+}  // namespace frontend_test

@@ -2,7 +2,7 @@
 // game's own page through the platform's opener.
 #include <gtest/gtest.h>
 
-#include "FrontendFixture.h"
+#include "RemoteConfigFixture.h"
 #include "game/frontend/StorePages.h"
 #include "support/LogCapture.h"
 

@@ -1,0 +1,51 @@
+// The route-selection panel: nine map pins, the weather and time-of-day buttons, and the chosen
+// route's origin, destination and distance. Every choice is stored the moment it is made; at
+// start the panel shows the stored choices again without a click sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/frontend/MenuSprite.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class Levels : public engine::Component {
+public:
+    struct Route {
+        std::string from, to, distance;  // as written; the towns are shown upper-cased
+    };
+    // The route table, by route index.
+    static const std::vector<Route>& RouteTable();
+
+    engine::Text* fromText = nullptr;
+    engine::Text* toText = nullptr;
+    engine::Text* distance = nullptr;
+    MenuSprite grayPinSprite;
+    MenuSprite orangePinSprite;
+    MenuSprite blackWeatherSprite;
+    MenuSprite orangeWeatherSprite;
+    std::vector<SpriteImage> dayCycle;
+    std::vector<SpriteImage> weatherCycle;
+    std::vector<SpriteImage> pins;
+    bool isLoad = false;
+
+    void Awake() override;
+
+    void SelectMap(int mp);
+    void WeatherCycle(int wc);
+    void DayCycle(int dc);
+    void UpdateRout(int mp);
+    void Click();
+
+private:
+    static void Highlight(std::vector<SpriteImage>& images, int chosen, const MenuSprite& off,
+                          const MenuSprite& on);
+};
+
+}  // namespace game

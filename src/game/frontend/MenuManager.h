@@ -1,0 +1,149 @@
+// The menu scene's controller: starts the menu (banner, wallet, sound), switches the menu's
+// panels from the buttons, and rebinds the top bar's one shared button, which opens settings
+// on the main panel and goes back everywhere else. It also starts the route (the loading panel,
+// the interstitial and the background load of the gameplay scene), grants the rewarded cash,
+// opens the store pages and holds the front of the multiplayer screen (online play is not
+// available: nothing stands behind it).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "game/frontend/MenuSprite.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Canvas;
+class Dropdown;
+class InputField;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class MouseOrbit;
+
+class MenuManager : public engine::Component {
+public:
+    static inline engine::Ref<MenuManager> Instance;
+
+    engine::GameObject* _Garage = nullptr;
+    engine::Canvas* _ColorCanvas = nullptr;
+    engine::GameObject* _MoreOptionPanel = nullptr;
+    engine::GameObject* _ExitPanel = nullptr;
+    engine::GameObject* _RewardedSuccess = nullptr;
+    engine::GameObject* _BlackBG = nullptr;
+    engine::GameObject* _Loading = nullptr;
+    engine::GameObject* _TopBar = nullptr;  // carries the top bar's input group
+    engine::GameObject* _MenuPanel = nullptr;
+    engine::GameObject* _GaragePanel = nullptr;
+    engine::GameObject* _LevelPanel = nullptr;
+    engine::GameObject* _SettingPanel = nullptr;
+    engine::GameObject* _StorePanel = nullptr;
+    engine::GameObject* _UpgradePanel = nullptr;
+    engine::GameObject* storeBackBtn = nullptr;
+    engine::GameObject* rewardedBtn = nullptr;  // authored; the logic never touches it
+    // The online panel: Multiplayer opens it over the hidden main panel, GameRoomBack closes it
+    // (the shared button has a single action, so the way back must close it itself).
+    engine::GameObject* _RoomPanel = nullptr;
+    // The customization screens.
+    engine::GameObject* _CustomizePanel = nullptr;
+    engine::GameObject* _ChangePaintPanel = nullptr;
+    engine::GameObject* _ChangeRimPanel = nullptr;
+    engine::GameObject* _ChangeSuspensionPanel = nullptr;
+    engine::GameObject* _BodyPaintPanel = nullptr;
+    engine::GameObject* _VinylsPaintPanel = nullptr;
+    engine::GameObject* _SpoilerPanel = nullptr;
+    engine::Slider* _glossinessSlider = nullptr;
+    engine::Slider* _matlicSlider = nullptr;
+    engine::Slider* _ChangeWheelSlider = nullptr;
+    engine::Slider* _CamberSlider = nullptr;
+    engine::Slider* _HeightSlider = nullptr;
+    engine::Slider* _WheelSizeSlider = nullptr;
+    engine::Text* _glossinessPercentage = nullptr;
+    engine::Text* _matlicPercentage = nullptr;
+    engine::Text* _ChangewheelPercentage = nullptr;
+    engine::Text* _camberPercentage = nullptr;
+    engine::Text* _SuspensionPercentage = nullptr;
+    engine::Text* _ChangeWheelSizePercentage = nullptr;
+    engine::Dropdown* _regionSlider = nullptr;  // authored; ChangeRegion receives its index
+    engine::Text* _MainCashText = nullptr;
+    std::vector<engine::GameObject*> Border;
+    MenuSprite _Undo;
+    MenuSprite _setting;
+    MenuSprite _MoreptionIn;
+    MenuSprite _MoreptionOut;
+    SpriteImage _Setting_Back;
+    SpriteImage _MoreOptionBG;
+    engine::Button* backBtn = nullptr;
+    engine::Animator* _MoreOptionAniamtior = nullptr;
+    engine::Animator* _TopBarAnimator = nullptr;
+    MouseOrbit* cameraOrbit = nullptr;
+    engine::GameObject* colorPicker = nullptr;  // the colour picker control of the paint screens
+
+    // Where RateGame and MoreGame lead (from the application's settings).
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Init();
+    void InitSFX();
+    void Click();
+    void UpdateDisplayCash();
+    void ShowInterstitialCheck();
+    void ShowInterstitial();
+
+    // Navigation.
+    void GameMode(int task);
+    void GotoLevel();
+    void GotoLevelBack();
+    void GameModeBack();
+    void GameSetting();
+    void GameSettingBack();
+    void GameStore();
+    void GameStoreBack();
+    void Multiplayer();
+    void GameRoomBack();
+
+    void GameMoreOption();
+    void ExitClick(bool isExit);
+    void QuitGame();
+    void RateGame();
+    void MoreGame();
+    void NormalCashReward();
+    void CompleteMethodNormal(bool completed);
+    void LoadGameplay();
+    void SterGameWithMode(int mode);
+    void PlayerNickName(engine::InputField* input);
+    void UpdateRoomCreatFeaild(engine::InputField* input);
+    void ChangeRegion(int index);
+
+    // The menu load sequence: loading panel, menu music off, interstitial, background load.
+    engine::Sequence LoadScene();
+
+    // Makes `action` the shared button's only click action.
+    void SetBackAction(void (MenuManager::*action)());
+    // The handler the shared button runs now (null when it has none from the table).
+    void (MenuManager::*backAction() const)() { return backAction_; }
+
+    // Escape: closes the exit confirmation when it is up, else opens it from the main panel.
+    void Update() override;
+
+private:
+    void PlayShowroom(const std::string& state);
+    void Show(engine::GameObject* o, bool on);
+    void (MenuManager::*backAction_)() = nullptr;
+    bool loadStarted_ = false;
+};
+
+// Length of UTF-8 text in UTF-16 code units (a character beyond U+FFFF counts two).
+size_t Utf16Length(const std::string& utf8);
+
+}  // namespace game

@@ -1,0 +1,455 @@
+// The menu controller: start-up, the navigation table with the shared settings/back button,
+// the drawer, the rewarded cash, the store addresses, the nickname rule and the route load.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "FrontendFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/InputGroup.h"
+#include "engine/ui/Text.h"
+#include "game/PrefManager.h"
+#include "game/frontend/MenuManager.h"
+#include "game/frontend/StorePages.h"
+#include "game/garage/MouseOrbit.h"
+
+using engine::GameObject;
+using game::MenuManager;
+using game::PrefManager;
+
+namespace {
+
+class MenuTest : public frontend_test::FrontendTest {
+protected:
+    explicit MenuTest(bool withAudio = true) : FrontendTest(withAudio) {
+        engine::SceneManager::Register("Garage", [this] { Build(); });
+        engine::SceneManager::Register("GamePlay", [] { GameObject::Create("GamePlayRoot"); });
+    }
+    void Start() {
+        runtime_.LoadSceneNow("Garage");
+        Frames(1);
+        menu = MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+    }
+    GameObject* Panel(const std::string& name, bool active) {
+        GameObject* o = GameObject::Create(name, &root->transform());
+        o->SetActive(active);
+        objects[name] = o;
+        return o;
+    }
+    void Build() {
+        root = GameObject::Create("Menu");
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        auto* camera = cam->AddComponent<engine::Camera>();
+        cam->transform().SetPosition({0, 2, 16});
+        GameObject* rig = GameObject::Create("OrbitTarget");
+        rig->transform().SetPosition({0, 2, 0});
+        auto* showroom = rig->AddComponent<engine::Animator>();
+        showroom->AddState("Start").length = 0.5f;
+        showroom->AddState("Start Back").length = 0.5f;
+        auto* orbit = cam->AddComponent<game::MouseOrbit>();
+        orbit->target = &rig->transform();
+        orbit->sceneCamera = camera;
+
+        GameObject* mgr = GameObject::Create("MenuManager");
+        auto* m = mgr->AddComponent<MenuManager>();
+        m->cameraOrbit = orbit;
+        m->_MenuPanel = Panel("MenuPanel", true);
+        m->_GaragePanel = Panel("GaragePanel", false);
+        m->_LevelPanel = Panel("LevelPanel", false);
+        m->_SettingPanel = Panel("SettingPanel", false);
+        m->_StorePanel = Panel("StorePanel", false);
+        m->_ExitPanel = Panel("ExitPanel", false);
+        m->_RewardedSuccess = Panel("RewardedSuccess", false);
+        m->_Loading = Panel("Loading", false);
+        m->_BlackBG = Panel("BlackBG", false);
+        m->storeBackBtn = Panel("StoreBack", false);
+        m->_TopBar = Panel("TopBar", true);
+        m->_TopBar->AddComponent<engine::InputGroup>();
+        GameObject* back = GameObject::Create("BackBtn", &m->_TopBar->transform());
+        objects["BackBtn"] = back;
+        m->backBtn = back->AddComponent<engine::Button>();
+        m->_Setting_Back.image = back->AddComponent<engine::Image>();
+        m->_Undo.name = "undo";
+        m->_setting.name = "setting";
+        m->_MoreptionIn.name = "more-in";
+        m->_MoreptionOut.name = "more-out";
+        m->_MainCashText = GameObject::Create("Cash", &m->_TopBar->transform())->AddComponent<engine::Text>();
+        // The drawer slides out over 0.3 s and leaves itself inactive at the end.
+        m->_MoreOptionPanel = Panel("MoreOption", false);
+        auto* drawer = m->_MoreOptionPanel->AddComponent<engine::Animator>();
+        drawer->AddState("MoreOptionIn").length = 0.3f;
+        drawer->AddState("MoreOptionOut").Active(m->_MoreOptionPanel, {{0, true}, {0.3f, false}});
+        m->_MoreOptionAniamtior = drawer;
+        m->_TopBarAnimator = m->_TopBar->AddComponent<engine::Animator>();
+        m->_TopBarAnimator->AddState("TopBarShow").length = 0.3f;
+        m->_TopBarAnimator->AddState("TopBarHide").length = 0.3f;
+        m->_MoreOptionBG.image =
+            GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
+        game::StorePages::Configure({"https://store.example.com/", "Coach & Bus Works"});
+    }
+    bool Active(const char* name) {
+        GameObject* o = objects.at(name);
+        return o && o->activeSelf();
+    }
+    std::string ShowroomState() {
+        return GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->currentState();
+    }
+    void PressBack() { menu->backBtn->onClick.Invoke(); }
+    void Call(const std::string& handler) {
+        const std::map<std::string, std::function<void()>> calls = {
+            {"GotoLevel", [this] { menu->GotoLevel(); }},
+            {"GotoLevelBack", [this] { menu->GotoLevelBack(); }},
+            {"GameModeBack", [this] { menu->GameModeBack(); }},
+            {"GameSetting", [this] { menu->GameSetting(); }},
+            {"GameSettingBack", [this] { menu->GameSettingBack(); }},
+            {"Multiplayer", [this] { menu->Multiplayer(); }},
+            {"GameRoomBack", [this] { menu->GameRoomBack(); }},
+            {"GameStoreBack", [this] { menu->GameStoreBack(); }},
+        };
+        calls.at(handler)();
+    }
+
+    GameObject* root = nullptr;
+    MenuManager* menu = nullptr;
+    std::map<std::string, GameObject*> objects;
+};
+
+class MenuWithoutAudioTest : public MenuTest {
+protected:
+    MenuWithoutAudioTest() : MenuTest(false) {}
+};
+
+using Handler = void (MenuManager::*)();
+
+}  // namespace
+
+TEST_F(MenuTest, StartShowsTheWalletBannerAndSoundAndOpensSettingsFromTheSharedButton) {
+    ads.banner = true;  // a banner left over from the last scene
+    Start();
+    EXPECT_EQ(menu->_MainCashText->text(), std::to_string(PrefManager::PlayerLocalMoney()));
+    EXPECT_EQ(menu->_MainCashText->text().find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"HideBanner", "ShowBanner"}));
+    EXPECT_EQ(engine::Application::sleepTimeout(), -1);
+    EXPECT_FALSE(menu->cameraOrbit->canRotate);
+    ASSERT_NE(Player("Main Menu"), nullptr);
+    EXPECT_TRUE(Player("Main Menu")->isPlaying());
+    PressBack();
+    EXPECT_TRUE(Active("SettingPanel"));
+    EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+    PressBack();
+    EXPECT_FALSE(Active("SettingPanel"));
+    EXPECT_EQ(menu->_Setting_Back.sprite().name, "setting");
+}
+
+TEST_F(MenuTest, NavigationTable) {
+    Start();
+    struct Row {
+        const char* what;
+        const char* handlerName;
+        std::vector<const char*> shows, hides;
+        const char* icon;  // "" unchanged
+        Handler back;
+        int rotate;            // -1 unchanged
+        const char* showroom;  // "" none
+        bool clicks;
+    };
+    const std::vector<Row> rows = {
+        {"GotoLevel",
+         "GotoLevel",
+         {"LevelPanel"},
+         {"GaragePanel"},
+         "",
+         &MenuManager::GotoLevelBack,
+         0,
+         "",
+         true},
+        {"GotoLevelBack",
+         "GotoLevelBack",
+         {"GaragePanel"},
+         {"LevelPanel"},
+         "",
+         &MenuManager::GameModeBack,
+         1,
+         "",
+         true},
+        {"GameModeBack",
+         "GameModeBack",
+         {"MenuPanel"},
+         {"GaragePanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         0,
+         "Start",
+         true},
+        {"GameSetting",
+         "GameSetting",
+         {"SettingPanel"},
+         {},
+         "undo",
+         &MenuManager::GameSettingBack,
+         -1,
+         "",
+         true},
+        {"GameSettingBack",
+         "GameSettingBack",
+         {},
+         {"SettingPanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         -1,
+         "",
+         true},
+        {"Multiplayer", "Multiplayer", {}, {}, "undo", &MenuManager::GameRoomBack, -1, "", false},
+        {"GameRoomBack",
+         "GameRoomBack",
+         {"MenuPanel"},
+         {},
+         "setting",
+         &MenuManager::GameSetting,
+         1,
+         "",
+         true},
+        {"GameStoreBack",
+         "GameStoreBack",
+         {},
+         {"StorePanel"},
+         "setting",
+         &MenuManager::GameSetting,
+         -1,
+         "",
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Start every row from the opposite of what it should leave.
+        for (const char* n : r.shows) objects.at(n)->SetActive(false);
+        for (const char* n : r.hides) objects.at(n)->SetActive(true);
+        menu->_Setting_Back.SetSprite(game::MenuSprite{"before", nullptr, "", engine::Color::White()});
+        menu->cameraOrbit->canRotate = r.rotate != 1;
+        menu->cameraOrbit->rotX = 30;
+        GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start Back");
+        if (std::string(r.showroom) == "Start Back")
+            GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start");
+        ArmClick();
+        Call(r.handlerName);
+        for (const char* n : r.shows) {
+            EXPECT_TRUE(objects.at(n)->activeSelf()) << n;
+        }
+        for (const char* n : r.hides) {
+            EXPECT_FALSE(objects.at(n)->activeSelf()) << n;
+        }
+        EXPECT_EQ(menu->_Setting_Back.sprite().name, *r.icon ? r.icon : "before");
+        EXPECT_TRUE(menu->backAction() == r.back);
+        if (r.rotate >= 0) {
+            EXPECT_EQ(menu->cameraOrbit->canRotate, r.rotate == 1);
+        }
+        if (*r.showroom) {
+            EXPECT_EQ(ShowroomState(), r.showroom);
+        }
+        EXPECT_EQ(Clicked(), r.clicks);
+        // The button runs the new action alone.
+        EXPECT_EQ(menu->backBtn->onClick.listenerCount(), 1u);
+    }
+    // Front view on the way back to the main panel and from route selection.
+    menu->cameraOrbit->rotX = 30;
+    menu->GameModeBack();
+    EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, 1);
+    menu->cameraOrbit->rotX = 30;
+    menu->GotoLevelBack();
+    EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, 1);
+}
+
+TEST_F(MenuTest, GameModeStoresTheModeAndTheSharedButtonGoesBackNeverToSettings) {
+    Start();
+    const struct {
+        int task, stored;
+        bool garage;
+    } cases[] = {{0, 0, true}, {1, 1, true}, {2, 2, true}, {4, -1, true}, {3, 7, false}, {-1, 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        PrefManager::SetGameMode(7);
+        menu->GameModeBack();
+        ArmClick();
+        menu->GameMode(c.task);
+        EXPECT_EQ(PrefManager::GameMode(), c.stored);
+        EXPECT_EQ(Active("GaragePanel"), c.garage);
+        EXPECT_FALSE(Active("MenuPanel"));
+        EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+        EXPECT_TRUE(menu->cameraOrbit->canRotate);
+        EXPECT_EQ(ShowroomState(), "Start Back");
+        EXPECT_TRUE(Clicked());
+        PressBack();  // GameModeBack, not settings
+        EXPECT_TRUE(Active("MenuPanel"));
+        EXPECT_FALSE(Active("SettingPanel"));
+        EXPECT_EQ(ShowroomState(), "Start");
+    }
+}
+
+TEST_F(MenuTest, StoreHidesTheSharedButtonAndShowsItsOwnBack) {
+    Start();
+    menu->GameStore();
+    EXPECT_TRUE(Active("StorePanel"));
+    EXPECT_TRUE(Active("StoreBack"));
+    EXPECT_FALSE(Active("BackBtn"));
+}
+
+TEST_F(MenuTest, DrawerOpensAndClosesTwiceInARow) {
+    Start();
+    auto* group = menu->_TopBar->GetComponent<engine::InputGroup>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        menu->GameMoreOption();
+        EXPECT_TRUE(Active("MoreOption"));
+        EXPECT_TRUE(Active("BlackBG"));
+        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionIn");
+        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarHide");
+        EXPECT_FALSE(group->interactable);
+        EXPECT_FALSE(group->blocksRaycasts);
+        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-out");
+        Frames(30);
+        menu->GameMoreOption();
+        EXPECT_FALSE(Active("BlackBG"));
+        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionOut");
+        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarShow");
+        EXPECT_TRUE(group->interactable);
+        EXPECT_TRUE(group->blocksRaycasts);
+        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-in");
+        Frames(30);  // the closing move leaves the drawer inactive, so the next press opens it
+        EXPECT_FALSE(Active("MoreOption"));
+    }
+}
+
+TEST_F(MenuTest, RewardedCashGrowsByExactlyTwoThousandOnlyWhenWatched) {
+    Start();
+    const int before = PrefManager::PlayerLocalMoney();
+    menu->NormalCashReward();
+    ads.FinishVideo(false);
+    EXPECT_EQ(menu->_MainCashText->text(), std::to_string(before));
+    EXPECT_FALSE(Active("RewardedSuccess"));
+    menu->NormalCashReward();
+    ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), before + 2000);
+    EXPECT_EQ(menu->_MainCashText->text(), std::to_string(before + 2000));
+    EXPECT_TRUE(Active("RewardedSuccess"));
+    // A video that ends after the menu is gone grants nothing to a dead screen.
+    menu->NormalCashReward();
+    runtime_.LoadSceneNow("GamePlay");
+    ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), before + 2000);
+}
+
+TEST_F(MenuTest, StoreAddressesEncodeTheirQueryValues) {
+    Start();
+    const size_t before = engine::Application::openedUrls().size();
+    const std::string id = engine::Application::identifier(), version = engine::Application::version();
+    engine::Application::SetIdentity("com.coachway.game&x=1", version);
+    menu->RateGame();
+    menu->MoreGame();
+    engine::Application::SetIdentity(id, version);
+    const auto& urls = engine::Application::openedUrls();
+    ASSERT_EQ(urls.size(), before + 2);
+    EXPECT_EQ(urls[before], "https://store.example.com/store/apps/details?id=com.coachway.game%26x%3D1");
+    EXPECT_EQ(urls[before + 1],
+              "https://store.example.com/store/apps/developer?id=Coach%20%26%20Bus%20Works");
+}
+
+TEST_F(MenuTest, NicknameClicksFromThreeToTwentyUtf16Units) {
+    Start();
+    GameObject* o = GameObject::Create("Nick");
+    auto* field = o->AddComponent<engine::InputField>();
+    const struct {
+        std::string text;
+        bool clicks;
+    } cases[] = {
+        {"ab", false},
+        {"abc", true},
+        {std::string(20, 'x'), true},
+        {std::string(21, 'x'), false},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", true},  // three letters, six bytes
+        {std::string(10, 'a') + "\xF0\x9F\x9A\x8C"
+                                "\xF0\x9F\x9A\x8C"
+                                "abcdef",
+         true},  // 10 + 2x2 + 6 = 20 units
+        {std::string(11, 'a') + "\xF0\x9F\x9A\x8C"
+                                "\xF0\x9F\x9A\x8C"
+                                "abcdef",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        field->SetText(c.text);
+        ArmClick();
+        menu->PlayerNickName(field);
+        EXPECT_EQ(Clicked(), c.clicks);
+    }
+    PrefManager::SetPlayerName("Ravi");
+    menu->UpdateRoomCreatFeaild(field);
+    const std::string t = field->text();
+    ASSERT_EQ(t.rfind("Ravi Room", 0), 0u);
+    const int n = std::stoi(t.substr(9));
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, 99);
+    menu->ChangeRegion(2);
+    EXPECT_EQ(PrefManager::Region(), 2);
+}
+
+TEST_F(MenuTest, EscapeOpensTheExitConfirmationOnTheMainPanelAndGoesBackElsewhere) {
+    Start();
+    Tap(engine::KeyCode::Escape);
+    EXPECT_TRUE(Active("ExitPanel"));
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Active("ExitPanel"));
+    menu->GameMode(0);
+    Tap(engine::KeyCode::Escape);  // in the garage it does what the back button does
+    EXPECT_FALSE(Active("ExitPanel"));
+    EXPECT_TRUE(Active("MenuPanel"));
+}
+
+TEST_F(MenuTest, ExitConfirmationAndQuitFlushTheStore) {
+    Start();
+    menu->ExitClick(true);
+    EXPECT_TRUE(Active("ExitPanel"));
+    menu->ExitClick(false);
+    EXPECT_FALSE(Active("ExitPanel"));
+    const int before = PrefManager::PlayerLocalMoney();
+    PrefManager::SetPlayerLocalMoney(before + 5);
+    menu->QuitGame();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::ResetQuit();
+}
+
+TEST_F(MenuTest, InterstitialInTheGarageOnlyWithTheAdSwitchButAlwaysBeforeTheRoute) {
+    Start();
+    PrefManager::SetIsShowAd(false);
+    menu->GameMode(0);
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 0);
+    PrefManager::SetIsShowAd(true);
+    menu->GameModeBack();
+    menu->GameMode(0);
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 1);
+    PrefManager::SetIsShowAd(false);
+    menu->LoadGameplay();
+    menu->LoadGameplay();  // a second press while loading changes nothing
+    Frames(1);
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 2);
+    EXPECT_TRUE(Active("Loading"));
+    for (int i = 0; i < 10 && runtime_.activeScene() != "GamePlay"; ++i) Frames(1);
+    EXPECT_EQ(runtime_.activeScene(), "GamePlay");
+}
+
+TEST_F(MenuWithoutAudioTest, TheRouteLoadsWithoutAnAudioManager) {
+    Start();
+    EXPECT_FALSE(game::AudioManager::Instance);
+    menu->LoadGameplay();
+    for (int i = 0; i < 10 && runtime_.activeScene() != "GamePlay"; ++i) Frames(1);
+    EXPECT_EQ(runtime_.activeScene(), "GamePlay");
+}
