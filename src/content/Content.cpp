@@ -1,16 +1,22 @@
 #include "content/Content.h"
 
+#include "content/CustomizationBuilder.h"
 #include "content/GamePlayScene.h"
 #include "content/MenuScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioManagerTemplate.h"
+#include "game/garage/CustomizationHooks.h"
 #include "game/route/VehicleHooks.h"
+#include "services/colorpicker/ColorPicker.h"
 
 namespace content {
 
 void RegisterAll(const ContentOptions& options) {
     game::RegisterAudioManagerTemplate();
     game::InstallVehicleHooks();
+    game::InstallCustomizationHooks();
+    RegisterWheelTemplates();
+    services::ColorPicker::RegisterKind();
     engine::SceneManager::Register("Garage", [] { BuildMenuScene(); });
     engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
 }
