@@ -42,9 +42,10 @@ GameObject* BuildWheel(int model) {
     GameObject* rim = GameObject::Create("Rim", t);
     auto rimMat = RimMaterial();
     AddMesh(&rim->transform(), "Hub", engine::Mesh::Cylinder(kRimBase * 0.35f, 0.2f, 12), rimMat,
-            {-0.12f, 0, 0}, {0, 0, 90});
-    AddMesh(&rim->transform(), "Barrel", engine::Mesh::Cylinder(kRimBase, 0.05f, 20), rimMat, {-0.02f, 0, 0},
-            {0, 0, 90});
+            {-0.16f, 0, 0}, {0, 0, 90});
+    // A dark dish behind the spokes, so they and the caliper show against it.
+    AddMesh(&rim->transform(), "Dish", engine::Mesh::Cylinder(kRimBase, 0.004f, 20),
+            SharedMaterial("RimDish", {0.1f, 0.1f, 0.11f}), {-0.187f, 0, 0}, {0, 0, 90});
     const int n = spokes[model % kWheelModels];
     const float width = model == 3 ? 0.035f : 0.06f;
     for (int i = 0; i < n; ++i) {
@@ -52,15 +53,13 @@ GameObject* BuildWheel(int model) {
         const float rad = a * 3.14159265f / 180.f;
         const float mid = kRimBase * 0.55f;
         AddBox(&rim->transform(), "Spoke", {0.03f, width, kRimBase * 0.95f}, rimMat,
-               {-0.2f, std::sin(rad) * mid, std::cos(rad) * mid}, Solid::None, {-a, 0, 0});
+               {-0.24f, std::sin(rad) * mid, std::cos(rad) * mid}, Solid::None, {-a, 0, 0});
     }
-    AddMesh(&rim->transform(), "Lip", engine::Mesh::Cylinder(kRimBase, 0.02f, 20), rimMat, {-0.19f, 0, 0},
-            {0, 0, 90});
     tyre->Rim = rim;
 
     GameObject* cliper = GameObject::Create("Cliper", t);
-    AddBox(&cliper->transform(), "CliperBody", {0.06f, 0.1f, 0.16f}, CaliperMaterial(),
-           {-0.13f, kRimBase * 0.72f, 0.06f});
+    AddBox(&cliper->transform(), "CliperBody", {0.03f, 0.1f, 0.16f}, CaliperMaterial(),
+           {-0.205f, kRimBase * 0.72f, 0.06f});
     tyre->Cliper = cliper;
 
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
