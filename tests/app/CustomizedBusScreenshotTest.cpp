@@ -23,7 +23,8 @@ int MagentaPixels(const std::string& path) {
 }
 
 int RunRoute(const std::string& dir, std::vector<std::string> stored) {
-    std::vector<std::string> args{"--scene", "GamePlay", "--frames", "60", "--size", "480x270", "--seed", "1",
+    std::vector<std::string> args{"--scene",    "GamePlay",    "--frames",     "60",
+                                  "--size",     "480x270",     "--seed",       "1",
                                   "--data-dir", dir + "/data", "--screenshot", dir + "/shot.png"};
     for (const std::string& s : stored) {
         args.push_back("--set");
@@ -41,8 +42,9 @@ TEST(CustomizedBusScreenshot, TheRouteBusWearsTheStoredBodyColour) {
         GTEST_SKIP() << "no display";
     }
     testing_support::TempDir painted, plain;
-    const int withPaint = RunRoute(painted.str(), {"PlayerSelectedCar=0", "SavedColorBody0=FF00FF", "bodypaint0=1",
-                                                   "Spolier0=1", "CarWheelIndex0=3", "CarWheelSizeIndex0=2"});
+    const int withPaint =
+        RunRoute(painted.str(), {"PlayerSelectedCar=0", "SavedColorBody0=FF00FF", "bodypaint0=1",
+                                 "Spolier0=1", "CarWheelIndex0=3", "CarWheelSizeIndex0=2"});
     const int without = RunRoute(plain.str(), {"PlayerSelectedCar=0"});
     // The bus fills a good part of the chase view.
     EXPECT_GT(withPaint, 480 * 270 / 50);

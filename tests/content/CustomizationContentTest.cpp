@@ -16,6 +16,7 @@
 #include "game/garage/VehicleCustomization.h"
 #include "support/FlatGround.h"
 #include "support/LogCapture.h"
+#include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
 #include "vehicle/WheelSlipSmoke.h"
@@ -83,9 +84,14 @@ TEST_F(BusLooks, RegisteringFitsTheStoredWheelAndSizeOnTheBussOwnCustomization) 
     PrefManager::SaveCustomization(P::CarWheelSizeIndex, 1, 3);
     PrefManager::SetSavedColor(P::SavedColorBody, 1, "FF8000");
     PrefManager::SaveCustomization(P::bodypaint, 1, 1);
+    VehicleCustomization* atRegistration = nullptr;
+    const int hook = vehicle::PlayerVehicles::OnRegistered(
+        [&](vehicle::VehicleController&) { atRegistration = VehicleCustomization::Instance.Get(); });
     engine::GameObject* bus = Spawn(1, false);
     scene.Steps(2);
+    vehicle::PlayerVehicles::RemoveHook(hook);
     auto* own = bus->GetComponent<VehicleCustomization>();
+    EXPECT_EQ(atRegistration, own);  // the bus's own component, already started
     EXPECT_EQ(VehicleCustomization::Instance.Get(), own);
     auto* controller = bus->GetComponent<vehicle::VehicleController>();
     ASSERT_EQ(own->wheelModel.size(), controller->wheels.size());
