@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/SpriteFile.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Pixels of the shot close to magenta.
 int MagentaPixels(const std::string& path) {
-    const engine::Texture* shot = engine::SpriteFile::Read(path);
+    const std::unique_ptr<engine::Texture> shot(engine::SpriteFile::Read(path));  // ours to free
     if (!shot) return -1;
     const auto& px = shot->pixels();
     int n = 0;
