@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/CustomizationBuilder.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -267,6 +268,7 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom, bool nightRoute) {
     bus->SetTag("Player");
     Transform* t = &bus->transform();
     BuildBody(t, entry, night);
+    AddCustomization(bus, entry, showroom);
     const Shape shape = ShapeOf(entry);
 
     // Physics: the body box, and one small trigger at each wheel for the parking zones.
@@ -399,7 +401,8 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
             if (!b.is_object()) continue;
             BusEntry s;
             s.name = Str(b, "name", "Bus");
-            s.templateName = "Bus" + std::to_string(buses.size());
+            s.vehicleId = static_cast<int>(buses.size());
+            s.templateName = "Bus" + std::to_string(s.vehicleId);
             s.body = Str(b, "body", "#E8B320");
             s.stripe = Str(b, "stripe", "#2B4C7E");
             s.style = Str(b, "style", "city") == "coach" ? "coach" : "city";

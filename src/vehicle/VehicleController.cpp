@@ -402,6 +402,11 @@ void VehicleController::PlaceWheelModels() {
             glm::angleAxis(Rad(wheels[i].steer ? steerAngle_ : 0.f), engine::kUp) *
             glm::angleAxis(Rad(s.camber * side), engine::kForward) * glm::angleAxis(s.spin, engine::kRight);
         wheel->transform().SetPositionAndRotation({p.x(), p.y(), p.z()}, body * local);
+        if (engine::GameObject* caliper = wheels[i].caliper.Get()) {
+            const engine::Quaternion unspin = glm::angleAxis(-s.spin, engine::kRight);
+            caliper->transform().SetLocalPosition(unspin * wheels[i].caliperPosition);
+            caliper->transform().SetLocalRotation(unspin * wheels[i].caliperRotation);
+        }
     }
 }
 
@@ -413,6 +418,8 @@ bool VehicleController::ChangeWheels(const std::string& wheelTemplate, bool adap
         WheelSetup& w = wheels[i];
         engine::GameObject* wheel = w.wheel.Get();
         if (!wheel) continue;
+        if (engine::GameObject* caliper = w.caliper.Get()) engine::GameObject::Destroy(caliper);
+        w.caliper.Reset();
         if (engine::GameObject* old = w.model.Get()) {
             // Copies made here go; the authored model is only hidden.
             if (impl_->state[i].copyModel)
@@ -439,6 +446,21 @@ bool VehicleController::ChangeWheels(const std::string& wheelTemplate, bool adap
     }
     PlayerVehicles::NotifyWheelsChanged(*this, copies);
     return true;
+}
+
+void VehicleController::SetCaliper(int i, engine::GameObject* caliper) {
+    if (i < 0 || static_cast<size_t>(i) >= wheels.size()) return;
+    WheelSetup& w = wheels[static_cast<size_t>(i)];
+    engine::GameObject* wheel = w.wheel.Get();
+    if (!wheel || !caliper) return;
+    caliper->transform().SetParent(&wheel->transform(), true);
+    w.caliper = caliper;
+    w.caliperPosition = caliper->transform().localPosition();
+    // Its pose on the unturned wheel: take the spin the wheel has now back out.
+    impl_->state.resize(wheels.size());
+    const engine::Quaternion spin = glm::angleAxis(impl_->state[static_cast<size_t>(i)].spin, engine::kRight);
+    w.caliperPosition = spin * caliper->transform().localPosition();
+    w.caliperRotation = spin * caliper->transform().localRotation();
 }
 
 void VehicleController::SetFrontCambers(float degrees) {

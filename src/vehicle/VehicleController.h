@@ -69,6 +69,11 @@ struct WheelSetup {
     bool handbrake = false;
     engine::Ref<engine::GameObject> wheel;  // the object the package moves with the wheel
     engine::Ref<engine::GameObject> model;  // its visible model, a child of `wheel`
+    // The brake caliper: a child of `wheel` that turns with the steering but not with the
+    // wheel's spin; caliperPose is its pose on the unturned wheel.
+    engine::Ref<engine::GameObject> caliper;
+    engine::Vector3 caliperPosition{0, 0, 0};
+    engine::Quaternion caliperRotation{1, 0, 0, 0};
 };
 
 class VehicleController : public engine::Component {
@@ -126,6 +131,8 @@ public:
     // in its place (turned round on the right side); with adaptRadius the wheel takes the
     // radius a WheelModel component on the template gives. False when the template is unknown.
     bool ChangeWheels(const std::string& wheelTemplate, bool adaptRadius);
+    // Makes `caliper` wheel i's caliper: a child of the wheel held still against its spin.
+    void SetCaliper(int wheel, engine::GameObject* caliper);
     // Camber in degrees (shown on the wheel models; the contact stays flat).
     void SetFrontCambers(float degrees);
     void SetRearCambers(float degrees);

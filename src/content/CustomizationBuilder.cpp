@@ -1,0 +1,170 @@
+#include "content/CustomizationBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/BusBuilder.h"
+#include "content/SceneKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/garage/VehicleCustomization.h"
+#include "vehicle/VehicleSettings.h"
+#include "vehicle/WheelModel.h"
+#include "vehicle/WheelSlipSmoke.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+constexpr float kRimBase = 0.32f;  // rim radius at scale 1
+
+std::shared_ptr<engine::Material> RimMaterial() {
+    return SharedMaterial("RimPaint", {0.75f, 0.75f, 0.78f});
+}
+std::shared_ptr<engine::Material> CaliperMaterial() {
+    return SharedMaterial("CaliperPaint", {0.7f, 0.08f, 0.06f});
+}
+
+// One wheel model: the rim's spokes face outward (-x on the left-hand side; the package turns
+// the right-hand copies round), the caliper sits behind them at the top, and one tyre per size.
+GameObject* BuildWheel(int model) {
+    static const int spokes[kWheelModels] = {5, 6, 8, 10};
+    GameObject* root = GameObject::Create("Wheel" + std::to_string(model));
+    root->AddComponent<vehicle::WheelModel>()->radius = kWheelRadius;
+    auto* tyre = root->AddComponent<game::TyreCustomization>();
+    Transform* t = &root->transform();
+
+    GameObject* rim = GameObject::Create("Rim", t);
+    auto rimMat = RimMaterial();
+    AddMesh(&rim->transform(), "Hub", engine::Mesh::Cylinder(kRimBase * 0.35f, 0.2f, 12), rimMat,
+            {-0.16f, 0, 0}, {0, 0, 90});
+    // A dark dish behind the spokes, so they and the caliper show against it.
+    AddMesh(&rim->transform(), "Dish", engine::Mesh::Cylinder(kRimBase, 0.004f, 20),
+            SharedMaterial("RimDish", {0.1f, 0.1f, 0.11f}), {-0.187f, 0, 0}, {0, 0, 90});
+    const int n = spokes[model % kWheelModels];
+    const float width = model == 3 ? 0.035f : 0.06f;
+    for (int i = 0; i < n; ++i) {
+        const float a = 360.f * static_cast<float>(i) / static_cast<float>(n) + (model == 1 ? 15.f : 0.f);
+        const float rad = a * 3.14159265f / 180.f;
+        const float mid = kRimBase * 0.55f;
+        AddBox(&rim->transform(), "Spoke", {0.03f, width, kRimBase * 0.95f}, rimMat,
+               {-0.24f, std::sin(rad) * mid, std::cos(rad) * mid}, Solid::None, {-a, 0, 0});
+    }
+    tyre->Rim = rim;
+
+    GameObject* cliper = GameObject::Create("Cliper", t);
+    AddBox(&cliper->transform(), "CliperBody", {0.03f, 0.1f, 0.16f}, CaliperMaterial(),
+           {-0.205f, kRimBase * 0.72f, 0.06f});
+    tyre->Cliper = cliper;
+
+    auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
+    for (int s = 0; s < kTyreSizes; ++s) {
+        game::TyreStats stats;
+        stats.rimRadius = 0.75f + 0.05f * static_cast<float>(s);
+        GameObject* size =
+            AddMesh(t, "Tyre" + std::to_string(s),
+                    engine::Mesh::Cylinder(kWheelRadius, 0.3f + 0.01f * static_cast<float>(s), 20), rubber,
+                    {0, 0, 0}, {0, 0, 90});
+        size->SetActive(s == game::VehicleCustomization::kDefaultWheelSize);
+        stats.TyreObj = size;
+        tyre->tyreStats.push_back(stats);
+    }
+    return root;
+}
+
+// Spoiler variants at the back of the roof: none, a raised wing, a low lip.
+void BuildSpoilers(Transform* t, const BusEntry& entry, game::VehicleCustomization* custom,
+                   const std::shared_ptr<engine::Material>& paint) {
+    const float roof = entry.decks >= 2 ? 4.35f : (entry.style == "coach" ? 3.55f : 3.25f);
+    const float rear = -entry.length / 2;
+    GameObject* none = GameObject::Create("SpoilerNone", t);
+    GameObject* wing = GameObject::Create("SpoilerWing", t);
+    for (float x : {-0.9f, 0.9f})
+        AddBox(&wing->transform(), "Strut", {0.08f, 0.3f, 0.12f}, paint, {x, roof + 0.2f, rear + 0.45f});
+    AddBox(&wing->transform(), "Wing", {kBusWidth - 0.1f, 0.06f, 0.55f}, paint,
+           {0, roof + 0.38f, rear + 0.4f}, Solid::None, {-8, 0, 0});
+    GameObject* lip = GameObject::Create("SpoilerLip", t);
+    AddBox(&lip->transform(), "Lip", {kBusWidth - 0.2f, 0.12f, 0.4f}, paint, {0, roof + 0.12f, rear + 0.2f},
+           Solid::None, {-15, 0, 0});
+    for (GameObject* s : {none, wing, lip}) {
+        s->SetActive(s == none);
+        custom->Spoiler.emplace_back(s);
+    }
+}
+
+}  // namespace
+
+void RegisterWheelTemplates() {
+    auto& list = vehicle::VehicleSettings::Instance().changableWheels;
+    list.clear();
+    for (int m = 0; m < kWheelModels; ++m) {
+        const std::string name = "Wheel" + std::to_string(m);
+        engine::Resources::Register(name, [m] { return BuildWheel(m); });
+        list.push_back(name);
+    }
+}
+
+void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
+    Transform* t = &bus->transform();
+    auto* custom = bus->AddComponent<game::VehicleCustomization>();
+    custom->VehicleId = entry.vehicleId;
+    custom->DefaultWheelIndex = entry.style == "coach" ? 1 : 0;
+    custom->TyreMat = RimMaterial();
+    custom->CliperMat = CaliperMaterial();
+
+    // Body slots: every part drawn in the bus's paint, each with its own copy once painted.
+    const std::string paintName = "BusBody" + entry.templateName;
+    std::shared_ptr<engine::Material> paint;
+    for (Transform* child : t->children())
+        if (auto* r = child->gameObject().GetComponent<engine::MeshRenderer>())
+            if (r->sharedMaterials().size() == 1 && r->sharedMaterials()[0]->name() == paintName) {
+                paint = r->sharedMaterials()[0];
+                custom->vehicleMaterials.push_back({0, r});
+            }
+    if (!paint) paint = SharedMaterial(paintName, {0.9f, 0.7f, 0.1f});
+    BuildSpoilers(t, entry, custom, paint);
+    for (auto& s : custom->Spoiler)
+        if (GameObject* o = s.Get())
+            for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+                custom->vehicleMaterials.push_back({0, r});
+
+    // The window tint: the side windows share this bus's tint, the windscreen is its slot.
+    const bool coach = entry.style == "coach";
+    auto tint = SharedMaterial("WindowTint" + entry.templateName,
+                               coach ? Color{0.08f, 0.1f, 0.14f, 0.8f} : Color{0.15f, 0.22f, 0.3f, 0.7f},
+                               engine::Shading::Lit, true);
+    custom->WindowTintMat = tint;
+    for (Transform* child : t->children()) {
+        const std::string& name = child->gameObject().name();
+        auto* r = child->gameObject().GetComponent<engine::MeshRenderer>();
+        if (!r) continue;
+        if (name == "Windows" || name == "UpperFront" || name == "UpperRear" || name == "RearWindow")
+            r->SetSharedMaterial(tint);
+        else if (name == "Windscreen")
+            custom->WindowTintMaterials = {0, r};
+    }
+    if (auto* screen = custom->WindowTintMaterials.renderer.Get()) screen->SetSharedMaterial(tint);
+
+    // Smoke: the showroom's preview behind the rear wheels, and the route's wheel-slip smoke.
+    custom->ringMat = SharedMaterial("SmokeRing", {1, 1, 1, 1}, engine::Shading::Unlit, true);
+    custom->wheelSlip = SharedMaterial("WheelSlipSmoke", {1, 1, 1, 1}, engine::Shading::Unlit, true);
+    GameObject* preview = GameObject::Create("WheelSmokes", t);
+    for (float x : {-kWheelTrack, kWheelTrack})
+        for (int i = 0; i < 3; ++i)
+            AddBox(&preview->transform(), "Puff", {0.6f + 0.3f * i, 0.5f + 0.2f * i, 0.7f + 0.3f * i},
+                   custom->ringMat,
+                   {x * (1.f + 0.15f * i), 0.35f + 0.2f * i, entry.rearAxle - 0.6f - 0.7f * i});
+    preview->SetActive(false);
+    custom->wheelSmokes = preview;
+    if (!showroom) {
+        auto* smoke = bus->AddComponent<vehicle::WheelSlipSmoke>();
+        smoke->material = custom->wheelSlip;
+    }
+}
+
+}  // namespace content
