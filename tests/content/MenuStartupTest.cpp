@@ -74,8 +74,9 @@ TEST(MenuStartup, ConsentAndStartUpComeBeforeTheFirstBanner) {
 }
 
 TEST(MenuStartup, TheUpdatePopUpIsAPanelOfTheMenuWithUpdateAndCloseControls) {
-    game::StorePages::Configure({"https://store.test", ""});
     MenuRun run;
+    // After the menu's own set-up, which configures the store pages from assets/app.json.
+    game::StorePages::Configure({"https://store.test", ""});
     engine::GameObject* popUp = Find(run.runtime, "UpdatePopUp");
     ASSERT_NE(popUp, nullptr);
     EXPECT_FALSE(popUp->activeSelf());  // as authored, until a fetch says otherwise
