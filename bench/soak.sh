@@ -3,7 +3,10 @@
 # back through the menu between them, and prints each route's objects, live sequences and
 # resident memory as measured in the menu, then the growth from the second route to the last.
 #   bench/soak.sh [N] [--check]   N defaults to 100; --check exits 1 when the object count
-#                                 changes after the second route or memory grows by over 5 %.
+#                                 still changes in the second half of the routes (caches of
+#                                 bounded size, such as one material per passenger colour, fill
+#                                 over the first few), a sequence is left running, or memory
+#                                 grows by over 5 % from the second route.
 # Extra settings: ROUTE (MapId, default 0), SEED (default 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,8 +40,11 @@ last = routes[-1]
 growth = (last["residentKiB"] - base["residentKiB"]) / max(1, len(routes) - 2)
 print(f"objects {routes[0]['objects']} after route 1, {base['objects']} after route 2, {last['objects']} at the end; "
       f"RSS {base['residentKiB']} -> {last['residentKiB']} KiB ({growth:+.1f} KiB per route)")
-ok = all(r["objects"] == base["objects"] and r["gameObjects"] == base["gameObjects"] and r["liveSequences"] == 0
-         for r in routes[1:]) and last["residentKiB"] <= base["residentKiB"] * 1.05
+half = routes[len(routes) // 2]
+ok = (all(r["objects"] == half["objects"] and r["gameObjects"] == half["gameObjects"]
+          for r in routes[len(routes) // 2:])
+      and all(r["liveSequences"] == 0 for r in routes)
+      and last["residentKiB"] <= base["residentKiB"] * 1.05)
 if sys.argv[2] == "1" and not ok:
     print("soak check failed", file=sys.stderr)
     sys.exit(1)
