@@ -148,10 +148,10 @@ TEST_F(SettingsInMenu, DrivingSettingsAreStoredButTouchNothingInTheMenu) {
     Click("Gear1");
     Click("SpeedUnit1");
     Click("Gas1");
-    Widget("ButtonSensSlider")->GetComponent<engine::Slider>()->SetValue(
-        Widget("ButtonSensSlider")->GetComponent<engine::Slider>()->minValue());
-    Widget("GyroSensSlider")->GetComponent<engine::Slider>()->SetValue(
-        Widget("GyroSensSlider")->GetComponent<engine::Slider>()->maxValue());
+    auto* buttons = Widget("ButtonSensSlider")->GetComponent<engine::Slider>();
+    buttons->SetValue(buttons->minValue());
+    auto* tilt = Widget("GyroSensSlider")->GetComponent<engine::Slider>();
+    tilt->SetValue(tilt->maxValue());
     Widget("CameraFarSlider")->GetComponent<engine::Slider>()->SetValue(250.f);
     // Stored for the next drive ...
     EXPECT_EQ(game::PrefManager::SettingCarControll(), 3);
