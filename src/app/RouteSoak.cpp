@@ -14,6 +14,9 @@ namespace app {
 namespace {
 constexpr const char* kMenu = "Garage";
 constexpr const char* kRoute = "GamePlay";
+// The menu's own timed start-up (the settings screen's one-second pass) ends before the
+// sample, so a sequence still pending then is one the route left behind.
+constexpr double kMenuSettleSeconds = 1.5;
 }  // namespace
 
 uint64_t RouteSoak::ResidentKiB() {
@@ -30,20 +33,21 @@ bool RouteSoak::AfterFrame(engine::Runtime& runtime, double simulatedSeconds) {
             if (runtime.activeScene() != kMenu) return false;
             if (route.routeCompleted && route.menuLoadBegun) {
                 phase_ = Phase::InMenu;  // the leaving sequence switched to the menu this frame
+                menuStart_ = simulatedSeconds;
             } else {
                 engine::SceneManager::LoadScene(kRoute);  // the run began in the menu
                 phase_ = Phase::Loading;
             }
             return false;
         case Phase::InMenu: {
-            // The menu has had one whole frame (its Start, its first sequences).
+            if (simulatedSeconds - menuStart_ < kMenuSettleSeconds) return false;
             samples_.push_back({{"route", samples_.size() + 1},
                                 {"mapId", route.mapId},
                                 {"routeCompleted", route.routeCompleted},
                                 {"standsServed", route.standsServed},
                                 {"passengersBoarded", route.passengersBoarded},
                                 {"routeCash", route.routeCash},
-                                {"simulatedSeconds", simulatedSeconds - routeStart_},
+                                {"simulatedSeconds", menuStart_ - routeStart_},
                                 {"gameObjects", runtime.ObjectCount()},
                                 {"objects", engine::ObjectRegistry::LiveCount()},
                                 {"liveSequences", runtime.scheduler().PendingCount()},

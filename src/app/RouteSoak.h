@@ -34,6 +34,7 @@ private:
     uint32_t routes_;
     Phase phase_ = Phase::Driving;
     double routeStart_ = 0;
+    double menuStart_ = 0;
     std::vector<nlohmann::json> samples_;
 };
 

@@ -9,6 +9,7 @@
 #include "content/BusBuilder.h"
 #include "content/MenuStartup.h"
 #include "content/RouteCatalog.h"
+#include "content/SettingsScreen.h"
 #include "content/Showroom.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -25,7 +26,6 @@
 #include "game/audio/AudioClipBank.h"
 #include "game/frontend/Levels.h"
 #include "game/frontend/MenuManager.h"
-#include "game/frontend/MenuMusic.h"
 #include "game/frontend/StorePages.h"
 #include "game/garage/MouseOrbit.h"
 
@@ -180,7 +180,6 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
 
     GameObject* controller = GameObject::Create("MenuManager");
     auto* m = controller->AddComponent<game::MenuManager>();
-    controller->AddComponent<game::MenuMusic>();
     m->_Garage = room.root;
     m->cameraOrbit = room.orbit;
     m->_TopBar = screen.Require("TopBar");
@@ -207,6 +206,11 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
     m->_MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
     if (m->_MoreOptionPanel && m->_TopBar) AddDrawerMoves(m->_MoreOptionPanel, m->_TopBar, *m);
     if (auto* name = screen.Get<engine::Text>("BusName")) name->SetText(Upper(bus.name));
+    // The settings screen in the settings panel's dialog. Its manager sits outside the (hidden)
+    // panel, so the stored settings, the menu music among them, apply when the menu starts.
+    if (GameObject* dialog = screen.Require("SettingsDialog"))
+        BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &dialog->transform(),
+                            GameObject::Create("SettingManager"), {.isMenu = true});
 
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels);

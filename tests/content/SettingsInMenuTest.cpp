@@ -1,0 +1,170 @@
+// The menu scene's settings screen as built from the assets: it sits in the settings panel the
+// shared back button opens and closes, restores the stored settings when the menu starts, stores
+// and applies a change at once, and leaves alone what only the driving scene has.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/PrefManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/frontend/MenuManager.h"
+#include "game/settings/SettingManager.h"
+#include "support/LogCapture.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace {
+
+class SettingsInMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::OpenInMemory();
+        engine::QualitySettings::Reset();
+        vehicle::VehicleSettings::Instance().Reset();
+    }
+    void TearDown() override {
+        runtime.reset();
+        vehicle::VehicleSettings::Instance().Reset();
+        engine::PlayerPrefs::Close();
+    }
+    // Loads the menu with whatever the test stored before.
+    void LoadMenu() {
+        runtime = std::make_unique<engine::Runtime>();
+        runtime->AddSystem<engine::PhysicsWorld>();
+        runtime->AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        runtime->LoadSceneNow("Garage");
+        runtime->Frame(1.f / 60.f);
+        for (const auto& o : runtime->objects())
+            if (auto* m = o ? o->GetComponent<game::SettingManager>() : nullptr) settings = m;
+        ASSERT_NE(settings, nullptr);
+        menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+    }
+    engine::GameObject* Widget(const std::string& name) const {
+        engine::Transform* t = settings->Header[0].controlBody->transform().parent()->FindDeep(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+    void Click(const std::string& name) const {
+        engine::GameObject* o = Widget(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->onClick.Invoke();
+    }
+    engine::AudioSource* Player(const std::string& clip) const {
+        for (auto& d : game::AudioManager::Instance->audioDatas)
+            if (d.ClipName == clip) return d._mySource.Get();
+        return nullptr;
+    }
+    bool Playing(const std::string& clip) const {
+        engine::AudioSource* s = Player(clip);
+        return s && s->isPlaying();
+    }
+    std::unique_ptr<engine::Runtime> runtime;
+    game::SettingManager* settings = nullptr;
+    game::MenuManager* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SettingsInMenu, TheScreenSitsInTheSettingsPanelTheBackButtonOpensAndCloses) {
+    testing_support::LogCapture log;
+    LoadMenu();
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(settings->isMenu);
+    EXPECT_FALSE(settings->isGamePlay);
+    EXPECT_TRUE(settings->isLoad);  // started with the menu, while its panel is still closed
+    EXPECT_FALSE(menu->_SettingPanel->activeSelf());
+    EXPECT_TRUE(settings->Header[0].controlBody->transform().IsChildOf(menu->_SettingPanel->transform()));
+    // The shared back button opens the panel and, pressed again, closes it.
+    menu->backBtn->onClick.Invoke();
+    EXPECT_TRUE(menu->_SettingPanel->activeSelf());
+    EXPECT_TRUE(settings->Header[0].controlBody->activeInHierarchy());  // the first tab is shown
+    EXPECT_FALSE(settings->Header[1].controlBody->activeInHierarchy());
+    menu->backBtn->onClick.Invoke();
+    EXPECT_FALSE(menu->_SettingPanel->activeSelf());
+}
+
+TEST_F(SettingsInMenu, StoredSettingsAreRestoredWithoutAClick) {
+    game::PrefManager::SetgameMusic(0);
+    game::PrefManager::SetMusicVolume(0.4f);
+    game::PrefManager::SetSettingGear(1);
+    game::PrefManager::SetSpeedUnit(1);
+    game::PrefManager::SetSettingGraphicQuality(0);
+    LoadMenu();
+    EXPECT_FALSE(Playing("Button Click"));
+    EXPECT_FALSE(Playing("Menu Music"));  // stored off: the menu stays silent
+    EXPECT_TRUE(Widget("Music0Outline")->activeSelf());
+    EXPECT_FALSE(Widget("Music1Outline")->activeSelf());
+    EXPECT_TRUE(Widget("Gear1Outline")->activeSelf());
+    EXPECT_TRUE(Widget("SpeedUnit1Outline")->activeSelf());
+    EXPECT_FLOAT_EQ(Widget("MusicVolumeSlider")->GetComponent<engine::Slider>()->value(), 0.4f);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);  // the level and its preset apply
+    EXPECT_EQ(settings->GraphicSettings.cameraFarText->text(), "200.0");
+    // A player's change is stored and clicks once.
+    Click("Music1");
+    EXPECT_EQ(game::PrefManager::gameMusic(), 1);
+    EXPECT_TRUE(Playing("Button Click"));
+    EXPECT_TRUE(Playing("Menu Music"));  // on starts the music in the menu
+    EXPECT_FLOAT_EQ(Player("Menu Music")->volume(), 0.4f);
+}
+
+TEST_F(SettingsInMenu, MenuSettingsApplyAtOnce) {
+    LoadMenu();
+    ASSERT_TRUE(Playing("Menu Music"));  // on by default
+    Click("Quality3");
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3);
+    EXPECT_FLOAT_EQ(game::PrefManager::SettingCameraFar(), 1000.f);
+    Click("Quality0");
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(engine::QualitySettings::shadows(), engine::ShadowQuality::Disable);
+    Widget("MusicVolumeSlider")->GetComponent<engine::Slider>()->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(game::PrefManager::MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Player("Menu Music")->volume(), 0.25f);
+    Click("Music0");
+    EXPECT_EQ(game::PrefManager::gameMusic(), 0);
+    EXPECT_FALSE(Playing("Menu Music"));
+    Click("SoundEffect0");
+    EXPECT_EQ(game::PrefManager::soundEffect(), 0);
+    Player("Button Click")->Stop();
+    Click("Flag2");
+    EXPECT_FALSE(Playing("Button Click"));  // effects off: the screen's own clicks are silent
+}
+
+TEST_F(SettingsInMenu, DrivingSettingsAreStoredButTouchNothingInTheMenu) {
+    LoadMenu();
+    const vehicle::VehicleSettings& v = vehicle::VehicleSettings::Instance();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float far = camera->farClipPlane();
+    Click("Steer3");
+    Click("Gear1");
+    Click("SpeedUnit1");
+    Click("Gas1");
+    auto* buttons = Widget("ButtonSensSlider")->GetComponent<engine::Slider>();
+    buttons->SetValue(buttons->minValue());
+    auto* tilt = Widget("GyroSensSlider")->GetComponent<engine::Slider>();
+    tilt->SetValue(tilt->maxValue());
+    Widget("CameraFarSlider")->GetComponent<engine::Slider>()->SetValue(250.f);
+    // Stored for the next drive ...
+    EXPECT_EQ(game::PrefManager::SettingCarControll(), 3);
+    EXPECT_EQ(game::PrefManager::SettingGear(), 1);
+    EXPECT_EQ(game::PrefManager::SpeedUnit(), 1);
+    EXPECT_EQ(game::PrefManager::SettingCarAccelerateType(), 1);
+    EXPECT_FLOAT_EQ(game::PrefManager::SettingCameraFar(), 250.f);
+    // ... and nothing of the driving package or the menu's camera moved.
+    EXPECT_EQ(v.mobileController, vehicle::MobileController::TouchScreen);
+    EXPECT_TRUE(v.useAutomaticGear);
+    EXPECT_EQ(v.units, vehicle::SpeedUnit::KMH);
+    EXPECT_FLOAT_EQ(v.UIButtonSensitivity, 3.f);
+    EXPECT_FLOAT_EQ(v.UIButtonGravity, 5.f);
+    EXPECT_FLOAT_EQ(v.gyroSensitivity, 2.5f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), far);
+}
