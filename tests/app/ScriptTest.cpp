@@ -82,9 +82,10 @@ click StartBtn
 scene GamePlay
 )");
     const std::string report = dir.str() + "/report.json";
-    auto run = RunGameCapturing({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data", "--set",
-                                 "PlayerLocalMoney=20000", "--autopilot", "--script", script, "--report", report},
-                                dir.str());
+    auto run =
+        RunGameCapturing({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data", "--set",
+                          "PlayerLocalMoney=20000", "--autopilot", "--script", script, "--report", report},
+                         dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(report);
     const auto r = nlohmann::json::parse(in, nullptr, false);
