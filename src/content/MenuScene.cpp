@@ -234,7 +234,10 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
 
 void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
     const int shown = game::PrefManager::PlayerSelectedCar();
-    const BusEntry& bus = p.buses[shown >= 0 && static_cast<size_t>(shown) < p.buses.size() ? shown : 0];
+    // The card names the bus the garage will show: bus 0 for a stored selection it refuses.
+    const bool known = shown >= 0 && static_cast<size_t>(shown) < p.buses.size() &&
+                       (shown == 0 || game::PrefManager::GetCarLockStatus(shown));
+    const BusEntry& bus = p.buses[known ? shown : 0];
     Showroom room = BuildShowroom(*p.showroom, bus, options.touchInput);
 
     engine::UiScreen screen =
