@@ -15,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Icons.h"
@@ -28,6 +29,7 @@
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/StorePages.h"
 #include "game/garage/MouseOrbit.h"
+#include "game/garage/VehicleGarage.h"
 
 namespace content {
 
@@ -167,9 +169,75 @@ void AddDrawerMoves(GameObject* drawer, GameObject* topBar, game::MenuManager& m
     m._TopBarAnimator = t;
 }
 
+std::string ShowroomModelName(const BusEntry& bus) {
+    return bus.templateName + "Model";
+}
+
+// The garage on the menu controller's object, its widgets from the garage panel. It places the
+// shown bus on the turntable itself, so the room's first bus makes way for it.
+game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, engine::UiScreen& screen,
+                               const Showroom& room, const std::vector<BusEntry>& buses) {
+    auto* g = controller->AddComponent<game::VehicleGarage>();
+    g->vehicleManager = MakeVehicleManager(buses);
+    // The stand shows the bare model, as the room's first bus: no driving package or physics.
+    for (size_t i = 0; i < buses.size() && i < g->vehicleManager.carManager.size(); ++i)
+        g->vehicleManager.carManager[i].CarObj = ShowroomModelName(buses[i]);
+    g->SpawnPoint = room.spawnPoint;
+    g->menuManager = m;
+    if (room.shownBus) GameObject::Destroy(room.shownBus);
+    auto text = [&](const char* name) { return screen.Get<engine::Text>(name); };
+    auto image = [&](const std::string& name) { return screen.Get<engine::Image>(name); };
+    auto caption = [&](const char* button) -> engine::Text* {
+        GameObject* b = screen.Require(button);
+        GameObject* t = b ? engine::UiScreen::FindIn(b, "Text") : nullptr;
+        return t ? t->GetComponent<engine::Text>() : nullptr;
+    };
+    g->SpeedText = text("SpeedText");
+    g->HandlingText = text("HandlingText");
+    g->BreakText = text("BreakText");
+    g->SpeedFill = image("SpeedFill");
+    g->HandlingFill = image("HandlingFill");
+    g->BreakFill = image("BreakFill");
+    g->buySelectAction = screen.Get<engine::Button>("BuySelect");
+    g->buySelectText = caption("BuySelect");
+    g->lockObj = screen.Require("Lock");
+    g->localMoneyObj = screen.Require("PriceTag");
+    g->localMoneyText = text("PriceText");
+    g->UnlockWiithAdText = caption("UnlockAd");
+    g->carPurchasePanel = screen.Require("PurchasePanel");
+    g->carPurchasePanelLocalMoney = screen.Require("CashLine");
+    g->carPurchasePanelLocalMoenyText = text("CashLineText");
+    g->carPurchasePanelPremiumMoney = screen.Require("PremiumLine");
+    g->moneyLackAlert = screen.Require("MoneyLack");
+    m->_UpgradePanel = screen.Require("UpgradePanel");
+    // Per track (engine, tyres, suspension): a flash over the gauge when a level is bought.
+    engine::Animator** effects[] = {&g->EnginEffect, &g->TyreEffect, &g->SuspensionEffect};
+    engine::Image** gauges[] = {&g->EnginFillCircle, &g->TyreFillCircle, &g->SuspensionFillCircle};
+    engine::Text** levelTexts[] = {&g->EnginUpgradeLevelText, &g->TyreUpgradeLevelText,
+                                   &g->SuspensionUpgradeLevelText};
+    engine::Text** priceTexts[] = {&g->EnginPriceText, &g->TyrePriceText, &g->SuspensionPriceText};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        *gauges[i] = image("TrackFill" + n);
+        *levelTexts[i] = screen.Get<engine::Text>("TrackLevel" + n);
+        *priceTexts[i] = screen.Get<engine::Text>("TrackPrice" + n);
+        GameObject* track = screen.Require("Track" + n);
+        GameObject* glow = screen.Require("TrackGlow" + n);
+        if (!track || !glow) continue;
+        auto* a = track->AddComponent<engine::Animator>();
+        a->AddState("Idle");
+        a->AddState("Upgrade Animation").Active(glow, {{0, true}, {0.4f, false}});
+        *effects[i] = a;
+    }
+    return g;
+}
+
 void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
     const int shown = game::PrefManager::PlayerSelectedCar();
-    const BusEntry& bus = p.buses[shown >= 0 && static_cast<size_t>(shown) < p.buses.size() ? shown : 0];
+    // The card names the bus the garage will show: bus 0 for a stored selection it refuses.
+    const bool known = shown >= 0 && static_cast<size_t>(shown) < p.buses.size() &&
+                       (shown == 0 || game::PrefManager::GetCarLockStatus(shown));
+    const BusEntry& bus = p.buses[known ? shown : 0];
     Showroom room = BuildShowroom(*p.showroom, bus, options.touchInput);
 
     engine::UiScreen screen =
@@ -212,8 +280,10 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
         BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &dialog->transform(),
                             GameObject::Create("SettingManager"), {.isMenu = true});
 
+    auto* garage = AddGarage(controller, m, screen, room, p.buses);
+
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
-    const engine::UiHandlers handlers = MenuHandlers(m, levels);
+    const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
         levels->fromText = screen.Get<engine::Text>("FromText");
         levels->toText = screen.Get<engine::Text>("ToText");
@@ -251,7 +321,7 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
 }
 }  // namespace
 
-engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels) {
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, game::VehicleGarage* garage) {
     engine::Ref<game::MenuManager> mr(menu);
     engine::Ref<game::Levels> lr(levels);
     engine::UiHandlers h;
@@ -310,6 +380,44 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels) {
     h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
         if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
     });
+    // The garage: stepping through the catalogue (the bus card follows), buying, the rewarded
+    // unlock, the purchase panel and alert, and the upgrade panel with its three tracks.
+    engine::Ref<game::VehicleGarage> gr(garage);
+    auto step = [mr, gr](bool isNext) {
+        game::VehicleGarage* g = gr.Get();
+        if (!g) return;
+        g->ChooseVehicle(isNext);
+        game::MenuManager* m = mr.Get();
+        GameObject* o = m && m->_GaragePanel ? engine::UiScreen::FindIn(m->_GaragePanel, "BusName") : nullptr;
+        auto* name = o ? o->GetComponent<engine::Text>() : nullptr;
+        if (name && g->Shown()) name->SetText(Upper(g->Shown()->CarName));
+    };
+    h.Add("garage.Previous", [step] { step(false); });
+    h.Add("garage.Next", [step] { step(true); });
+    auto onGarage = [&h, gr](const std::string& name, void (game::VehicleGarage::*fn)()) {
+        h.Add("garage." + name, [gr, fn] {
+            if (game::VehicleGarage* g = gr.Get()) (g->*fn)();
+        });
+    };
+    onGarage("BuyVehicle", &game::VehicleGarage::BuyVehicle);
+    onGarage("CancelPurchase", &game::VehicleGarage::CancelPurchase);
+    onGarage("CloseMoneyLackAlert", &game::VehicleGarage::CloseMoneyLackAlert);
+    onGarage("UnlockWithRewardedAd", &game::VehicleGarage::UnlockWithRewardedAd);
+    h.Add("garage.Upgrade", [gr](int track) {
+        game::VehicleGarage* g = gr.Get();
+        if (!g) return;
+        if (track == 0) g->UpgradeEngin();
+        if (track == 1) g->UpgradeTireGrip();
+        if (track == 2) g->UpgradeSuspension();
+    });
+    auto upgradePanel = [mr](bool open) {
+        game::MenuManager* m = mr.Get();
+        if (!m || !m->_UpgradePanel) return;
+        m->_UpgradePanel->SetActive(open);
+        m->Click();
+    };
+    h.Add("garage.OpenUpgrade", [upgradePanel] { upgradePanel(true); });
+    h.Add("garage.CloseUpgrade", [upgradePanel] { upgradePanel(false); });
     h.Add("levels.SelectMap", [lr](int mp) {
         if (game::Levels* l = lr.Get()) l->SelectMap(mp);
     });
@@ -342,6 +450,9 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         p->mapDoc = doc.value("map", json::object());
         p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
         RegisterBusTemplates(p->buses);
+        for (const BusEntry& entry : p->buses)
+            engine::Resources::Register(ShowroomModelName(entry),
+                                        [entry] { return BuildBusModel(entry, nullptr); });
     });
     // The sounds are made once per process, all at the first ask; on the load's worker, so no
     // frame of the splash waits for them.

@@ -10,6 +10,7 @@
 namespace game {
 class Levels;
 class MenuManager;
+class VehicleGarage;
 }  // namespace game
 
 namespace content {
@@ -20,8 +21,9 @@ struct MenuOptions {
 
 engine::StagedScene MenuSceneSteps(const MenuOptions& options);
 
-// What the menu's controls may call ("menu.GameMode(0)", "levels.SelectMap(3)", ...), acting
-// on `menu` and `levels` while they exist (null: every handler does nothing).
-engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels);
+// What the menu's controls may call ("menu.GameMode(0)", "levels.SelectMap(3)", "garage.Next",
+// ...), acting on `menu`, `levels` and `garage` while they exist (null: the handler does nothing).
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels,
+                                game::VehicleGarage* garage = nullptr);
 
 }  // namespace content

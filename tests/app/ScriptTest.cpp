@@ -58,6 +58,47 @@ wait 0.5
     EXPECT_LT(r["worstFrameMs"].get<double>(), 5000);  // measured, not left at its start
 }
 
+TEST(Script, ABusBoughtAndUpgradedInTheGarageDrivesTheRoute) {
+    TempDir dir;
+    const std::string script = Write(dir, "garage.txt", R"(# buy bus 1, two engine levels, then route 0
+scene Garage
+click PlayBtn
+click NextBus
+expect BusName COASTAL LINER
+expect PriceText 5,000
+click BuySelect
+expect CashLineText - 5000
+click PurchaseConfirm
+expect CashText 15000
+click UpgradeBtn
+click TrackUpgrade0
+click TrackUpgrade0
+expect TrackLevel0 2
+expect CashText 13500
+click UpgradeClose
+click GaragePanel/Next
+click Pin0
+click StartBtn
+scene GamePlay
+)");
+    const std::string report = dir.str() + "/report.json";
+    auto run =
+        RunGameCapturing({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data", "--set",
+                          "PlayerLocalMoney=20000", "--autopilot", "--script", script, "--report", report},
+                         dir.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["routeCompleted"], true);
+    EXPECT_EQ(r["mapId"], 0);
+    EXPECT_EQ(r["vehicle"], 1);
+    const int routeCash = r["routeCash"].get<int>();
+    EXPECT_GT(routeCash, 0);
+    // The price of bus 1, then 500 and 1,000 for the two engine levels, then the route's pay.
+    EXPECT_EQ(r["wallet"].get<int>(), 20000 - 5000 - 1500 + routeCash);
+}
+
 TEST(Script, FailuresStopTheRunNamingTheLine) {
     struct Case {
         const char* script;

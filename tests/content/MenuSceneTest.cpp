@@ -180,3 +180,73 @@ TEST(MenuScene, ABackgroundLoadSpreadsTheMenuOverSeveralFrames) {
     }
     engine::PlayerPrefs::Close();
 }
+
+TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime rt;
+        rt.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        game::PrefManager::SetPlayerLocalMoney(20000);
+        testing_support::LogCapture log;
+        rt.LoadSceneNow("Garage");
+        rt.Frame(1.f / 60.f);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        Press(rt, "PlayBtn");
+        // Bus 0 is the player's and selected: no buy control, no lock, no price.
+        EXPECT_FALSE(Named(rt, "BuySelect")->activeSelf());
+        EXPECT_FALSE(Named(rt, "Lock")->activeSelf());
+        EXPECT_EQ(TextOf(rt, "SpeedText"), "88.1");
+
+        // The next bus: its card, price, video progress and model on the stand.
+        Press(rt, "NextBus");
+        rt.Frame(1.f / 60.f);
+        EXPECT_EQ(TextOf(rt, "BusName"), "COASTAL LINER");
+        EXPECT_EQ(TextOf(rt, "PriceText"), "5,000");
+        EXPECT_TRUE(Named(rt, "Lock")->activeSelf());
+        GameObject* ad = Named(rt, "UnlockAd");
+        ASSERT_NE(ad, nullptr);
+        EXPECT_EQ(engine::UiScreen::FindIn(ad, "Text")->GetComponent<engine::Text>()->text(), "0/2");
+        EXPECT_NE(Named(rt, "Bus1Model"), nullptr);
+        EXPECT_EQ(Named(rt, "Bus0Model"), nullptr);
+        EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 0);
+
+        // Buying: the panel cancels, then confirms.
+        Press(rt, "BuySelect");
+        EXPECT_TRUE(Named(rt, "PurchasePanel")->activeSelf());
+        EXPECT_EQ(TextOf(rt, "CashLineText"), "- 5000");
+        Press(rt, "PurchaseCancel");
+        EXPECT_FALSE(Named(rt, "PurchasePanel")->activeSelf());
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 20000);
+        Press(rt, "BuySelect");
+        Press(rt, "PurchaseConfirm");
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 15000);
+        EXPECT_EQ(TextOf(rt, "CashText"), "15000");
+        EXPECT_TRUE(game::PrefManager::GetCarLockStatus(1));
+        EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 1);
+        EXPECT_FALSE(Named(rt, "Lock")->activeSelf());
+
+        // Two engine levels: 500 and 1,000; the gauge and the next price follow.
+        Press(rt, "UpgradeBtn");
+        Press(rt, "TrackUpgrade0");
+        Press(rt, "TrackUpgrade0");
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 13500);
+        EXPECT_EQ(TextOf(rt, "TrackLevel0"), "2");
+        EXPECT_EQ(TextOf(rt, "TrackPrice0"), "1500");
+        EXPECT_EQ(TextOf(rt, "TrackLevel1"), "0");
+        Press(rt, "UpgradeClose");
+        EXPECT_FALSE(Named(rt, "UpgradePanel")->activeSelf());
+
+        // The last bus is beyond the wallet: the alert, and its close.
+        for (int i = 0; i < 6; ++i) Press(rt, "NextBus");
+        EXPECT_EQ(TextOf(rt, "BusName"), "METRO STRETCH");
+        Press(rt, "BuySelect");
+        EXPECT_TRUE(Named(rt, "MoneyLack")->activeSelf());
+        EXPECT_FALSE(Named(rt, "PurchasePanel")->activeSelf());
+        Press(rt, "MoneyLackClose");
+        EXPECT_FALSE(Named(rt, "MoneyLack")->activeSelf());
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 13500);
+        EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 1);
+    }
+    engine::PlayerPrefs::Close();
+}

@@ -3,7 +3,8 @@
 // on the main panel and goes back everywhere else. It also starts the route (the loading panel,
 // the interstitial and the background load of the gameplay scene), grants the rewarded cash,
 // opens the store pages and holds the front of the multiplayer screen (online play is not
-// available: nothing stands behind it).
+// available: nothing stands behind it). The garage asks it to refresh the wallet and to open
+// the store.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "game/frontend/MenuSprite.h"
+#include "game/garage/GarageMenu.h"
 
 namespace engine {
 class Animator;
@@ -30,7 +32,7 @@ namespace game {
 
 class MouseOrbit;
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public GarageMenu {
 public:
     static inline engine::Ref<MenuManager> Instance;
 
@@ -96,7 +98,7 @@ public:
     void Init();
     void InitSFX();
     void Click();
-    void UpdateDisplayCash();
+    void UpdateDisplayCash() override;
     void ShowInterstitialCheck();
     void ShowInterstitial();
 
@@ -107,7 +109,7 @@ public:
     void GameModeBack();
     void GameSetting();
     void GameSettingBack();
-    void GameStore();
+    void GameStore() override;
     void GameStoreBack();
     void Multiplayer();
     void GameRoomBack();
