@@ -17,7 +17,7 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// A number of the document as T, or a json type_error when it is not a number or does not
+// A number read from the route file as T, or a json type_error when it is not a number or does not
 // fit: get<int>() of 1e101 (or get<float>() of 1e39) is undefined behaviour, not an error.
 template <typename T>
 T Number(const nlohmann::json& v) {
