@@ -14,16 +14,14 @@ void BusWayPoint::OnEnable() {
     Instance = this;
 }
 
-void BusWayPoint::ParkBus() {
+void BusWayPoint::ParkBus(bool finalStand) {
     if (!totalPassenger.empty())
-        StartSequence(DropPassenger());
+        StartSequence(DropPassenger(finalStand));
     else
         GlobalConstant::sitInBus = true;
 }
 
-engine::Sequence BusWayPoint::DropPassenger() {
-    GameManager* gm = gameManager.Get();
-    const bool final = gm && gm->IsFinalBusStand();
+engine::Sequence BusWayPoint::DropPassenger(bool final) {
     const int count = static_cast<int>(totalPassenger.size());
     // At least one and at most all but one alight; everybody at the last stand.
     const int n = final ? count : engine::Random::Range(1, count);
@@ -46,7 +44,7 @@ engine::Sequence BusWayPoint::DropPassenger() {
     co_await engine::Wait(1);
     GlobalConstant::sitInBus = true;
     co_await engine::Wait(2);
-    gm = gameManager.Get();
+    GameManager* gm = gameManager.Get();
     if (gm && final) {
         GlobalConstant::sitInBus = false;
         gm->CompleteRoute();
@@ -55,7 +53,6 @@ engine::Sequence BusWayPoint::DropPassenger() {
 
 void BusWayPoint::DriveBus() {
     GlobalConstant::sitInBus = false;
-    if (GameManager* gm = gameManager.Get()) gm->ActivateNextStop();
     if (Passenger) Passenger->SetActive(true);
 }
 

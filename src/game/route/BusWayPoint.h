@@ -32,12 +32,13 @@ public:
     engine::Ref<GameManager> gameManager;     // the route controller it serves, given when built
 
     void OnEnable() override;
-    // Starts unloading, or allows boarding at once when nobody is on board.
-    void ParkBus();
-    // Leaves the stand: ends boarding and makes the next stand active.
+    // Starts unloading, or allows boarding at once when nobody is on board. At the final
+    // stand everybody alights and the route completes.
+    void ParkBus(bool finalStand);
+    // Leaves the stand: ends boarding (the stand cycle moves on to the next stand).
     void DriveBus();
     // The alighting sequence.
-    engine::Sequence DropPassenger();
+    engine::Sequence DropPassenger(bool finalStand);
 };
 
 }  // namespace game

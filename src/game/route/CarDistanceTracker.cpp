@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/route/GameManager.h"
+#include "game/route/RouteFormat.h"
 #include "game/route/UIManager.h"
 
 namespace game {

@@ -1,20 +1,12 @@
 #include "game/route/GameManager.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/UpgradeLevels.h"
@@ -30,35 +22,6 @@
 
 namespace game {
 
-namespace {
-const engine::Color kTintOn{0, 1, 0, 1};
-const engine::Color kTintOff{1, 1, 1, 1};
-
-services::AdService& Ads() {
-    return services::AdService::Get();
-}
-AudioManager* Audio() {
-    return AudioManager::Instance.Get();
-}
-
-void SetLabel(engine::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-void TintImage(engine::Image* image, const engine::Color& c) {
-    if (image) image->color = c;
-}
-
-void SetAnimatorBool(engine::Animator* animator, const std::string& name, bool value) {
-    if (animator) animator->SetBool(name, value);
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 void GameManager::Awake() {
     Instance = this;
     engine::Time::SetTimeScale(1);
@@ -69,9 +32,43 @@ void GameManager::Awake() {
     GlobalConstant::Reset();
     PrefManager::SetIsCruiseEnable(false);
     SpawnVehicle();
+    BuildJobs();
     StartSequence(ShowCommercialAd());
-    if (Ads().IsBannerOnScreen()) Ads().HideBanner();
-    Ads().ShowBanner();
+    services::AdService& ads = services.ads();
+    if (ads.IsBannerOnScreen()) ads.HideBanner();
+    ads.ShowBanner();
+}
+
+void GameManager::BuildJobs() {
+    const BusLevel* level =
+        uiManager && levelNo >= 0 && levelNo < static_cast<int>(uiManager->LevelTaxi.size())
+            ? &uiManager->LevelTaxi[static_cast<size_t>(levelNo)]
+            : nullptr;
+    LevelManager* manager =
+        level && level->parkingLevels ? level->parkingLevels->GetComponent<LevelManager>() : nullptr;
+    stands_.emplace(
+        StandCycle::Parts{.ui = uiManager,
+                          .stands = manager ? manager->busStands : std::vector<engine::GameObject*>{},
+                          .bus = PlayerCar,
+                          .routeCash = level ? level->LevelCash : 0,
+                          .raining = setUp.rain(),
+                          .services = services,
+                          .complete = [this](int cash) { LevelComplete(cash); }},
+        StandCycle::Fields{busStopNo, isLevelStarted}, *this);
+    cockpit_.emplace(Cockpit::Parts{uiManager, PlayerCar, services}, Cockpit::Fields{targetSpeed, iswiper});
+    breakTimer_.emplace(CommercialBreakTimer::Parts{.panel = uiManager ? uiManager->CommercialBreak : nullptr,
+                                                    .services = services,
+                                                    .adsAllowed = [] { return PrefManager::IsShowAd(); }},
+                        isLevelComplete);
+    result_.emplace(
+        LevelResult::Parts{.ui = uiManager,
+                           .bus = PlayerCar,
+                           .routeLabel = level ? std::optional<std::string>(level->levelNo) : std::nullopt,
+                           .services = services,
+                           .wallet = wallet,
+                           .goHome = [this] { GameHome(); }},
+        LevelResult::Fields{timeValue, isShowTime, isLevelComplete, playerCash, audioSource, countClip},
+        *this);
 }
 
 void GameManager::Start() {
@@ -132,12 +129,12 @@ void GameManager::TOD_Init() {
         if (rainObj) rainObj->SetActive(true);
         if (rainDropObj) rainDropObj->SetActive(true);
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
-        if (AudioManager* audio = Audio()) audio->BGSound(1, true);
+        if (AudioManager* audio = services.audio()) audio->BGSound(1, true);
         if (!iswiper) Wiper();  // in rain the wipers are running from the start
     } else if (weather == 0) {
         if (rainObj) rainObj->SetActive(false);
         if (rainDropObj) rainDropObj->SetActive(false);
-        if (AudioManager* audio = Audio()) audio->BGSound(1, false);
+        if (AudioManager* audio = services.audio()) audio->BGSound(1, false);
     }
     const int day = setUp.dayCycle;
     if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
@@ -160,7 +157,7 @@ void GameManager::GameSetting(bool active) {
     if (uiManager->gameSettingCanvas) uiManager->gameSettingCanvas->SetActive(active);
     SetControlsVisible(!active);
     SetBrakeHeld(active);
-    if (!active) Ads().ShowInterstitial();
+    if (!active) services.ads().ShowInterstitial();
 }
 
 void GameManager::SettingWindow(bool Active) {
@@ -179,15 +176,15 @@ void GameManager::GameHome() {
 
 engine::Sequence GameManager::LoadScene(std::string scene) {
     // However fast the player leaves the result panel, the route's pay reaches the wallet.
-    PayRouteCash();
+    if (result_) result_->PayRouteCash();
     if (uiManager && uiManager->loadingPanel) uiManager->loadingPanel->SetActive(true);
     SetBrakeHeld(false);
     co_await engine::Wait(2);
-    if (AudioManager* audio = Audio()) {
+    if (AudioManager* audio = services.audio()) {
         audio->BGSound(1, false);
         audio->BGSound(2, false);
     }
-    Ads().ShowInterstitial();
+    services.ads().ShowInterstitial();
     RouteStats::Current().menuLoadBegun = true;
     engine::SceneManager::LoadScene(scene);
 }
@@ -199,305 +196,88 @@ void GameManager::TimeOver() {
     isLevelComplete = true;
 }
 
-// ---- bus stand cycle ----
-
-const std::vector<engine::GameObject*>* GameManager::Stands() const {
-    if (!uiManager || levelNo < 0 || levelNo >= static_cast<int>(uiManager->LevelTaxi.size())) return nullptr;
-    engine::GameObject* root = uiManager->LevelTaxi[static_cast<size_t>(levelNo)].parkingLevels;
-    LevelManager* manager = root ? root->GetComponent<LevelManager>() : nullptr;
-    return manager ? &manager->busStands : nullptr;
-}
+// ---- the jobs' operations ----
 
 CharacterSpawner* GameManager::ActiveStand() const {
-    const auto* stands = Stands();
-    if (!stands || busStopNo < 0 || busStopNo >= static_cast<int>(stands->size())) return nullptr;
-    engine::GameObject* stand = (*stands)[static_cast<size_t>(busStopNo)];
-    return stand ? stand->GetComponent<CharacterSpawner>() : nullptr;
+    return stands_ ? stands_->ActiveStand() : nullptr;
 }
-
 void GameManager::ActivateNextStop() {
-    const auto* stands = Stands();
-    if (!stands || busStopNo >= static_cast<int>(stands->size()) - 1) return;
-    if (engine::GameObject* s = (*stands)[static_cast<size_t>(busStopNo)]) s->SetActive(false);
-    if (engine::GameObject* s = (*stands)[static_cast<size_t>(busStopNo) + 1]) s->SetActive(true);
-    busStopNo += 1;
+    if (stands_) stands_->ActivateNextStop();
 }
-
 bool GameManager::IsFinalBusStand() const {
-    const CharacterSpawner* stand = ActiveStand();
-    return stand && stand->isFinalBusStands;
+    return stands_ && stands_->IsFinalBusStand();
 }
-
 void GameManager::OpenBusGate() {
-    engine::GameObject* bus = PlayerCar.Get();
-    BusWayPoint* way = bus ? bus->GetComponent<BusWayPoint>() : nullptr;
-    ++RouteStats::Current().standsServed;
-    if (way) {
-        SetAnimatorBool(way->GateAnimator, "OpenDoors", true);
-        way->ParkBus();
-    }
-    if (uiManager && uiManager->gateOpenBtn) uiManager->gateOpenBtn->SetActive(false);
-    SetControlsVisible(false);
-    SetDrivingCameraParked(uiManager ? uiManager->VehicleCamera : nullptr, true);
-    EnsureThirdPersonCamera(uiManager ? uiManager->VehicleCamera : nullptr);
-    if (AudioManager* audio = Audio()) {
-        audio->AudioOneShot("door");
-        if (setUp.rain()) {
-            audio->BGSound(1, true);
-            audio->BGSound(2, false);
-        }
-    }
+    if (stands_) stands_->OpenBusGate();
 }
-
 void GameManager::OpenGateBtn() {
-    if (CharacterSpawner* stand = ActiveStand(); stand && stand->isActiveAndEnabled())
-        stand->OpenDoorIfParked();
+    if (stands_) stands_->OpenGateBtn();
 }
-
 void GameManager::CloseBusGate() {
-    // A close while a drive-off is pending would advance the stand twice.
-    if (driveOffPending_) return;
-    engine::GameObject* bus = PlayerCar.Get();
-    BusWayPoint* way = bus ? bus->GetComponent<BusWayPoint>() : nullptr;
-    if (way) SetAnimatorBool(way->GateAnimator, "OpenDoors", false);
-    driveOffPending_ = true;
-    StartSequence(DriveBus());
-    isLevelStarted = true;
-    if (AudioManager* audio = Audio()) audio->AudioOneShot("door");
+    if (stands_) stands_->CloseBusGate();
 }
-
 engine::Sequence GameManager::DriveBus() {
-    co_await engine::Wait(1.3);
-    if (!IsFinalBusStand()) {
-        SetControlsVisible(true);
-        // The door control comes back with the driving controls, for the next stand.
-        if (uiManager && uiManager->gateOpenBtn) uiManager->gateOpenBtn->SetActive(true);
-    }
-    SetDrivingCameraParked(uiManager ? uiManager->VehicleCamera : nullptr, false);
-    driveOffPending_ = false;
-    engine::GameObject* bus = PlayerCar.Get();
-    if (BusWayPoint* way = bus ? bus->GetComponent<BusWayPoint>() : nullptr) way->DriveBus();
+    return stands_ ? stands_->DriveBus() : engine::Sequence{};
 }
-
 std::vector<engine::Transform*> GameManager::getWP(int index) const {
-    const CharacterSpawner* stand = ActiveStand();
-    if (!stand) return {};
-    switch (index) {
-        case 1:
-            return stand->WalkWp_1;
-        case 2:
-            return stand->WalkWP_2;
-        case 3:
-            return stand->WalkWP_3;
-        default:
-            return {};
-    }
+    return stands_ ? stands_->getWP(index) : std::vector<engine::Transform*>{};
 }
-
 void GameManager::CompleteRoute() {
-    CloseBusGate();
-    LevelComplete(CurrentRouteCash());
+    if (stands_) stands_->CompleteRoute();
 }
-
-int GameManager::CurrentRouteCash() const {
-    if (!uiManager || levelNo < 0 || levelNo >= static_cast<int>(uiManager->LevelTaxi.size())) return 0;
-    return uiManager->LevelTaxi[static_cast<size_t>(levelNo)].LevelCash;
-}
-
 void GameManager::OnPassengerBoarded() {
     ++RouteStats::Current().passengersBoarded;
 }
 
-// ---- cockpit ----
-
 void GameManager::Wiper() {
-    engine::GameObject* bus = PlayerCar.Get();
-    BusWayPoint* way = bus ? bus->GetComponent<BusWayPoint>() : nullptr;
-    iswiper = !iswiper;
-    if (uiManager) TintImage(uiManager->wiper, iswiper ? kTintOn : kTintOff);
-    if (way) SetAnimatorBool(way->WipeAnimator, "wipe", iswiper);
+    if (cockpit_) cockpit_->Wiper();
 }
-
 void GameManager::Horn(bool horn) {
-    if (AudioManager* audio = Audio()) audio->BGSound(3, horn);
+    if (cockpit_) cockpit_->Horn(horn);
 }
-
 void GameManager::RightMirrir(engine::Image* image) {
-    if (!uiManager || !uiManager->rightMirror) return;
-    const bool was = uiManager->rightMirror->activeSelf();
-    uiManager->rightMirror->SetActive(!was);
-    engine::GameObject* bus = PlayerCar.Get();
-    BusWayPoint* way = bus ? bus->GetComponent<BusWayPoint>() : nullptr;
-    if (way && way->rightCamera) way->rightCamera->SetActive(!was);
-    TintImage(image, was ? kTintOff : kTintOn);
+    if (cockpit_) cockpit_->RightMirrir(image);
 }
-
 void GameManager::CruiseControll(engine::Image* image) {
-    if (PrefManager::IsCruiseEnable()) {
-        TintImage(image, kTintOff);
-        PrefManager::SetIsCruiseEnable(false);
-        if (uiManager && uiManager->speedChange) uiManager->speedChange->SetActive(false);
-        return;
-    }
-    TintImage(image, kTintOn);
-    targetSpeed = 60;
-    PrefManager::SetIsCruiseEnable(true);
-    if (uiManager && uiManager->speedChange) uiManager->speedChange->SetActive(true);
-    if (uiManager) SetLabel(uiManager->speedText, std::to_string(targetSpeed));
+    if (cockpit_) cockpit_->CruiseControll(image);
 }
-
 void GameManager::ChangeSpeedLimit(bool isUp) {
-    targetSpeed += isUp ? 5 : -5;
-    targetSpeed = std::clamp(targetSpeed, 30, 120);
-    if (uiManager) SetLabel(uiManager->speedText, std::to_string(targetSpeed));
+    if (cockpit_) cockpit_->ChangeSpeedLimit(isUp);
 }
-
 void GameManager::Tow() {
-    if (uiManager && uiManager->TaxiFadePanel) {
-        uiManager->TaxiFadePanel->SetActive(false);
-        uiManager->TaxiFadePanel->SetActive(true);
-    }
-    engine::GameObject* bus = PlayerCar.Get();
-    if (bus && RespawnPoint)
-        bus->transform().SetPositionAndRotation(RespawnPoint->position(), RespawnPoint->rotation());
-    Ads().ShowInterstitial();
+    if (cockpit_) cockpit_->Tow(RespawnPoint);
 }
-
-// ---- commercial break ----
 
 engine::Sequence GameManager::ShowCommercialAd() {
-    for (;;) {
-        co_await engine::Wait(300);
-        if (Ads().IsInterstitialReady() && PrefManager::IsShowAd() && !isLevelComplete && uiManager &&
-            uiManager->CommercialBreak)
-            uiManager->CommercialBreak->SetActive(true);
-    }
+    return breakTimer_ ? breakTimer_->Run() : engine::Sequence{};
 }
-
-// ---- level result and rewards ----
 
 void GameManager::LevelComplete(int cash) {
-    SetControlsVisible(false);
-    SetVehicleEngineRunning(PlayerCar.Get(), false);
-    isShowTime = false;
-    isLevelComplete = true;
-    RouteStats::Current().routeCompleted = true;
-    RouteStats::Current().routeCash = cash;
-    cashOwed_ = true;
-    cashDue_ = cash;
-    StartSequence(ResultTally(cash));
-    if (AudioManager* audio = Audio()) audio->AudioOneShot("MissionCompelte");
+    if (result_) result_->LevelComplete(cash);
 }
-
 engine::Sequence GameManager::ResultTally(int cash) {
-    UIManager* ui = uiManager;
-    if (!ui) co_return;
-    SetLabel(ui->timeText, "");
-    SetLabel(ui->routText, "");
-    SetLabel(ui->earningText, "");
-    SetLabel(ui->penalityText, "");
-    if (ui->GameCompletePanel) ui->GameCompletePanel->SetActive(true);
-    engine::Time::SetTimeScale(0.5f);
-    if (ui->GameFinishPanel) ui->GameFinishPanel->SetActive(true);
-    co_await engine::Wait(2);
-
-    engine::Time::SetTimeScale(1);
-    if (ui->GameFinishPanel) ui->GameFinishPanel->SetActive(false);
-    if (ui->ResultPanel) ui->ResultPanel->SetActive(true);
-    co_await engine::Wait(0.5);
-
-    SetLabel(ui->timeText, FormatRouteTime(timeValue));
-    co_await engine::Wait(1);
-
-    if (levelNo >= 0 && levelNo < static_cast<int>(ui->LevelTaxi.size()))
-        SetLabel(ui->routText, Upper(ui->LevelTaxi[static_cast<size_t>(levelNo)].levelNo));
-    co_await engine::Wait(1);
-
-    // The cash is kept before it is shown (unless leaving has paid it already).
-    PayRouteCash();
-    int shown = 0;
-    while (shown < cash) {
-        shown += engine::Random::Range(100, 300);
-        SetLabel(ui->earningText, std::to_string(shown));
-        if (audioSource && countClip) {
-            audioSource->SetClip(countClip);
-            audioSource->Play();
-        }
-        co_await engine::NextFrame();
-    }
-    co_await engine::Wait(1);
-
-    const int penalty = engine::Random::Range(500, 2000);
-    shown = 0;
-    while (shown < penalty) {
-        shown += engine::Random::Range(30, 60);
-        SetLabel(ui->penalityText, "- " + std::to_string(shown));
-        if (audioSource && countClip) {
-            audioSource->SetClip(countClip);
-            audioSource->Play();
-        }
-        co_await engine::NextFrame();
-    }
-    co_await engine::Wait(1);
-    if (ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+    return result_ ? result_->ResultTally(cash) : engine::Sequence{};
 }
-
-void GameManager::PayRouteCash() {
-    if (!cashOwed_) return;
-    cashOwed_ = false;
-    playerCash = cashDue_;
-    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + cashDue_);
-}
-
 void GameManager::X2Cash() {
-    engine::Ref<GameManager> self(this);
-    Ads().ShowRewardedVideo([self](bool completed) {
-        if (GameManager* gm = self.Get()) gm->X2Cash(completed);
-    });
+    if (result_) result_->X2Cash();
 }
-
 void GameManager::X2Cash(bool completed) {
-    if (completed) StartSequence(DoubleCashCount());
+    if (result_) result_->X2Cash(completed);
 }
-
 engine::Sequence GameManager::DoubleCashCount() {
-    UIManager* ui = uiManager;
-    SetLabel(ui ? ui->earningText : nullptr, "");
-    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + playerCash);
-    int shown = 0;
-    const int target = 2 * playerCash;
-    while (shown < target) {
-        shown += engine::Random::Range(30, 60);
-        SetLabel(ui ? ui->earningText : nullptr, std::to_string(shown));
-        co_await engine::NextFrame();
-    }
-    if (ui && ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
-    if (ui && ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
-    co_await engine::Wait(1);
-    if (ui && ui->ContinueBtn) ui->ContinueBtn->SetActive(true);
+    return result_ ? result_->DoubleCashCount() : engine::Sequence{};
 }
-
 void GameManager::SkipLevel() {
-    engine::Ref<GameManager> self(this);
-    Ads().ShowRewardedVideo([self](bool completed) {
-        if (GameManager* gm = self.Get()) gm->SkipLevel(completed);
-    });
+    if (result_) result_->SkipLevel();
 }
-
 void GameManager::SkipLevel(bool completed) {
-    if (!completed) return;
-    isShowTime = false;
-    isLevelComplete = true;
-    GameHome();
+    if (result_) result_->SkipLevel(completed);
 }
-
 void GameManager::InGameReward() {
-    // The grant is the player's whatever the scene does next, so it needs no live controller.
-    Ads().ShowRewardedVideo([](bool completed) { InGameReward(completed); });
+    if (result_) result_->InGameReward();
 }
-
 void GameManager::InGameReward(bool completed) {
-    if (completed) PrefManager::SetPlayerPremiumMoney(PrefManager::PlayerPremiumMoney() + 2000);
+    LevelResult::GrantInGameReward(*RouteWallet::Stored(), completed);
 }
 
 }  // namespace game

@@ -1,17 +1,25 @@
 // The gameplay scene's controller: sets up the stored route, runs the route clock, the pause
-// overlay and the way back to the menu; serves the bus stands; runs the cockpit buttons, the
-// commercial-break timer, and the level result with its rewards. One per load of the scene,
-// published as GameManager::Instance.
+// overlay and the way back to the menu. Its stand, cockpit, commercial-break and result
+// operations are the ones the HUD, the stands, the bus and the walkers call; each forwards to
+// the plain class that does that one job (StandCycle, Cockpit, CommercialBreakTimer,
+// LevelResult), built at set-up with what it needs. One per load of the scene, published as
+// GameManager::Instance.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/route/RouteFormat.h"
+#include "game/route/Cockpit.h"
+#include "game/route/CommercialBreakTimer.h"
+#include "game/route/LevelResult.h"
+#include "game/route/RouteServices.h"
 #include "game/route/RouteSetUp.h"
+#include "game/route/StandCycle.h"
 
 namespace engine {
 class AudioSource;
@@ -46,6 +54,9 @@ public:
     bool isShowTime = false;
     bool isLevelComplete = false;
     bool isLevelStarted = false;
+    // The advertising service, audio manager and wallet the route's jobs are built with.
+    RouteServices services = RouteServices::Installed();
+    std::shared_ptr<RouteWallet> wallet = RouteWallet::Stored();
 
     // Set-up (creation) and the part that waits for every scene object (weather, time of day).
     void Awake() override;
@@ -100,24 +111,21 @@ public:
     // The final stand has unloaded: the door closes and the level completes with this
     // route's cash.
     void CompleteRoute();
-    // The cash this route pays on completion.
-    int CurrentRouteCash() const;
     // The active stand, or null.
     CharacterSpawner* ActiveStand() const;
     // Counts a passenger who sat down, for the run's figures.
     void OnPassengerBoarded();
 
 private:
-    const std::vector<engine::GameObject*>* Stands() const;
+    // Builds the route's jobs once the bus and the route are in place.
+    void BuildJobs();
     void SetControlsVisible(bool visible);
     void SetBrakeHeld(bool held);
-    // Pays the completed route's cash into the wallet once: at the tally's earnings step, or
-    // when the scene is left before the tally got there.
-    void PayRouteCash();
 
-    bool driveOffPending_ = false;
-    bool cashOwed_ = false;
-    int cashDue_ = 0;
+    std::optional<StandCycle> stands_;
+    std::optional<Cockpit> cockpit_;
+    std::optional<CommercialBreakTimer> breakTimer_;
+    std::optional<LevelResult> result_;
 };
 
 }  // namespace game
