@@ -21,10 +21,10 @@ void BusWayPoint::ParkBus(bool finalStand) {
         GlobalConstant::sitInBus = true;
 }
 
-engine::Sequence BusWayPoint::DropPassenger(bool final) {
+engine::Sequence BusWayPoint::DropPassenger(bool finalStand) {
     const int count = static_cast<int>(totalPassenger.size());
     // At least one and at most all but one alight; everybody at the last stand.
-    const int n = final ? count : engine::Random::Range(1, count);
+    const int n = finalStand ? count : engine::Random::Range(1, count);
     co_await engine::Wait(1.5);
     for (int i = 0; i < n && !totalPassenger.empty(); ++i) {
         engine::GameObject* p = totalPassenger.front().Get();
@@ -45,7 +45,7 @@ engine::Sequence BusWayPoint::DropPassenger(bool final) {
     GlobalConstant::sitInBus = true;
     co_await engine::Wait(2);
     GameManager* gm = gameManager.Get();
-    if (gm && final) {
+    if (gm && finalStand) {
         GlobalConstant::sitInBus = false;
         gm->CompleteRoute();
     }
