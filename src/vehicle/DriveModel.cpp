@@ -57,13 +57,13 @@ float TorqueShare(float rpm, float idleRpm, float maxRpm) {
     return engine::Lerp(1.f, 0.8f, engine::InverseLerp(1700, maxRpm, rpm));
 }
 
-float EngineRpm(const VehicleTuning& t, const EngineReading& e, float dt) {
-    if (!e.running) return 0;
-    if (e.engaged) {
-        const float wheelRpm = std::abs(e.speed) / std::max(e.driveRadius, 0.05f) * 60.f / (2 * kPi);
-        return std::max(t.idleRpm, wheelRpm * e.ratio * t.finalDrive);
+float EngineRpm(const VehicleTuning& t, const Drivetrain& d, float dt) {
+    if (!d.running) return 0;
+    if (d.engaged) {
+        const float wheelRpm = std::abs(d.speed) / std::max(d.axles.driveRadius, 0.05f) * 60.f / (2 * kPi);
+        return std::max(t.idleRpm, wheelRpm * d.ratio * t.finalDrive);
     }
-    return engine::MoveTowards(e.rpm, t.idleRpm + e.throttle * (t.maxRpm - t.idleRpm) * 0.7f, 3000 * dt);
+    return engine::MoveTowards(d.rpm, t.idleRpm + d.throttle * (t.maxRpm - t.idleRpm) * 0.7f, 3000 * dt);
 }
 
 float TractiveForce(const VehicleTuning& t, const Drivetrain& d) {
@@ -72,8 +72,9 @@ float TractiveForce(const VehicleTuning& t, const Drivetrain& d) {
     // A wheel smaller than 5 cm is a modelling slip, not a reason for an endless force.
     const float radius = std::max(d.axles.driveRadius, 0.05f);
     const float force = torque * d.ratio * t.finalDrive * t.drivetrainEfficiency / radius;
-    if (d.gear >= 0) return force * std::clamp((t.maxSpeedKmh - d.speedKmh) / 3.f, 0.f, 1.f);
-    return -(force * std::clamp((t.maxReverseKmh + d.speedKmh) / 3.f, 0.f, 1.f));
+    const float kmh = d.speed * 3.6f;
+    if (d.gear >= 0) return force * std::clamp((t.maxSpeedKmh - kmh) / 3.f, 0.f, 1.f);
+    return -(force * std::clamp((t.maxReverseKmh + kmh) / 3.f, 0.f, 1.f));
 }
 
 StabilityCorrection StabilityControl(const VehicleTuning& t, const YawReading& r) {
@@ -164,6 +165,20 @@ float WheelSlip(float load, bool locked, bool spinning, float speed, float skid)
     float slip = locked || spinning ? 1.f : 0.f;
     if (std::abs(speed) > 1) slip = std::max(slip, 1.f - skid);
     return slip;
+}
+
+WheelStep StepWheel(const VehicleTuning& t, bool antiLock, bool tractionControl, const WheelOrders& o,
+                    const WheelReading& w) {
+    const WheelBrake brake = BrakeWheel(t, antiLock, o.brake, w);
+    const WheelPull pull =
+        o.driven ? PullWheel(t, tractionControl, o.tractive, o.drivenWheels, brake.applied, w) : WheelPull{};
+    WheelStep s;
+    s.engineForce = pull.force;
+    s.brake = pull.force != 0 ? 0.f : RestingBrake(t, brake.force, w.load, o.holdStill);
+    s.locked = brake.locked;
+    s.spinning = pull.spinning;
+    s.slip = WheelSlip(w.load, s.locked, s.spinning, w.speed, w.skid);
+    return s;
 }
 
 float AirDrag(const VehicleTuning& t, float speedSquared) {

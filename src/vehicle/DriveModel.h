@@ -52,32 +52,26 @@ float GearRatio(const VehicleTuning& t, int gear);
 // just below the limit, none at it.
 float TorqueShare(float rpm, float idleRpm, float maxRpm);
 
-// Engine speed follows the driven wheels through the engaged gear (the clutch slips below
-// idle); out of gear it revs freely towards the throttle's share of its range.
-struct EngineReading {
+// The engine and gearbox as one step sees them.
+struct Drivetrain {
     bool running = false;
-    bool engaged = false;      // the gearbox passes drive
-    float speed = 0;           // forward speed, m/s (either sign)
-    float driveRadius = 0.5f;  // of the driven wheels
-    float ratio = 1;           // of the engaged gear
-    float rpm = 0;             // of the last step
+    bool engaged = false;  // the gearbox passes drive
+    int gear = 0;          // -1 reverse
+    float ratio = 1;       // of that gear
+    float rpm = 0;
     float throttle = 0;
+    float speed = 0;  // forward, m/s, negative when reversing
+    AxleLayout axles{};
 };
-float EngineRpm(const VehicleTuning& t, const EngineReading& e, float dt);
+
+// Engine speed (from the last step's `rpm`) follows the driven wheels through the engaged gear
+// (the clutch slips below idle); out of gear it revs freely towards the throttle's share of its
+// range.
+float EngineRpm(const VehicleTuning& t, const Drivetrain& d, float dt);
 
 // The force all driven wheels put on the road together: engine torque through the gear, the
 // final drive and the drivetrain's losses; negative in reverse. The governor fades it over the
 // last 3 km/h before the top (or top reverse) speed.
-struct Drivetrain {
-    bool running = false;
-    bool engaged = false;
-    int gear = 0;  // -1 reverse
-    float ratio = 1;
-    float rpm = 0;
-    float throttle = 0;
-    float speedKmh = 0;  // forward, negative when reversing
-    AxleLayout axles;
-};
 float TractiveForce(const VehicleTuning& t, const Drivetrain& d);
 
 // Stability control: when the bus yaws more than its steering asks (oversteer) it brakes the
@@ -98,6 +92,10 @@ struct StabilityCorrection {
     float brakeShare = 0;               // of that wheel's peak grip
     float driveScale = 1;               // on the tractive force
     bool Brakes(bool isFront, bool isRight) const { return active && front == isFront && right == isRight; }
+    // Its brake on a wheel carrying `load` on tyres of peak grip `gripPeak`, N.
+    float BrakeOn(bool isFront, bool isRight, float gripPeak, float load) const {
+        return Brakes(isFront, isRight) ? brakeShare * gripPeak * load : 0.f;
+    }
 };
 StabilityCorrection StabilityControl(const VehicleTuning& t, const YawReading& r);
 
@@ -156,6 +154,24 @@ float RestingBrake(const VehicleTuning& t, float brake, float load, bool holdSti
 
 // How much a wheel slides, 0 gripping .. 1 sliding (locked, spinning or skidding).
 float WheelSlip(float load, bool locked, bool spinning, float speed, float skid);
+
+// One wheel's step: its brake, its share of the drive, and what it reads. A wheel the engine
+// pulls carries no brake (its rolling resistance rides in the pull).
+struct WheelOrders {
+    bool driven = false;  // the engine drives this wheel
+    float tractive = 0;   // the whole bus's tractive force
+    int drivenWheels = 0;
+    BrakeRequest brake{};
+    bool holdStill = false;  // the bus stands with no drive
+};
+struct WheelStep {
+    float engineForce = 0;
+    float brake = 0;  // N
+    bool locked = false, spinning = false;
+    float slip = 0;
+};
+WheelStep StepWheel(const VehicleTuning& t, bool antiLock, bool tractionControl, const WheelOrders& o,
+                    const WheelReading& w);
 
 // Air drag against the motion, N, from the speed squared; none at a crawl.
 float AirDrag(const VehicleTuning& t, float speedSquared);

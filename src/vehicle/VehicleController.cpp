@@ -202,28 +202,22 @@ void VehicleController::Drive(float dt) {
     const drive::Pedals in = drive::ReadPedals(input_);
     throttle_ = drive::FollowThrottle(throttle_, in.throttle, tuning.throttleResponse, dt);
 
-    // The gear read before the gearbox's step sets the ratio; its engagement after it the drive.
+    // The gear read before the gearbox's step sets the ratio; the box's state after it, the drive.
     const drive::AxleLayout axles = drive::LayoutOf(wheels);
     const int gear = gearbox_.currentGear();
-    const float ratio = drive::GearRatio(tuning, gear);
-    rpm_ = drive::EngineRpm(tuning,
-                            {.running = engineRunning_,
-                             .engaged = gearbox_.Engaged(),
-                             .speed = fwd,
-                             .driveRadius = axles.driveRadius,
-                             .ratio = ratio,
-                             .rpm = rpm_,
-                             .throttle = throttle_},
-                            dt);
+    drive::Drivetrain train{.running = engineRunning_,
+                            .engaged = gearbox_.Engaged(),
+                            .gear = gear,
+                            .ratio = drive::GearRatio(tuning, gear),
+                            .rpm = rpm_,
+                            .throttle = throttle_,
+                            .speed = fwd,
+                            .axles = axles};
+    rpm_ = drive::EngineRpm(tuning, train, dt);
     gearbox_.Update(dt, rpm_, tuning.shiftUpRpm, tuning.shiftDownRpm, speedKmh_, throttle_);
-    float driveForce = drive::TractiveForce(tuning, {.running = engineRunning_,
-                                                     .engaged = gearbox_.Engaged(),
-                                                     .gear = gear,
-                                                     .ratio = ratio,
-                                                     .rpm = rpm_,
-                                                     .throttle = throttle_,
-                                                     .speedKmh = speedKmh_,
-                                                     .axles = axles});
+    train.engaged = gearbox_.Engaged();
+    train.rpm = rpm_;
+    float driveForce = drive::TractiveForce(tuning, train);
 
     // Loads of the last step carry this step's brakes and grip.
     float totalLoad = 0;
@@ -244,34 +238,32 @@ void VehicleController::Drive(float dt) {
         tuning, {.steer = in.steer, .speed = fwd, .lateralSpeed = lat, .helper = steeringHelper});
     steerAngle_ = engine::MoveTowards(steerAngle_, target, tuning.steerRate * dt);
 
-    const float pedalBrake = drive::PedalBrakeForce(tuning, in.brake);
+    drive::WheelOrders orders{.tractive = driveForce,
+                              .drivenWheels = axles.driven,
+                              .brake = {.pedal = drive::PedalBrakeForce(tuning, in.brake)},
+                              .holdStill = std::abs(fwd) < 0.4f && driveForce == 0};
     const float hand = drive::HandbrakeForce(tuning, in.handbrake, axles.handbrakes);
-    const bool holdStill = std::abs(fwd) < 0.4f && driveForce == 0;
     for (size_t i = 0; i < n; ++i) {
         const WheelSetup& w = wheels[i];
         auto& s = st[i];
         const int wi = static_cast<int>(i);
         btWheelInfo& info = v.getWheelInfo(wi);
-        const drive::WheelReading reading{.load = s.load,
-                                          .totalLoad = totalLoad,
-                                          .speed = fwd,
-                                          .locked = s.locked,
-                                          .skid = info.m_skidInfo};
-        const float espBrake =
-            esp.Brakes(w.position.z > 0, w.position.x > 0) ? esp.brakeShare * tuning.gripPeak * s.load : 0.f;
-        const drive::WheelBrake brake = drive::BrakeWheel(
-            tuning, ABS, {.pedal = pedalBrake, .esp = espBrake, .hand = w.handbrake ? hand : 0.f}, reading);
-        s.locked = brake.locked;
-        const drive::WheelPull pull =
-            w.drive ? drive::PullWheel(tuning, TCS, driveForce, axles.driven, brake.applied, reading)
-                    : drive::WheelPull{};
-        s.spinning = pull.spinning;
-        v.applyEngineForce(pull.force, wi);
-        v.setBrake(pull.force != 0 ? 0.f : drive::RestingBrake(tuning, brake.force, s.load, holdStill) * dt,
-                   wi);
+        orders.driven = w.drive;
+        orders.brake.esp = esp.BrakeOn(w.position.z > 0, w.position.x > 0, tuning.gripPeak, s.load);
+        orders.brake.hand = w.handbrake ? hand : 0.f;
+        const drive::WheelStep step = drive::StepWheel(tuning, ABS, TCS, orders,
+                                                       {.load = s.load,
+                                                        .totalLoad = totalLoad,
+                                                        .speed = fwd,
+                                                        .locked = s.locked,
+                                                        .skid = info.m_skidInfo});
+        s.locked = step.locked;
+        s.spinning = step.spinning;
+        s.slip = step.slip;
+        v.applyEngineForce(step.engineForce, wi);
+        v.setBrake(step.brake * dt, wi);
         info.m_frictionSlip = s.locked ? tuning.gripSlide : tuning.gripPeak;
         if (w.steer) v.setSteeringValue(drive::Radians(steerAngle_), wi);
-        s.slip = drive::WheelSlip(s.load, s.locked, s.spinning, fwd, reading.skid);
         s.spin += fwd / std::max(w.radius, 0.05f) * dt * (s.locked ? 0.f : 1.f);
     }
 

@@ -150,27 +150,34 @@ TEST(DriveModelTest, EngineSpeedFollowsTheWheelsInGearAndRevsFreelyOutOfIt) {
     // 10 m/s on 0.5 m wheels: 191 wheel rpm; in 5th (0.85) with the 4.1 final drive, 666 rpm.
     struct Case {
         const char* name;
-        drive::EngineReading e;
+        drive::Drivetrain e;
         float want;
     };
+    const drive::AxleLayout rear{.driven = 2, .driveRadius = 0.5f};
+    const drive::AxleLayout big{.driven = 2, .driveRadius = 1};
+    const drive::AxleLayout none{.driven = 2, .driveRadius = 0};
     const Case cases[] = {
         {"off reads zero even at speed",
-         {.running = false, .engaged = true, .speed = 20, .ratio = 4, .rpm = 1500},
+         {.running = false, .engaged = true, .ratio = 4, .rpm = 1500, .speed = 20},
          0},
-        {"in gear at a standstill: idle", {.running = true, .engaged = true, .speed = 0, .ratio = 4}, 600},
-        {"clutch slips below idle", {.running = true, .engaged = true, .speed = 1, .ratio = 0.85f}, 600},
-        {"5th at 10 m/s", {.running = true, .engaged = true, .speed = 10, .ratio = 0.85f}, 665.6f},
+        {"in gear at a standstill: idle", {.running = true, .engaged = true, .ratio = 4, .axles = rear}, 600},
+        {"clutch slips below idle",
+         {.running = true, .engaged = true, .ratio = 0.85f, .speed = 1, .axles = rear},
+         600},
+        {"5th at 10 m/s",
+         {.running = true, .engaged = true, .ratio = 0.85f, .speed = 10, .axles = rear},
+         665.6f},
         {"reversing at 10 m/s reads the same",
-         {.running = true, .engaged = true, .speed = -10, .ratio = 0.85f},
+         {.running = true, .engaged = true, .ratio = 0.85f, .speed = -10, .axles = rear},
          665.6f},
         {"bigger wheels turn slower",
-         {.running = true, .engaged = true, .speed = 10, .driveRadius = 1, .ratio = 2.4f},
+         {.running = true, .engaged = true, .ratio = 2.4f, .speed = 10, .axles = big},
          939.65f},
         {"a zero radius reads as 5 cm, not infinity",
-         {.running = true, .engaged = true, .speed = 1, .driveRadius = 0, .ratio = 1},
+         {.running = true, .engaged = true, .ratio = 1, .speed = 1, .axles = none},
          783.04f},
         {"neutral revs up at 3000 rpm/s",
-         {.running = true, .engaged = false, .speed = 10, .rpm = 600, .throttle = 1},
+         {.running = true, .engaged = false, .rpm = 600, .throttle = 1, .speed = 10},
          660},
         {"neutral settles at 70 % of the range",
          {.running = true, .engaged = false, .rpm = 1780, .throttle = 1},
@@ -186,6 +193,7 @@ TEST(DriveModelTest, EngineSpeedFollowsTheWheelsInGearAndRevsFreelyOutOfIt) {
 TEST(DriveModelTest, TractiveForcePullsForwardPushesBackInReverseAndFadesAtTheGovernor) {
     // 1250 N m in first (4.0) through the 4.1 final drive at 85 % on 0.5 m wheels.
     constexpr float kFirst = 1250 * 4.0f * 4.1f * 0.85f / 0.5f;  // 34850 N
+    constexpr float kKmh = 1 / 3.6f;                             // m/s
     const drive::AxleLayout rear{.driven = 2, .driveRadius = 0.5f};
     const drive::Drivetrain pulling{.running = true,
                                     .engaged = true,
@@ -193,7 +201,7 @@ TEST(DriveModelTest, TractiveForcePullsForwardPushesBackInReverseAndFadesAtTheGo
                                     .ratio = 4,
                                     .rpm = 1400,
                                     .throttle = 1,
-                                    .speedKmh = 0,
+                                    .speed = 0,
                                     .axles = rear};
     auto with = [&](auto change) {
         drive::Drivetrain d = pulling;
@@ -214,24 +222,24 @@ TEST(DriveModelTest, TractiveForcePullsForwardPushesBackInReverseAndFadesAtTheGo
         {"negative throttle is no drive", with([](auto& d) { d.throttle = -1; }), 0},
         {"no driven wheels", with([](auto& d) { d.axles.driven = 0; }), 0},
         {"at the rev limit", with([](auto& d) { d.rpm = 2300; }), 0},
-        {"half a governor's fade below the top", with([](auto& d) { d.speedKmh = 98.5f; }), kFirst / 2},
-        {"at the top speed", with([](auto& d) { d.speedKmh = 100; }), 0},
-        {"above the top never brakes", with([](auto& d) { d.speedKmh = 120; }), 0},
-        {"rolling back in a forward gear pulls fully", with([](auto& d) { d.speedKmh = -10; }), kFirst},
+        {"half a governor's fade below the top", with([](auto& d) { d.speed = 98.5f * kKmh; }), kFirst / 2},
+        {"just past the top speed", with([](auto& d) { d.speed = 100.2f * kKmh; }), 0},
+        {"above the top never brakes", with([](auto& d) { d.speed = 120 * kKmh; }), 0},
+        {"rolling back in a forward gear pulls fully", with([](auto& d) { d.speed = -10 * kKmh; }), kFirst},
         {"reverse pushes backwards", with([](auto& d) { d.gear = -1; }), -kFirst},
         {"reverse fades near its own top", with([](auto& d) {
              d.gear = -1;
-             d.speedKmh = -13.5f;
+             d.speed = -13.5f * kKmh;
          }),
          -kFirst / 2},
-        {"reverse at its top", with([](auto& d) {
+        {"reverse just past its top", with([](auto& d) {
              d.gear = -1;
-             d.speedKmh = -15;
+             d.speed = -15.2f * kKmh;
          }),
          0},
         {"reverse while rolling forward pushes fully", with([](auto& d) {
              d.gear = -1;
-             d.speedKmh = 30;
+             d.speed = 30 * kKmh;
          }),
          -kFirst},
         {"a zero wheel radius gives a finite force", with([](auto& d) { d.axles.driveRadius = 0; }),
@@ -620,6 +628,66 @@ TEST(DriveModelTest, SlipReadsLockedSpinningAndSkiddingWheelsOnTheRoadOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(drive::WheelSlip(c.load, c.locked, c.spinning, c.speed, c.skid), c.want, 1e-6f);
+    }
+}
+
+TEST(DriveModelTest, AWheelThatPullsCarriesNoBrakeAndAStandingBusIsHeld) {
+    constexpr float kRolling = 0.012f * kLoad;  // this wheel's rolling resistance as a brake
+    const drive::WheelReading moving{.load = kLoad, .totalLoad = kTotal, .speed = 10};
+    const drive::WheelReading standing{.load = kLoad, .totalLoad = kTotal, .speed = 0};
+    const drive::WheelOrders pull{.driven = true, .tractive = 30000, .drivenWheels = 2};
+    auto with = [&](auto change) {
+        drive::WheelOrders o = pull;
+        change(o);
+        return o;
+    };
+    struct Case {
+        const char* name;
+        bool abs, tcs;
+        drive::WheelOrders o;
+        drive::WheelReading w;
+        float engineForce, brake;
+        bool locked, spinning;
+        float slip;
+    };
+    const Case cases[] = {
+        {"a driven wheel pulls with no brake", true, true, pull, moving, 15000 - 720, 0, false, false, 0},
+        {"an undriven wheel only rolls", true, true, with([](auto& o) { o.driven = false; }), moving, 0,
+         kRolling, false, false, 0},
+        {"braking, a driven wheel stops pulling", true, true,
+         with([](auto& o) { o.brake.pedal = 10000 * kTotal / kLoad; }), moving, 0, 10000 + kRolling, false,
+         false, 0},
+        {"a standing bus with no drive is held", true, true, with([](auto& o) {
+             o.tractive = 0;
+             o.holdStill = true;
+         }),
+         standing, 0, 0.3f * kLoad, false, false, 0},
+        {"a locked wheel brakes with sliding grip and reads sliding", false, true,
+         with([](auto& o) { o.brake.pedal = 50000 * kTotal / kLoad; }), moving, 0, kSlideGrip + kRolling,
+         true, false, 1},
+        {"the handbrake locks a driven wheel and stops its pull", true, true,
+         with([](auto& o) { o.brake.hand = 40000; }), moving, 0, kSlideGrip + kRolling, true, false, 1},
+        {"a spinning wheel pulls on sliding grip and reads sliding", true, false,
+         with([](auto& o) { o.tractive = 80000; }), standing, kSlideGrip, 0, false, true, 1},
+        {"a wheel in the air reads no slip",
+         true,
+         true,
+         pull,
+         {.load = 0, .totalLoad = kTotal, .speed = 10, .skid = 0},
+         -720,
+         0,
+         false,
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const drive::WheelStep s = drive::StepWheel(kBus, c.abs, c.tcs, c.o, c.w);
+        EXPECT_NEAR(s.engineForce, c.engineForce, 0.5f);
+        EXPECT_NEAR(s.brake, c.brake, 0.5f);
+        EXPECT_EQ(s.locked, c.locked);
+        EXPECT_EQ(s.spinning, c.spinning);
+        EXPECT_FLOAT_EQ(s.slip, c.slip);
     }
 }
 
