@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/DriveModel.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleRaycaster.h"
 #include "vehicle/VehicleSettings.h"
@@ -19,21 +20,8 @@
 namespace vehicle {
 
 namespace {
-constexpr float kG = 9.81f;
-constexpr float kPi = 3.14159265f;
-float Rad(float deg) {
-    return deg * kPi / 180.f;
-}
 btVector3 Bt(const engine::Vector3& v) {
     return {v.x, v.y, v.z};
-}
-
-// Share of peak torque by engine speed: full from 1100 to 1700 rpm.
-float TorqueCurve(float rpm, float idle, float max) {
-    if (rpm >= max) return 0;
-    if (rpm < 1100) return engine::Lerp(0.7f, 1.f, engine::InverseLerp(idle, 1100, rpm));
-    if (rpm <= 1700) return 1;
-    return engine::Lerp(1.f, 0.8f, engine::InverseLerp(1700, max, rpm));
 }
 }  // namespace
 
@@ -46,6 +34,7 @@ struct VehicleController::Impl {
         bool locked = false;
         bool spinning = false;
         float slip = 0;
+        float load = 0;  // N on the road in the last step
         float spin = 0;  // visual roll angle, radians
         float camber = 0;
         bool copyModel = false;  // the model is a copy this package made
@@ -163,7 +152,7 @@ bool VehicleController::EnsureVehicle() {
     t.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100;
     t.m_frictionSlip = tuning.gripPeak;
     // Bullet's default cap (6000 N) is a fraction of what one bus wheel carries.
-    t.m_maxSuspensionForce = tuning.mass * kG * 2;
+    t.m_maxSuspensionForce = tuning.mass * drive::kGravity * 2;
     impl_->vehicle = std::make_unique<btRaycastVehicle>(t, chassis, impl_->raycaster.get());
     impl_->vehicle->setCoordinateSystem(0, 1, 2);
     for (const WheelSetup& w : wheels) {
@@ -201,177 +190,87 @@ void VehicleController::Drive(float dt) {
     btRaycastVehicle& v = *impl_->vehicle;
     btRigidBody& chassis = *impl_->chassis;
     const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
-    const btVector3 forward = basis * btVector3(0, 0, 1);
-    const btVector3 right = basis * btVector3(1, 0, 0);
-    const btVector3 up = basis * btVector3(0, 1, 0);
     const btVector3 vel = chassis.getLinearVelocity();
-    const float fwd = vel.dot(forward);
-    const float lat = vel.dot(right);
-    const float yawRate = chassis.getAngularVelocity().dot(up);
+    const float fwd = vel.dot(basis * btVector3(0, 0, 1));
+    const float lat = vel.dot(basis * btVector3(1, 0, 0));
+    const float yawRate = chassis.getAngularVelocity().dot(basis * btVector3(0, 1, 0));
     speedKmh_ = fwd * 3.6f;
-    const float absSpeed = std::abs(fwd);
-    const size_t n = wheels.size();
+    const size_t n = std::min(wheels.size(), static_cast<size_t>(std::max(0, v.getNumWheels())));
     auto& st = impl_->state;
-    st.resize(n);
+    st.resize(wheels.size());
 
-    const float steerIn = std::clamp(input_.steer, -1.f, 1.f);
-    const float throttleIn = std::clamp(input_.throttle, -1.f, 1.f);
-    float brakeIn = std::clamp(input_.brake, 0.f, 1.f);
-    const float handIn = std::clamp(input_.handbrake, 0.f, 1.f);
-    // Cruise above its target eases off with a gentle brake.
-    if (throttleIn < 0) brakeIn = std::max(brakeIn, -throttleIn * 0.25f);
-    const float pedal = std::max(0.f, throttleIn);
-    const float rate = pedal > throttle_ ? tuning.throttleResponse : 3.f;
-    throttle_ = engine::MoveTowards(throttle_, pedal, rate * dt);
+    const drive::Pedals in = drive::ReadPedals(input_);
+    throttle_ = drive::FollowThrottle(throttle_, in.throttle, tuning.throttleResponse, dt);
 
-    // Engine speed follows the driven wheels through the engaged gear; the clutch slips below idle.
+    // The gear read before the gearbox's step sets the ratio; the box's state after it, the drive.
+    const drive::AxleLayout axles = drive::LayoutOf(wheels);
     const int gear = gearbox_.currentGear();
-    const auto& ratios = tuning.gearRatios;
-    float ratio = tuning.reverseRatio;
-    if (gear >= 0)
-        ratio = ratios.empty() ? 1.f : ratios[std::min(static_cast<size_t>(gear), ratios.size() - 1)];
-    float driveRadius = 0.5f;
-    int driven = 0;
-    for (const WheelSetup& w : wheels)
-        if (w.drive) {
-            driveRadius = w.radius;
-            ++driven;
-        }
-    const float wheelRpm = absSpeed / std::max(driveRadius, 0.05f) * 60.f / (2 * kPi);
-    if (!engineRunning_)
-        rpm_ = 0;
-    else if (gearbox_.Engaged())
-        rpm_ = std::max(tuning.idleRpm, wheelRpm * ratio * tuning.finalDrive);
-    else
-        rpm_ = engine::MoveTowards(rpm_, tuning.idleRpm + throttle_ * (tuning.maxRpm - tuning.idleRpm) * 0.7f,
-                                   3000 * dt);
+    drive::Drivetrain train{.running = engineRunning_,
+                            .engaged = gearbox_.Engaged(),
+                            .gear = gear,
+                            .ratio = drive::GearRatio(tuning, gear),
+                            .rpm = rpm_,
+                            .throttle = throttle_,
+                            .speed = fwd,
+                            .axles = axles};
+    rpm_ = drive::EngineRpm(tuning, train, dt);
     gearbox_.Update(dt, rpm_, tuning.shiftUpRpm, tuning.shiftDownRpm, speedKmh_, throttle_);
+    train.engaged = gearbox_.Engaged();
+    train.rpm = rpm_;
+    float driveForce = drive::TractiveForce(tuning, train);
 
-    float driveForce = 0;
-    if (engineRunning_ && gearbox_.Engaged() && throttle_ > 0 && driven > 0) {
-        const float torque =
-            tuning.maxEngineTorque * TorqueCurve(rpm_, tuning.idleRpm, tuning.maxRpm) * throttle_;
-        driveForce = torque * ratio * tuning.finalDrive * tuning.drivetrainEfficiency / driveRadius;
-        if (gear >= 0) {
-            driveForce *= std::clamp((tuning.maxSpeedKmh - speedKmh_) / 3.f, 0.f, 1.f);
-        } else {
-            driveForce *= std::clamp((tuning.maxReverseKmh + speedKmh_) / 3.f, 0.f, 1.f);
-            driveForce = -driveForce;
-        }
-    }
-
-    // Loads of the last step, and what the road can take at each wheel.
-    std::vector<float> load(n, 0.f);
+    // Loads of the last step carry this step's brakes and grip.
     float totalLoad = 0;
-    for (size_t i = 0; i < n && static_cast<int>(i) < v.getNumWheels(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
-        load[i] = info.m_raycastInfo.m_isInContact ? std::max(0.f, info.m_wheelsSuspensionForce) : 0.f;
-        totalLoad += load[i];
+        st[i].load = info.m_raycastInfo.m_isInContact ? std::max(0.f, info.m_wheelsSuspensionForce) : 0.f;
+        totalLoad += st[i].load;
     }
+    const drive::StabilityCorrection esp = drive::StabilityControl(tuning, {.enabled = ESP,
+                                                                            .speed = fwd,
+                                                                            .yawRate = yawRate,
+                                                                            .steerAngle = steerAngle_,
+                                                                            .wheelbase = axles.wheelbase,
+                                                                            .onGround = totalLoad > 0});
+    driveForce *= esp.driveScale;
 
-    // Stability control: brake one wheel against yaw the steering does not ask for.
-    std::vector<float> espBrake(n, 0.f);
-    float wheelbase = 0;
-    {
-        float front = -1e9f, rear = 1e9f;
-        for (const WheelSetup& w : wheels) {
-            front = std::max(front, w.position.z);
-            rear = std::min(rear, w.position.z);
-        }
-        wheelbase = n ? std::max(1.f, front - rear) : 1.f;
-    }
-    if (ESP && absSpeed > 5 && totalLoad > 0) {
-        float wanted = fwd * std::tan(Rad(steerAngle_)) / wheelbase;
-        const float limit = tuning.gripPeak * kG / absSpeed;
-        wanted = std::clamp(wanted, -limit, limit);
-        const float err = yawRate - wanted;
-        if (std::abs(err) > 0.05f) {
-            const bool oversteer = std::abs(yawRate) > std::abs(wanted);
-            const bool turningRight = (oversteer ? yawRate : wanted) > 0;
-            for (size_t i = 0; i < n; ++i) {
-                const bool isFront = wheels[i].position.z > 0;
-                const bool isRight = wheels[i].position.x > 0;
-                // Oversteer: the outer front wheel; understeer: the inner rear wheel.
-                const bool pick =
-                    oversteer ? (isFront && isRight != turningRight) : (!isFront && isRight == turningRight);
-                if (pick) espBrake[i] = std::min(std::abs(err) * 2.f, 0.6f) * tuning.gripPeak * load[i];
-            }
-            driveForce *= 1.f - std::clamp(std::abs(err), 0.f, 0.5f);
-        }
-    }
+    const float target = drive::SteerTarget(
+        tuning, {.steer = in.steer, .speed = fwd, .lateralSpeed = lat, .helper = steeringHelper});
+    steerAngle_ = engine::MoveTowards(steerAngle_, target, tuning.steerRate * dt);
 
-    // Steering: full lock at walking pace, less with speed; the helper counter-steers a slide.
-    const float speedShare = std::clamp(absSpeed * 3.6f / std::max(tuning.maxSpeedKmh, 1.f), 0.f, 1.f);
-    float targetAngle = steerIn * engine::Lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, speedShare);
-    if (steeringHelper && absSpeed > 3) {
-        const float slide = std::atan2(lat, absSpeed) * 180.f / kPi;
-        targetAngle += std::clamp(slide * 0.6f, -10.f, 10.f);
-    }
-    targetAngle = std::clamp(targetAngle, -tuning.maxSteerAngle, tuning.maxSteerAngle);
-    steerAngle_ = engine::MoveTowards(steerAngle_, targetAngle, tuning.steerRate * dt);
-
-    const float brakeTotal = brakeIn * tuning.brakeCapacity * tuning.gripPeak * tuning.mass * kG;
-    int handWheels = 0;
-    for (const WheelSetup& w : wheels) handWheels += w.handbrake ? 1 : 0;
-    const bool atRest = absSpeed < 0.4f;
-    for (size_t i = 0; i < n && static_cast<int>(i) < v.getNumWheels(); ++i) {
+    drive::WheelOrders orders{.tractive = driveForce,
+                              .drivenWheels = axles.driven,
+                              .brake = {.pedal = drive::PedalBrakeForce(tuning, in.brake)},
+                              .holdStill = std::abs(fwd) < 0.4f && driveForce == 0};
+    const float hand = drive::HandbrakeForce(tuning, in.handbrake, axles.handbrakes);
+    for (size_t i = 0; i < n; ++i) {
         const WheelSetup& w = wheels[i];
         auto& s = st[i];
-        const float grip = tuning.gripPeak * load[i];
-        const float slideGrip = tuning.gripSlide * load[i];
-        float demand = totalLoad > 0 ? brakeTotal * load[i] / totalLoad : 0.f;
-        demand += espBrake[i];
-        float hand = (w.handbrake && handWheels) ? handIn * tuning.handbrakeForce / handWheels : 0.f;
-        if (ABS && absSpeed > 1) demand = std::min(demand, 0.95f * grip);  // pressure released before lock
-        const float total = demand + hand;
-        // A wheel braked past its grip locks and slides, with less grip, until released.
-        if (absSpeed < 0.3f || total < slideGrip * 0.9f)
-            s.locked = false;
-        else if (total > grip && absSpeed > 0.5f)
-            s.locked = true;
-        float brakeForce = s.locked ? slideGrip : total;
-
-        float engineForce = 0;
-        s.spinning = false;
-        if (w.drive && driveForce != 0 && total <= 0) {
-            engineForce = driveForce / driven;
-            if (std::abs(engineForce) > grip) {
-                if (TCS)
-                    engineForce =
-                        std::copysign(0.95f * grip, engineForce);  // power cut before the wheel spins
-                else {
-                    s.spinning = true;
-                    engineForce = std::copysign(slideGrip, engineForce);
-                }
-            }
-            const float skid = v.getWheelInfo(static_cast<int>(i)).m_skidInfo;
-            if (TCS && skid < 0.9f) engineForce *= skid;
-            // Rolling resistance of the whole bus rides on the driven wheels while they pull.
-            if (absSpeed > 0.5f)
-                engineForce -= std::copysign(tuning.rollingResistance * totalLoad / driven, fwd);
-        }
-        // Rolling resistance, and a firm hold once the bus has stopped with no drive.
-        brakeForce += tuning.rollingResistance * load[i];
-        if (atRest && driveForce == 0) brakeForce = std::max(brakeForce, 0.3f * load[i]);
-        v.applyEngineForce(engineForce, static_cast<int>(i));
-        v.setBrake(engineForce != 0 ? 0.f : brakeForce * dt, static_cast<int>(i));
-        v.getWheelInfo(static_cast<int>(i)).m_frictionSlip = s.locked ? tuning.gripSlide : tuning.gripPeak;
-        if (w.steer) v.setSteeringValue(Rad(steerAngle_), static_cast<int>(i));
-        const float skid = v.getWheelInfo(static_cast<int>(i)).m_skidInfo;
-        float slip = 0;
-        if (load[i] > 0) {
-            if (s.locked || s.spinning) slip = 1;
-            if (absSpeed > 1) slip = std::max(slip, 1.f - skid);
-        }
-        s.slip = slip;
+        const int wi = static_cast<int>(i);
+        btWheelInfo& info = v.getWheelInfo(wi);
+        orders.driven = w.drive;
+        orders.brake.esp = esp.BrakeOn(w.position.z > 0, w.position.x > 0, tuning.gripPeak, s.load);
+        orders.brake.hand = w.handbrake ? hand : 0.f;
+        const drive::WheelStep step = drive::StepWheel(tuning, ABS, TCS, orders,
+                                                       {.load = s.load,
+                                                        .totalLoad = totalLoad,
+                                                        .speed = fwd,
+                                                        .locked = s.locked,
+                                                        .skid = info.m_skidInfo});
+        s.locked = step.locked;
+        s.spinning = step.spinning;
+        s.slip = step.slip;
+        v.applyEngineForce(step.engineForce, wi);
+        v.setBrake(step.brake * dt, wi);
+        info.m_frictionSlip = s.locked ? tuning.gripSlide : tuning.gripPeak;
+        if (w.steer) v.setSteeringValue(drive::Radians(steerAngle_), wi);
         s.spin += fwd / std::max(w.radius, 0.05f) * dt * (s.locked ? 0.f : 1.f);
     }
 
     // Air drag, which Bullet does not model.
-    const float speed2 = vel.length2();
-    if (speed2 > 0.01f)
-        chassis.applyCentralForce(-vel.normalized() * (0.5f * 1.2f * tuning.dragArea * speed2));
-    if (pedal > 0 || std::abs(steerIn) > 0) chassis.activate(true);
+    if (const float drag = drive::AirDrag(tuning, vel.length2()); drag != 0)
+        chassis.applyCentralForce(-vel.normalized() * drag);
+    if (in.throttle > 0 || std::abs(in.steer) > 0) chassis.activate(true);
 }
 
 void VehicleController::Update() {
@@ -399,8 +298,9 @@ void VehicleController::PlaceWheelModels() {
         const auto& s = impl_->state[i];
         const float side = wheels[i].position.x > 0 ? -1.f : 1.f;
         const engine::Quaternion local =
-            glm::angleAxis(Rad(wheels[i].steer ? steerAngle_ : 0.f), engine::kUp) *
-            glm::angleAxis(Rad(s.camber * side), engine::kForward) * glm::angleAxis(s.spin, engine::kRight);
+            glm::angleAxis(drive::Radians(wheels[i].steer ? steerAngle_ : 0.f), engine::kUp) *
+            glm::angleAxis(drive::Radians(s.camber * side), engine::kForward) *
+            glm::angleAxis(s.spin, engine::kRight);
         wheel->transform().SetPositionAndRotation({p.x(), p.y(), p.z()}, body * local);
         if (engine::GameObject* caliper = wheels[i].caliper.Get()) {
             const engine::Quaternion unspin = glm::angleAxis(-s.spin, engine::kRight);

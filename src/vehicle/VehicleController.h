@@ -3,8 +3,9 @@
 // wheel against its grip (anti-lock brakes keep wheels from locking, traction control keeps
 // driven wheels from spinning, stability control brakes single wheels against yaw the
 // steering does not ask for, the steering helper counter-steers a sliding bus), adds rolling
-// resistance and air drag Bullet does not have, and holds the bus still at rest. It offers
-// the readings the game uses (speed in the settings' unit, engine running, gear) and the
+// resistance and air drag Bullet does not have, and holds the bus still at rest. The rules
+// themselves are the plain functions of DriveModel.h; this class reads and feeds Bullet. It
+// offers the readings the game uses (speed in the settings' unit, engine running, gear) and the
 // customization operations (wheel models, camber, suspension height).
 #pragma once
 
