@@ -184,6 +184,13 @@ void ColorPicker::SetColor(const Color& colour) {
     Changed(true);
 }
 
+void ColorPicker::ShowColorWithoutNotify(const Color& colour) {
+    rgb_ = {Clamp01(colour.r), Clamp01(colour.g), Clamp01(colour.b), Clamp01(colour.a)};
+    RgbToHsv(rgb_, h_, s_, v_, h_);
+    pending_ = false;
+    ShowColour();
+}
+
 void ColorPicker::PickField(float saturation, float value) {
     s_ = Clamp01(saturation);
     v_ = Clamp01(value);
