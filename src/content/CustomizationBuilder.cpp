@@ -100,6 +100,10 @@ void BuildSpoilers(Transform* t, const BusEntry& entry, game::VehicleCustomizati
 
 }  // namespace
 
+int DefaultWheelIndex(const BusEntry& entry) {
+    return entry.style == "coach" ? 1 : 0;
+}
+
 void RegisterWheelTemplates() {
     auto& list = vehicle::VehicleSettings::Instance().changableWheels;
     list.clear();
@@ -114,7 +118,7 @@ void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
     Transform* t = &bus->transform();
     auto* custom = bus->AddComponent<game::VehicleCustomization>();
     custom->VehicleId = entry.vehicleId;
-    custom->DefaultWheelIndex = entry.style == "coach" ? 1 : 0;
+    custom->DefaultWheelIndex = DefaultWheelIndex(entry);
     custom->TyreMat = RimMaterial();
     custom->CliperMat = CaliperMaterial();
 

@@ -235,9 +235,9 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
 }
 
 // The customization screens' panels, sliders, labels and spoiler frames on the menu controller.
-// The sliders start on the shown bus's stored wheel and the stored default size; after that
-// they keep their last positions.
-void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen) {
+// The wheel sliders start on the first shown bus's wheel model and size; after that they keep
+// their last positions.
+void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const BusEntry& shown) {
     m->_CustomizePanel = screen.Require("CustomizePanel");
     m->_ChangePaintPanel = screen.Require("ChangePaintPanel");
     m->_BodyPaintPanel = screen.Require("BodyPaintPanel");
@@ -266,16 +266,18 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen) {
     const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
     if (engine::Slider* s = m->_ChangeWheelSlider) {
         s->SetRange(0, std::max(0.f, static_cast<float>(wheels.size()) - 1));
-        const int vid = game::PrefManager::PlayerSelectedCar();
+        const int vid = shown.vehicleId;
         s->SetValueWithoutNotify(
-            game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid));
+            game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelIndex, vid)
+                ? game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid)
+                : static_cast<float>(DefaultWheelIndex(shown)));
         if (m->_ChangewheelPercentage) m->_ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
     }
     if (engine::Slider* s = m->_WheelSizeSlider) {
         // Every wheel model has the same sizes; the stored default, 6, is one of them.
         s->SetRange(0, static_cast<float>(
                            std::max(kTyreSizes, game::VehicleCustomization::kDefaultWheelSize + 1) - 1));
-        const int vid = game::PrefManager::PlayerSelectedCar();
+        const int vid = shown.vehicleId;
         if (game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelSizeIndex, vid))
             s->SetValueWithoutNotify(
                 game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelSizeIndex, vid));
@@ -335,7 +337,7 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
     auto* garage = AddGarage(controller, m, screen, room, p.buses);
     engine::UiScreen customize =
         engine::UiLayout::BuildDocument(p.customizeDoc, engine::Assets::Path("ui/customize.json"));
-    if (customize.root()) AddCustomizeScreens(m, customize);
+    if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
