@@ -403,8 +403,10 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     on("MoreGame", &game::MenuManager::MoreGame);
     on("NormalCashReward", &game::MenuManager::NormalCashReward);
     on("LoadGameplay", &game::MenuManager::LoadGameplay);
-    // The customization screens; their ways back are the shared button's ("menu.Back" presses
-    // it from a screen's own close control).
+    // The customization screens; their ways back are the shared button's. The upgrade dialog's
+    // own close control leaves it directly: a visit to the store (when cash is short) leaves
+    // the shared button on the settings.
+    on("UpgradeVehicleBack", &game::MenuManager::UpgradeVehicleBack);
     on("UpgradeVehicle", &game::MenuManager::UpgradeVehicle);
     on("CustomizeVehicle", &game::MenuManager::CustomizeVehicle);
     on("ChangePaint", &game::MenuManager::ChangePaint);
@@ -417,9 +419,6 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     on("PaintRim", &game::MenuManager::PaintRim);
     on("PaintCliper", &game::MenuManager::PaintCliper);
     on("PaintWindowTint", &game::MenuManager::PaintWindowTint);
-    h.Add("menu.Back", [mr] {
-        if (game::MenuManager* m = mr.Get(); m && m->backBtn) m->backBtn->onClick.Invoke();
-    });
     auto value = [&h, mr](const std::string& name, void (game::MenuManager::*fn)(float)) {
         h.Add("menu." + name, [mr, fn](float v) {
             if (game::MenuManager* m = mr.Get()) (m->*fn)(v);

@@ -236,6 +236,7 @@ TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
         EXPECT_EQ(TextOf(rt, "TrackLevel1"), "0");
         Press(rt, "UpgradeClose");
         EXPECT_FALSE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_TRUE(Named(rt, "GaragePanel")->activeSelf());
 
         // The last bus is beyond the wallet: the alert, and its close.
         for (int i = 0; i < 6; ++i) Press(rt, "NextBus");
