@@ -4,7 +4,9 @@
 // the interstitial and the background load of the gameplay scene), grants the rewarded cash,
 // opens the store pages and holds the front of the multiplayer screen (online play is not
 // available: nothing stands behind it). The garage asks it to refresh the wallet and to open
-// the store.
+// the store. Below the garage it runs the upgrade panel and the customization screens (paint,
+// wheels, suspension, spoiler, vinyls, tyre smoke): each screen change rebinds the shared
+// button to its way back, and the sliders and options reach the shown bus's customization.
 #pragma once
 
 #include <functional>
