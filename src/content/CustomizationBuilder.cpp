@@ -18,6 +18,7 @@ namespace content {
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
+using engine::Vector3;
 
 namespace {
 
@@ -99,6 +100,10 @@ void BuildSpoilers(Transform* t, const BusEntry& entry, game::VehicleCustomizati
 
 }  // namespace
 
+int DefaultWheelIndex(const BusEntry& entry) {
+    return entry.style == "coach" ? 1 : 0;
+}
+
 void RegisterWheelTemplates() {
     auto& list = vehicle::VehicleSettings::Instance().changableWheels;
     list.clear();
@@ -113,7 +118,7 @@ void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
     Transform* t = &bus->transform();
     auto* custom = bus->AddComponent<game::VehicleCustomization>();
     custom->VehicleId = entry.vehicleId;
-    custom->DefaultWheelIndex = entry.style == "coach" ? 1 : 0;
+    custom->DefaultWheelIndex = DefaultWheelIndex(entry);
     custom->TyreMat = RimMaterial();
     custom->CliperMat = CaliperMaterial();
 
@@ -153,12 +158,17 @@ void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
     // Smoke: the showroom's preview behind the rear wheels, and the route's wheel-slip smoke.
     custom->ringMat = SharedMaterial("SmokeRing", {1, 1, 1, 1}, engine::Shading::Unlit, true);
     custom->wheelSlip = SharedMaterial("WheelSlipSmoke", {1, 1, 1, 1}, engine::Shading::Unlit, true);
+    // Each puff is a few nested shells: the smoke's faint tint adds up where they overlap, so
+    // the colour the player picks reads against the showroom floor.
     GameObject* preview = GameObject::Create("WheelSmokes", t);
     for (float x : {-kWheelTrack, kWheelTrack})
-        for (int i = 0; i < 3; ++i)
-            AddBox(&preview->transform(), "Puff", {0.6f + 0.3f * i, 0.5f + 0.2f * i, 0.7f + 0.3f * i},
-                   custom->ringMat,
-                   {x * (1.f + 0.15f * i), 0.35f + 0.2f * i, entry.rearAxle - 0.6f - 0.7f * i});
+        for (int i = 0; i < 4; ++i)
+            for (int shell = 0; shell < 4; ++shell) {
+                const float grow = 1.f + 0.35f * i, inner = 1.f - 0.18f * shell;
+                AddBox(&preview->transform(), "Puff", Vector3{0.7f, 0.6f, 0.8f} * (grow * inner),
+                       custom->ringMat,
+                       {x * (1.f + 0.12f * i), 0.35f + 0.22f * i, entry.rearAxle - 0.7f - 0.8f * i});
+            }
     preview->SetActive(false);
     custom->wheelSmokes = preview;
     if (!showroom) {

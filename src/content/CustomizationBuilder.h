@@ -18,6 +18,9 @@ void RegisterWheelTemplates();
 // starts first and is Instance when the bus registers) with its spoilers and smoke.
 void AddCustomization(engine::GameObject* bus, const BusEntry& entry, bool showroom);
 
+// The wheel model a bus wears until the player changes it (coaches their own, else the first).
+int DefaultWheelIndex(const BusEntry& entry);
+
 // How many wheel models and tyre sizes there are.
 constexpr int kWheelModels = 4, kTyreSizes = 8;
 

@@ -7,6 +7,7 @@
 
 #include "content/AppSettings.h"
 #include "content/BusBuilder.h"
+#include "content/CustomizationBuilder.h"
 #include "content/MenuStartup.h"
 #include "content/RouteCatalog.h"
 #include "content/SettingsScreen.h"
@@ -18,9 +19,11 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
@@ -29,7 +32,10 @@
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/StorePages.h"
 #include "game/garage/MouseOrbit.h"
+#include "game/garage/VehicleCustomization.h"
 #include "game/garage/VehicleGarage.h"
+#include "services/colorpicker/ColorPicker.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace content {
 
@@ -47,7 +53,8 @@ std::string Upper(std::string s) {
 // What the preparation steps read and make before the scene's objects are created.
 struct Prepared {
     json menuDoc;
-    json mapDoc;  // the "map" section of routes.json
+    json customizeDoc;  // the customization screens and the colour canvas
+    json mapDoc;        // the "map" section of routes.json
     std::shared_ptr<ShowroomData> showroom;
     std::vector<BusEntry> buses;
     std::vector<RouteData> routes;
@@ -169,19 +176,14 @@ void AddDrawerMoves(GameObject* drawer, GameObject* topBar, game::MenuManager& m
     m._TopBarAnimator = t;
 }
 
-std::string ShowroomModelName(const BusEntry& bus) {
-    return bus.templateName + "Model";
-}
-
 // The garage on the menu controller's object, its widgets from the garage panel. It places the
-// shown bus on the turntable itself, so the room's first bus makes way for it.
+// shown bus on the turntable itself, so the room's first bus makes way for it: the showroom
+// template of each bus, with its customization and the driving package (engine off), so the
+// customization screens change the bus on display.
 game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, engine::UiScreen& screen,
                                const Showroom& room, const std::vector<BusEntry>& buses) {
     auto* g = controller->AddComponent<game::VehicleGarage>();
     g->vehicleManager = MakeVehicleManager(buses);
-    // The stand shows the bare model, as the room's first bus: no driving package or physics.
-    for (size_t i = 0; i < buses.size() && i < g->vehicleManager.carManager.size(); ++i)
-        g->vehicleManager.carManager[i].CarObj = ShowroomModelName(buses[i]);
     g->SpawnPoint = room.spawnPoint;
     g->menuManager = m;
     if (room.shownBus) GameObject::Destroy(room.shownBus);
@@ -230,6 +232,58 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
         *effects[i] = a;
     }
     return g;
+}
+
+// The customization screens' panels, sliders, labels and spoiler frames on the menu controller.
+// The wheel sliders start on the first shown bus's wheel model and size; after that they keep
+// their last positions.
+void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const BusEntry& shown) {
+    m->_CustomizePanel = screen.Require("CustomizePanel");
+    m->_ChangePaintPanel = screen.Require("ChangePaintPanel");
+    m->_BodyPaintPanel = screen.Require("BodyPaintPanel");
+    m->_ChangeRimPanel = screen.Require("ChangeRimPanel");
+    m->_ChangeSuspensionPanel = screen.Require("ChangeSuspensionPanel");
+    m->_SpoilerPanel = screen.Require("SpoilerPanel");
+    m->_VinylsPaintPanel = screen.Require("VinylsPaintPanel");
+    m->_ColorCanvas = screen.Get<engine::Canvas>("ColorCanvas");
+    if (m->_ColorCanvas) m->_ColorCanvas->SetEnabled(false);
+    m->colorPicker = screen.Get<services::ColorPicker>("ColorPicker");
+    m->_glossinessSlider = screen.Get<engine::Slider>("GlossSlider");
+    m->_matlicSlider = screen.Get<engine::Slider>("MetallicSlider");
+    m->_ChangeWheelSlider = screen.Get<engine::Slider>("RimStyleSlider");
+    m->_WheelSizeSlider = screen.Get<engine::Slider>("WheelSizeSlider");
+    m->_CamberSlider = screen.Get<engine::Slider>("CamberSlider");
+    m->_HeightSlider = screen.Get<engine::Slider>("HeightSlider");
+    m->_glossinessPercentage = screen.Get<engine::Text>("GlossValue");
+    m->_matlicPercentage = screen.Get<engine::Text>("MetallicValue");
+    m->_ChangewheelPercentage = screen.Get<engine::Text>("RimStyleValue");
+    m->_ChangeWheelSizePercentage = screen.Get<engine::Text>("WheelSizeValue");
+    m->_camberPercentage = screen.Get<engine::Text>("CamberValue");
+    m->_SuspensionPercentage = screen.Get<engine::Text>("HeightValue");
+    m->Border.clear();
+    for (int i = 0; GameObject* frame = screen.Find("Border" + std::to_string(i)); ++i)
+        m->Border.push_back(frame);
+    const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
+    if (engine::Slider* s = m->_ChangeWheelSlider) {
+        s->SetRange(0, std::max(0.f, static_cast<float>(wheels.size()) - 1));
+        const int vid = shown.vehicleId;
+        s->SetValueWithoutNotify(
+            game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelIndex, vid)
+                ? game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid)
+                : static_cast<float>(DefaultWheelIndex(shown)));
+        if (m->_ChangewheelPercentage) m->_ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
+    }
+    if (engine::Slider* s = m->_WheelSizeSlider) {
+        // Every wheel model has the same sizes; the stored default, 6, is one of them.
+        s->SetRange(0, static_cast<float>(
+                           std::max(kTyreSizes, game::VehicleCustomization::kDefaultWheelSize + 1) - 1));
+        const int vid = shown.vehicleId;
+        if (game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelSizeIndex, vid))
+            s->SetValueWithoutNotify(
+                game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelSizeIndex, vid));
+        if (m->_ChangeWheelSizePercentage)
+            m->_ChangeWheelSizePercentage->SetText(game::Format00(s->value() + 1));
+    }
 }
 
 void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
@@ -281,6 +335,9 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
                             GameObject::Create("SettingManager"), {.isMenu = true});
 
     auto* garage = AddGarage(controller, m, screen, room, p.buses);
+    engine::UiScreen customize =
+        engine::UiLayout::BuildDocument(p.customizeDoc, engine::Assets::Path("ui/customize.json"));
+    if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
@@ -318,6 +375,7 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
         levels->dayCycle = choices("Day", 3);
     }
     screen.Bind(handlers);
+    customize.Bind(handlers);
 }
 }  // namespace
 
@@ -345,6 +403,39 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     on("MoreGame", &game::MenuManager::MoreGame);
     on("NormalCashReward", &game::MenuManager::NormalCashReward);
     on("LoadGameplay", &game::MenuManager::LoadGameplay);
+    // The customization screens; their ways back are the shared button's. The upgrade dialog's
+    // own close control leaves it directly: a visit to the store (when cash is short) leaves
+    // the shared button on the settings.
+    on("UpgradeVehicleBack", &game::MenuManager::UpgradeVehicleBack);
+    on("UpgradeVehicle", &game::MenuManager::UpgradeVehicle);
+    on("CustomizeVehicle", &game::MenuManager::CustomizeVehicle);
+    on("ChangePaint", &game::MenuManager::ChangePaint);
+    on("ChangeRim", &game::MenuManager::ChangeRim);
+    on("ChangeSuspension", &game::MenuManager::ChangeSuspension);
+    on("ChangeSpoiler", &game::MenuManager::ChangeSpoiler);
+    on("ChangeVinyls", &game::MenuManager::ChangeVinyls);
+    on("ChangeSmoke", &game::MenuManager::ChangeSmoke);
+    on("PaintBody", &game::MenuManager::PaintBody);
+    on("PaintRim", &game::MenuManager::PaintRim);
+    on("PaintCliper", &game::MenuManager::PaintCliper);
+    on("PaintWindowTint", &game::MenuManager::PaintWindowTint);
+    auto value = [&h, mr](const std::string& name, void (game::MenuManager::*fn)(float)) {
+        h.Add("menu." + name, [mr, fn](float v) {
+            if (game::MenuManager* m = mr.Get()) (m->*fn)(v);
+        });
+    };
+    value("MaterialSmoothness", &game::MenuManager::MaterialSmoothness);
+    value("MaterialMatlic", &game::MenuManager::MaterialMatlic);
+    value("ChangeWheelsBySlider", &game::MenuManager::ChangeWheelsBySlider);
+    value("ChangeWheelSize", &game::MenuManager::ChangeWheelSize);
+    value("SetCambersBySlider", &game::MenuManager::SetCambersBySlider);
+    value("SetSuspensionTargetsBySlider", &game::MenuManager::SetSuspensionTargetsBySlider);
+    h.Add("menu.SetSpoiler", [mr](int vid) {
+        if (game::MenuManager* m = mr.Get()) m->SetSpoiler(vid);
+    });
+    h.Add("menu.SetVinyls", [mr](int vid) {
+        if (game::MenuManager* m = mr.Get()) m->SetVinyls(vid);
+    });
     h.Add("menu.GameMode", [mr](int task) {
         if (game::MenuManager* m = mr.Get()) m->GameMode(task);
     });
@@ -410,14 +501,6 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
         if (track == 1) g->UpgradeTireGrip();
         if (track == 2) g->UpgradeSuspension();
     });
-    auto upgradePanel = [mr](bool open) {
-        game::MenuManager* m = mr.Get();
-        if (!m || !m->_UpgradePanel) return;
-        m->_UpgradePanel->SetActive(open);
-        m->Click();
-    };
-    h.Add("garage.OpenUpgrade", [upgradePanel] { upgradePanel(true); });
-    h.Add("garage.CloseUpgrade", [upgradePanel] { upgradePanel(false); });
     h.Add("levels.SelectMap", [lr](int mp) {
         if (game::Levels* l = lr.Get()) l->SelectMap(mp);
     });
@@ -435,6 +518,7 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
     engine::StagedScene steps;
     steps.prepare.push_back([p] {
         p->menuDoc = ReadJson(engine::Assets::Path("ui/menu.json"));
+        p->customizeDoc = ReadJson(engine::Assets::Path("ui/customize.json"));
         // The store pages the menu's rate, more-games and update controls open.
         const AppSettings app = LoadAppSettings();
         game::StorePages::Configure({app.storeBaseAddress, app.developerName});
@@ -450,9 +534,6 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         p->mapDoc = doc.value("map", json::object());
         p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
         RegisterBusTemplates(p->buses);
-        for (const BusEntry& entry : p->buses)
-            engine::Resources::Register(ShowroomModelName(entry),
-                                        [entry] { return BuildBusModel(entry, nullptr); });
     });
     // The sounds are made once per process, all at the first ask; on the load's worker, so no
     // frame of the splash waits for them.

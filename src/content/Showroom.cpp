@@ -109,6 +109,9 @@ Transform* BuildTurntable(Transform* root, const json& doc) {
     AddMesh(&stand->transform(), "Rim", engine::Mesh::Cylinder(radius + 0.25f, height * 0.6f, 64),
             SharedMaterial("TurntableRim", Hex(t, "rim", {0.95f, 0.72f, 0.02f}), engine::Shading::Unlit),
             {0, height * 0.3f, 0});
+    // What the shown bus stands on: its wheels rest on the disc's top.
+    AddBox(root, "StandFloor", {2 * radius, 0.2f, 2 * radius}, nullptr, {spawn.x, spawn.y - 0.1f, spawn.z},
+           Solid::Box);
     return AddPoint(root, "SpawnPoint", spawn);
 }
 

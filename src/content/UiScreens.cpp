@@ -10,6 +10,7 @@ const std::map<std::string, std::function<engine::UiHandlers()>>& LayoutHandlerT
     static const std::map<std::string, std::function<engine::UiHandlers()>> tables{
         {"hud.json", [] { return HudHandlers(nullptr, nullptr, nullptr); }},
         {"menu.json", [] { return MenuHandlers(nullptr, nullptr); }},
+        {"customize.json", [] { return MenuHandlers(nullptr, nullptr); }},
         // The splash binds nothing: it only shows the load.
         {"splash.json", [] { return engine::UiHandlers{}; }},
         {"ads.json", [] { return services::AdViewUi::Handlers(nullptr); }},

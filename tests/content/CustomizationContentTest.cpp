@@ -140,3 +140,20 @@ TEST_F(BusLooks, BadStoredWheelIndicesFallBackWithAnErrorAndStayStored) {
 }
 
 }  // namespace
+
+TEST_F(BusLooks, TheRouteBusSlipSmokeWearsTheStoredSmokeColour) {
+    PrefManager::SetSavedColor(P::SavedColorSmoke, 1, "00FF00");
+    PrefManager::SaveCustomization(P::smokepaint, 1, 1);
+    engine::GameObject* bus = Spawn(1, false);
+    scene.Steps(2);
+    auto* smoke = bus->GetComponent<vehicle::WheelSlipSmoke>();
+    ASSERT_NE(smoke, nullptr);
+    engine::GameObject* puff = smoke->Puff(0);
+    ASSERT_NE(puff, nullptr);
+    const engine::Color tint =
+        puff->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetColor("_TintColor");
+    EXPECT_FLOAT_EQ(tint.r, 0);
+    EXPECT_FLOAT_EQ(tint.g, 1);
+    EXPECT_FLOAT_EQ(tint.b, 0);
+    EXPECT_FLOAT_EQ(tint.a, 0.2f);
+}

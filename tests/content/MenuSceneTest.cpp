@@ -60,7 +60,7 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         ASSERT_NE(menu, nullptr);
         // The showroom: the stand, the bus on it, a light with shadows, the orbit camera.
         ASSERT_NE(Named(rt, "SpawnPoint"), nullptr);
-        EXPECT_NE(Named(rt, "Bus0Model"), nullptr);
+        EXPECT_NE(Named(rt, "ShowroomBus0"), nullptr);
         ASSERT_NE(engine::Light::sun(), nullptr);
         EXPECT_NE(engine::Light::sun()->shadows(), engine::LightShadows::None);
         ASSERT_NE(menu->cameraOrbit, nullptr);
@@ -207,8 +207,8 @@ TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
         GameObject* ad = Named(rt, "UnlockAd");
         ASSERT_NE(ad, nullptr);
         EXPECT_EQ(engine::UiScreen::FindIn(ad, "Text")->GetComponent<engine::Text>()->text(), "0/2");
-        EXPECT_NE(Named(rt, "Bus1Model"), nullptr);
-        EXPECT_EQ(Named(rt, "Bus0Model"), nullptr);
+        EXPECT_NE(Named(rt, "ShowroomBus1"), nullptr);
+        EXPECT_EQ(Named(rt, "ShowroomBus0"), nullptr);
         EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 0);
 
         // Buying: the panel cancels, then confirms.
@@ -236,6 +236,7 @@ TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
         EXPECT_EQ(TextOf(rt, "TrackLevel1"), "0");
         Press(rt, "UpgradeClose");
         EXPECT_FALSE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_TRUE(Named(rt, "GaragePanel")->activeSelf());
 
         // The last bus is beyond the wallet: the alert, and its close.
         for (int i = 0; i < 6; ++i) Press(rt, "NextBus");

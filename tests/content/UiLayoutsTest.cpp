@@ -8,10 +8,12 @@
 #include "content/UiScreens.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiLayout.h"
+#include "services/colorpicker/ColorPicker.h"
 #include "support/LogCapture.h"
 
 TEST(UiLayouts, EveryLayoutBuildsAndBindsAgainstItsScreen) {
     engine::Runtime rt;
+    services::ColorPicker::RegisterKind();  // the widget kind the game registers at start
     const auto& tables = content::LayoutHandlerTables();
     std::set<std::string> seen;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(COACHWAY_ASSET_DIR) + "/ui")) {

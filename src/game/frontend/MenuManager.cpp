@@ -1,5 +1,8 @@
 #include "game/frontend/MenuManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/frontend/StorePages.h"
 
 #include "engine/anim/Animator.h"
@@ -11,15 +14,31 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputGroup.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/MouseOrbit.h"
+#include "game/garage/VehicleCustomization.h"
+#include "game/garage/VehicleGarage.h"
 #include "services/ads/AdService.h"
+#include "services/colorpicker/ColorPicker.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace game {
+
+std::string Format00(float value) {
+    if (!std::isfinite(value)) return "00";
+    const long long n = std::llround(std::clamp(value, -1e15f, 1e15f));
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return (n < 0 ? "-" : "") + digits;
+}
 
 size_t Utf16Length(const std::string& utf8) {
     size_t units = 0;
@@ -306,6 +325,236 @@ void MenuManager::Update() {
                !(_Loading && _Loading->activeSelf())) {
         backBtn->onClick.Invoke();  // the phone's back key does what the shared button does
     }
+}
+
+// The customization screens. Each change shows and hides its panels, makes its way back the
+// shared button's only action, plays the showroom rig's state, turns the camera to its preset
+// and allows or stops free orbiting, then clicks.
+void MenuManager::Enter(const Screen& s) {
+    Show(s.on, true);
+    Show(s.off, false);
+    if (s.back) SetBackAction(s.back);
+    if (s.animation) PlayShowroom(s.animation);
+    if (cameraOrbit) {
+        if (s.view) (cameraOrbit->*s.view)();
+        if (s.orbit >= 0) cameraOrbit->canRotate = s.orbit == 1;
+    }
+    Click();
+}
+
+void MenuManager::EnableColorCanvas(bool on) {
+    if (!_ColorCanvas) return;
+    _ColorCanvas->SetEnabled(on);
+    // Built inactive, so the picker starts (and sends its first colour) only once it has a part.
+    if (on) _ColorCanvas->gameObject().SetActive(true);
+}
+
+void MenuManager::ShowSmokePreview(bool on) {
+    auto* garage = GetComponent<VehicleGarage>();
+    engine::GameObject* shown = garage ? garage->carObj.Get() : nullptr;
+    auto* custom = shown ? shown->GetComponent<VehicleCustomization>() : nullptr;
+    if (engine::GameObject* smoke = custom ? custom->wheelSmokes.Get() : nullptr) smoke->SetActive(on);
+}
+
+void MenuManager::EnterPaint(PaintType type, const Screen& s) {
+    if (colorPicker) {
+        colorPicker->paintType = static_cast<int>(type);
+        // The picker opens on the part's own colour, so nothing changes until the player picks.
+        if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
+            colorPicker->ShowColorWithoutNotify(live->CurrentColor(type));
+    }
+    Enter(s);
+    EnableColorCanvas(true);
+    if (type != PaintType::smoke) {
+        MaterialSmoothness(_glossinessSlider ? _glossinessSlider->value() : 0.f);
+        MaterialMatlic(_matlicSlider ? _matlicSlider->value() : 0.f);
+    }
+}
+
+void MenuManager::LeavePaint(const Screen& s) {
+    Enter(s);
+    EnableColorCanvas(false);
+    ShowSmokePreview(false);
+}
+
+void MenuManager::UpgradeVehicle() {
+    Enter({_UpgradePanel, _GaragePanel, &MenuManager::UpgradeVehicleBack, "Customise",
+           &MouseOrbit::UpgradeView});
+    _Setting_Back.SetSprite(_Undo);
+    ShowInterstitialCheck();
+}
+
+void MenuManager::UpgradeVehicleBack() {
+    Enter({_GaragePanel, _UpgradePanel, &MenuManager::GameModeBack, "Orginal"});
+}
+
+void MenuManager::CustomizeVehicle() {
+    Enter({_CustomizePanel, _GaragePanel, &MenuManager::CustomizeVehicleBack, "Customise",
+           &MouseOrbit::CustomizeView});
+    _Setting_Back.SetSprite(_Undo);
+    ShowInterstitialCheck();
+}
+
+void MenuManager::CustomizeVehicleBack() {
+    Enter({_GaragePanel, _CustomizePanel, &MenuManager::GameModeBack, "Orginal"});
+}
+
+void MenuManager::ChangePaint() {
+    Enter({_ChangePaintPanel, _CustomizePanel, &MenuManager::PaintBack, nullptr, &MouseOrbit::CustomizeView});
+}
+
+void MenuManager::PaintBack() {
+    Enter({_CustomizePanel, _ChangePaintPanel, &MenuManager::CustomizeVehicleBack, nullptr,
+           &MouseOrbit::CustomizeView});
+}
+
+void MenuManager::ChangeRim() {
+    Enter({_ChangeRimPanel, _CustomizePanel, &MenuManager::RimBack, "changewheel",
+           &MouseOrbit::ChangeWheelView, 0});
+}
+
+void MenuManager::RimBack() {
+    Enter({_CustomizePanel, _ChangeRimPanel, &MenuManager::CustomizeVehicleBack, "changewheelback",
+           &MouseOrbit::CustomizeView, 1});
+}
+
+void MenuManager::ChangeSuspension() {
+    Enter({_ChangeSuspensionPanel, _CustomizePanel, &MenuManager::SuspensionBack, "changewheel",
+           &MouseOrbit::ChangeWheelView, 0});
+}
+
+void MenuManager::SuspensionBack() {
+    Enter({_CustomizePanel, _ChangeSuspensionPanel, &MenuManager::CustomizeVehicleBack, "changewheelback",
+           &MouseOrbit::CustomizeView, 1});
+}
+
+void MenuManager::ChangeSpoiler() {
+    Enter(
+        {_SpoilerPanel, _CustomizePanel, &MenuManager::SpoilerBack, "spoiler", &MouseOrbit::SpolierView, 0});
+}
+
+void MenuManager::SpoilerBack() {
+    Enter({_CustomizePanel, _SpoilerPanel, &MenuManager::CustomizeVehicleBack, "spoilerback",
+           &MouseOrbit::CustomizeView, 1});
+}
+
+void MenuManager::ChangeVinyls() {
+    Enter({_VinylsPaintPanel, _CustomizePanel, &MenuManager::PaintVinylsBack, nullptr, &MouseOrbit::SmokeView,
+           0});
+}
+
+void MenuManager::PaintVinylsBack() {
+    Enter({_CustomizePanel, _VinylsPaintPanel, &MenuManager::CustomizeVehicleBack, nullptr,
+           &MouseOrbit::FrontView, 1});
+}
+
+void MenuManager::ChangeSmoke() {
+    EnterPaint(PaintType::smoke,
+               {nullptr, _CustomizePanel, &MenuManager::SmokeBack, "smoke", &MouseOrbit::SmokeView, 0});
+    // The showroom bus puffs its smoke in the tyre-smoke colour while the player picks it.
+    ShowSmokePreview(true);
+}
+
+void MenuManager::SmokeBack() {
+    LeavePaint({_CustomizePanel, nullptr, &MenuManager::CustomizeVehicleBack, "paint back",
+                &MouseOrbit::CustomizeView, 1});
+}
+
+void MenuManager::PaintBody() {
+    EnterPaint(PaintType::Body,
+               {_BodyPaintPanel, nullptr, &MenuManager::PaintBodyBack, "paint", &MouseOrbit::PaintBody, 0});
+}
+
+void MenuManager::PaintRim() {
+    EnterPaint(PaintType::Rim, {_BodyPaintPanel, nullptr, &MenuManager::PaintRimBack, "changewheel",
+                                &MouseOrbit::RimPaintView, 0});
+}
+
+void MenuManager::PaintCliper() {
+    EnterPaint(PaintType::Cliper, {_BodyPaintPanel, nullptr, &MenuManager::PaintBodyBack, "cliperpaint",
+                                   &MouseOrbit::CliperView, 0});
+}
+
+void MenuManager::PaintWindowTint() {
+    EnterPaint(PaintType::WindowTint, {_BodyPaintPanel, nullptr, &MenuManager::PaintBodyBack, "paint",
+                                       &MouseOrbit::WindowTintView, 0});
+}
+
+void MenuManager::PaintBodyBack() {
+    LeavePaint({_ChangePaintPanel, _BodyPaintPanel, &MenuManager::PaintBack, "paint back",
+                &MouseOrbit::CustomizeView, 1});
+}
+
+void MenuManager::PaintRimBack() {
+    LeavePaint({_ChangePaintPanel, _BodyPaintPanel, &MenuManager::PaintBack, "changewheelback",
+                &MouseOrbit::CustomizeView, 1});
+}
+
+namespace {
+void SetLabel(engine::Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+PaintType PickerType(const services::ColorPicker* picker) {
+    const int t = picker ? picker->paintType : 0;
+    return t >= 0 && t <= 4 ? static_cast<PaintType>(t) : PaintType::Body;
+}
+}  // namespace
+
+void MenuManager::MaterialSmoothness(float value) {
+    if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
+        live->SetSmoothness(value, PickerType(colorPicker));
+    SetLabel(_glossinessPercentage, "% " + Format00(value * 100));
+}
+
+void MenuManager::MaterialMatlic(float value) {
+    if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
+        live->SetMatlic(value, PickerType(colorPicker));
+    SetLabel(_matlicPercentage, "% " + Format00(value * 100));
+}
+
+void MenuManager::ChangeWheelsBySlider(float value) {
+    const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
+    const long index = std::isfinite(value) ? std::lround(std::trunc(value)) : -1;
+    vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active();
+    if (bus && index >= 0 && index < static_cast<long>(wheels.size()))
+        bus->ChangeWheels(wheels[static_cast<size_t>(index)], true);
+    if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
+        PrefManager::SaveCustomization(PrefManager::Prefix::CarWheelIndex, live->VehicleId, value);
+    SetLabel(_ChangewheelPercentage, Format00(value + 1));
+}
+
+void MenuManager::ChangeWheelSize(float value) {
+    if (VehicleCustomization* live = VehicleCustomization::Instance.Get()) {
+        if (std::isfinite(value)) live->WheelSize(static_cast<int>(std::trunc(value)));
+        PrefManager::SaveCustomization(PrefManager::Prefix::CarWheelSizeIndex, live->VehicleId, value);
+    }
+    SetLabel(_ChangeWheelSizePercentage, Format00(value + 1));
+}
+
+// Camber and height change the bus on display only; nothing is stored.
+void MenuManager::SetCambersBySlider(float value) {
+    if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active()) {
+        bus->SetFrontCambers(value);
+        bus->SetRearCambers(value);
+    }
+    SetLabel(_camberPercentage, "% " + Format00(value * 50));
+}
+
+void MenuManager::SetSuspensionTargetsBySlider(float value) {
+    if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active())
+        bus->SetAllSuspensionsTargetPos(value);
+    SetLabel(_SuspensionPercentage, "% " + Format00(value * 100));
+}
+
+void MenuManager::SetSpoiler(int vid) {
+    for (engine::GameObject* b : Border) Show(b, false);
+    if (vid >= 0 && vid < static_cast<int>(Border.size())) Show(Border[static_cast<size_t>(vid)], true);
+    if (VehicleCustomization* live = VehicleCustomization::Instance.Get()) live->SetSpoiler(vid);
+    Click();
+}
+
+void MenuManager::SetVinyls(int) {
+    Click();
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 // the interstitial and the background load of the gameplay scene), grants the rewarded cash,
 // opens the store pages and holds the front of the multiplayer screen (online play is not
 // available: nothing stands behind it). The garage asks it to refresh the wallet and to open
-// the store.
+// the store. Below the garage it runs the upgrade panel and the customization screens (paint,
+// wheels, suspension, spoiler, vinyls, tyre smoke): each screen change rebinds the shared
+// button to its way back, and the sliders and options reach the shown bus's customization.
 #pragma once
 
 #include <functional>
@@ -28,9 +30,14 @@ class Slider;
 class Text;
 }  // namespace engine
 
+namespace services {
+class ColorPicker;
+}
+
 namespace game {
 
 class MouseOrbit;
+enum class PaintType;
 
 class MenuManager : public engine::Component, public GarageMenu {
 public:
@@ -88,7 +95,7 @@ public:
     engine::Animator* _MoreOptionAniamtior = nullptr;
     engine::Animator* _TopBarAnimator = nullptr;
     MouseOrbit* cameraOrbit = nullptr;
-    engine::GameObject* colorPicker = nullptr;  // the colour picker control of the paint screens
+    services::ColorPicker* colorPicker = nullptr;  // the colour picker control of the paint screens
 
     // Where RateGame and MoreGame lead (from the application's settings).
 
@@ -127,6 +134,40 @@ public:
     void UpdateRoomCreatFeaild(engine::InputField* input);
     void ChangeRegion(int index);
 
+    // The garage's way into the upgrade panel and the customization screens below it.
+    void UpgradeVehicle();
+    void CustomizeVehicle();
+    void ChangePaint();
+    void ChangeRim();
+    void ChangeSuspension();
+    void ChangeSpoiler();
+    void ChangeVinyls();
+    void ChangeSmoke();
+    void PaintBody();
+    void PaintRim();
+    void PaintCliper();
+    void PaintWindowTint();
+    // Their ways back, reached through the shared button.
+    void UpgradeVehicleBack();
+    void CustomizeVehicleBack();
+    void PaintBack();
+    void RimBack();
+    void SuspensionBack();
+    void SpoilerBack();
+    void PaintVinylsBack();
+    void PaintBodyBack();
+    void SmokeBack();
+    void PaintRimBack();
+    // The sliders and option buttons of those screens.
+    void MaterialSmoothness(float value);
+    void MaterialMatlic(float value);
+    void ChangeWheelsBySlider(float value);
+    void ChangeWheelSize(float value);
+    void SetCambersBySlider(float value);
+    void SetSuspensionTargetsBySlider(float value);
+    void SetSpoiler(int vid);
+    void SetVinyls(int vid);
+
     // The menu load sequence: loading panel, menu music off, interstitial, background load.
     engine::Sequence LoadScene();
 
@@ -139,11 +180,31 @@ public:
     void Update() override;
 
 private:
+    // One customization screen change (see the .cpp for the table it follows).
+    struct Screen {
+        engine::GameObject* on = nullptr;
+        engine::GameObject* off = nullptr;
+        void (MenuManager::*back)() = nullptr;
+        const char* animation = nullptr;  // null: none played
+        void (MouseOrbit::*view)() = nullptr;
+        int orbit = -1;  // -1 unchanged, else the new canRotate
+    };
+    void Enter(const Screen& s);
+    // A paint screen: the picker's type first, then the screen, the canvas and the sliders.
+    void EnterPaint(PaintType type, const Screen& s);
+    void LeavePaint(const Screen& s);
+    void EnableColorCanvas(bool on);
+    // The showroom bus's smoke preview (the bus the garage on this object shows).
+    void ShowSmokePreview(bool on);
     void PlayShowroom(const std::string& state);
     void Show(engine::GameObject* o, bool on);
     void (MenuManager::*backAction_)() = nullptr;
     bool loadStarted_ = false;
 };
+
+// The customization labels' number format "00": rounded (halves away from zero), at least two
+// digits, the sign in front (5 -> "05", 100 -> "100", -3 -> "-03").
+std::string Format00(float value);
 
 // Length of UTF-8 text in UTF-16 code units (a character beyond U+FFFF counts two).
 size_t Utf16Length(const std::string& utf8);

@@ -99,6 +99,34 @@ int VehicleCustomization::StoredSpoiler() const {
     return -1;
 }
 
+Color VehicleCustomization::CurrentColor(PaintType type) const {
+    const engine::Material* m = nullptr;
+    switch (type) {
+        case PaintType::Body:
+            for (const VehicleMaterial& v : vehicleMaterials)
+                if (engine::MeshRenderer* r = v.renderer.Get(); r && !m) m = r->material(v.materialIndex);
+            break;
+        case PaintType::Rim:
+            m = TyreMat.get();
+            break;
+        case PaintType::Cliper:
+            m = CliperMat.get();
+            break;
+        case PaintType::WindowTint:
+            m = WindowTintMat.get();
+            break;
+        case PaintType::smoke:
+            if (ringMat) {
+                const Color c = ringMat->GetColor("_TintColor");
+                return {c.r, c.g, c.b, 1.f};
+            }
+            break;
+    }
+    if (!m) return Color::White();
+    const Color c = m->color();
+    return {c.r, c.g, c.b, 1.f};
+}
+
 engine::Material* VehicleCustomization::WindowSlot() const {
     engine::MeshRenderer* r = WindowTintMaterials.renderer.Get();
     return r ? r->material(WindowTintMaterials.materialIndex) : nullptr;

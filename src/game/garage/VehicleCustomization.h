@@ -97,6 +97,10 @@ public:
     // Each channel clamped to 0..1, times 255, rounded half to even.
     static void ToBytes(engine::Color c, uint8_t out[4]);
 
+    // The colour the part shows now (opaque; the smoke's tint colour for smoke), for the
+    // picker to open on.
+    engine::Color CurrentColor(PaintType type) const;
+
     // The stored spoiler index; -1 (with an error line) when it names no variant.
     int StoredSpoiler() const;
 

@@ -42,28 +42,30 @@ int HexDigit(char c) {
 
 // The picker's own widgets inside its rectangle: the field and the hue bar above, the three
 // channel sliders with their values below, the hex entry and the swatch at the bottom right.
+// Every part is placed by its anchors alone ("size": [0, 0]), so the picker fills exactly the
+// rectangle it is given.
 const char* kInnerLayout = R"({
   "name": "Picker", "kind": "empty", "stretch": 0, "children": [
-    {"name": "Field", "kind": "image", "anchorMin": [0, 0], "anchorMax": [0.78, 0.6], "children": [
-      {"name": "Cursor", "kind": "image", "size": [18, 18], "radius": 9, "color": "#FFFFFF"}]},
-    {"name": "Hue", "kind": "image", "anchorMin": [0.84, 0], "anchorMax": [1, 0.6], "children": [
-      {"name": "HueCursor", "kind": "image", "anchorMin": [0, 0], "anchorMax": [1, 0], "size": [8, 6],
+    {"name": "Field", "kind": "image", "anchorMin": [0, 0], "anchorMax": [0.8, 0.6], "size": [0, 0], "children": [
+      {"name": "Cursor", "kind": "image", "size": [22, 22], "radius": 11, "color": "#FFFFFF"}]},
+    {"name": "Hue", "kind": "image", "anchorMin": [0.86, 0], "anchorMax": [1, 0.6], "size": [0, 0], "children": [
+      {"name": "HueCursor", "kind": "image", "size": [86, 10],
        "color": "#FFFFFF"}]},
-    {"name": "Red", "kind": "slider", "anchorMin": [0, 0.64], "anchorMax": [0.78, 0.7], "max": 255,
-     "wholeNumbers": true, "fillColor": "#D03030"},
-    {"name": "RedValue", "kind": "text", "anchorMin": [0.82, 0.63], "anchorMax": [1, 0.71], "text": "255",
-     "fontSize": 22, "align": "middleLeft"},
-    {"name": "Green", "kind": "slider", "anchorMin": [0, 0.74], "anchorMax": [0.78, 0.8], "max": 255,
-     "wholeNumbers": true, "fillColor": "#30B040"},
-    {"name": "GreenValue", "kind": "text", "anchorMin": [0.82, 0.73], "anchorMax": [1, 0.81], "text": "255",
-     "fontSize": 22, "align": "middleLeft"},
-    {"name": "Blue", "kind": "slider", "anchorMin": [0, 0.84], "anchorMax": [0.78, 0.9], "max": 255,
-     "wholeNumbers": true, "fillColor": "#3050D0"},
-    {"name": "BlueValue", "kind": "text", "anchorMin": [0.82, 0.83], "anchorMax": [1, 0.91], "text": "255",
-     "fontSize": 22, "align": "middleLeft"},
-    {"name": "Hex", "kind": "inputField", "anchorMin": [0, 0.93], "anchorMax": [0.6, 1], "characterLimit": 7,
-     "fontSize": 22, "text": "FFFFFF"},
-    {"name": "Swatch", "kind": "image", "anchorMin": [0.66, 0.93], "anchorMax": [1, 1], "radius": 6}
+    {"name": "Red", "kind": "slider", "anchorMin": [0, 0.645], "anchorMax": [0.8, 0.705], "size": [0, 0],
+     "max": 255, "wholeNumbers": true, "color": "#2A3F58", "fillColor": "#D03030", "handleSize": 24},
+    {"name": "RedValue", "kind": "text", "anchorMin": [0.84, 0.63], "anchorMax": [1, 0.72], "size": [0, 0],
+     "text": "255", "fontSize": 28, "bold": true, "color": "#FFFFFF", "align": "middleRight"},
+    {"name": "Green", "kind": "slider", "anchorMin": [0, 0.745], "anchorMax": [0.8, 0.805], "size": [0, 0],
+     "max": 255, "wholeNumbers": true, "color": "#2A3F58", "fillColor": "#30B040", "handleSize": 24},
+    {"name": "GreenValue", "kind": "text", "anchorMin": [0.84, 0.73], "anchorMax": [1, 0.82], "size": [0, 0],
+     "text": "255", "fontSize": 28, "bold": true, "color": "#FFFFFF", "align": "middleRight"},
+    {"name": "Blue", "kind": "slider", "anchorMin": [0, 0.845], "anchorMax": [0.8, 0.905], "size": [0, 0],
+     "max": 255, "wholeNumbers": true, "color": "#2A3F58", "fillColor": "#3050D0", "handleSize": 24},
+    {"name": "BlueValue", "kind": "text", "anchorMin": [0.84, 0.83], "anchorMax": [1, 0.92], "size": [0, 0],
+     "text": "255", "fontSize": 28, "bold": true, "color": "#FFFFFF", "align": "middleRight"},
+    {"name": "Hex", "kind": "inputField", "anchorMin": [0, 0.935], "anchorMax": [0.6, 1], "size": [0, 0],
+     "characterLimit": 7, "fontSize": 30, "text": "FFFFFF"},
+    {"name": "Swatch", "kind": "image", "anchorMin": [0.66, 0.935], "anchorMax": [1, 1], "size": [0, 0], "radius": 8}
   ]})";
 
 template <typename T>
@@ -182,6 +184,13 @@ void ColorPicker::SetColor(const Color& colour) {
     rgb_ = {Clamp01(colour.r), Clamp01(colour.g), Clamp01(colour.b), Clamp01(colour.a)};
     RgbToHsv(rgb_, h_, s_, v_, h_);
     Changed(true);
+}
+
+void ColorPicker::ShowColorWithoutNotify(const Color& colour) {
+    rgb_ = {Clamp01(colour.r), Clamp01(colour.g), Clamp01(colour.b), Clamp01(colour.a)};
+    RgbToHsv(rgb_, h_, s_, v_, h_);
+    pending_ = false;
+    ShowColour();
 }
 
 void ColorPicker::PickField(float saturation, float value) {

@@ -52,6 +52,9 @@ public:
     float value() const { return v_; }
     // A colour set from outside: shown and sent at once.
     void SetColor(const engine::Color& colour);
+    // Shows a colour without sending it (a screen opening on the part's own colour); a drag
+    // pending from before is dropped.
+    void ShowColorWithoutNotify(const engine::Color& colour);
     // Drags (sent once per frame): a point of the field (saturation left to right, value
     // bottom to top, both 0..1), the hue bar (0..1), a channel slider (0 red, 1 green, 2 blue).
     void PickField(float saturation, float value);
