@@ -230,6 +230,14 @@ public:
             engine::Resources::Load(game::AudioManager::kTemplateName);
         runtime.LoadSceneNow("GamePlay");
     }
+    // Loads the scene in the stored weather `weather` (0 clear, 1 rain) and runs its first
+    // frame; the audio manager playing it, or null.
+    game::AudioManager* LoadInWeather(int weather) {
+        game::PrefManager::SetWeatherCycle(weather);
+        Load();
+        Frame();
+        return game::AudioManager::Instance.Get();
+    }
 
     void Frame() { runtime.Frame(1.f / 60.f); }
     void Frames(int n) {
