@@ -27,11 +27,6 @@
 
 namespace content {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Transform;
-using engine::Vector3;
-
 namespace {
 Color Hex(const std::string& s, Color fallback) {
     return engine::ParseHexColor(s).value_or(fallback);

@@ -11,9 +11,6 @@
 
 namespace content {
 
-using engine::Color;
-using engine::GameObject;
-
 namespace {
 struct Look {
     std::string name;

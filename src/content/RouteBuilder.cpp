@@ -17,11 +17,6 @@
 
 namespace content {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Transform;
-using engine::Vector3;
-
 namespace {
 constexpr float kZoneLength = 14.f;  // a 12 m bus with a metre to spare at each end
 constexpr float kZoneWidth = 4.5f;   // a 2.5 m bus with a metre to spare at each side

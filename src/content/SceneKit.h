@@ -11,6 +11,12 @@
 
 namespace content {
 
+// The engine types every builder speaks in, named once for all of them.
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
 enum class Solid { None, Box, Trigger };
 
 // A child object at a local position with a mesh and a shared material.

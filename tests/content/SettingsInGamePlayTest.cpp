@@ -3,15 +3,10 @@
 // the spawned bus carries its engine sounds and camera link.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
+#include "SettingsScreenFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/PrefManager.h"
@@ -28,39 +23,15 @@
 
 namespace {
 
-class SettingsInGamePlay : public ::testing::Test {
+class SettingsInGamePlay : public SettingsScreenTest {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::OpenInMemory();
-        engine::QualitySettings::Reset();
-        vehicle::VehicleSettings::Instance().Reset();
+        SettingsScreenTest::SetUp();
         game::PrefManager::SetPlayerSelectedCar(2);  // the bus that keeps its cab as built
-        runtime.AddSystem<engine::PhysicsWorld>();
-        runtime.AddSystem<engine::AudioSystem>();
-        content::RegisterAll();
-        runtime.LoadSceneNow("GamePlay");
-        runtime.Frame(1.f / 60.f);
-        for (const auto& o : runtime.objects())
-            if (auto* m = o ? o->GetComponent<game::SettingManager>() : nullptr) settings = m;
-        ASSERT_NE(settings, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadScene("GamePlay"));
         registry = game::GenralManager::Instance.Get();
         ASSERT_NE(registry, nullptr);
     }
-    void TearDown() override {
-        vehicle::VehicleSettings::Instance().Reset();
-        engine::PlayerPrefs::Close();
-    }
-    engine::GameObject* Widget(const std::string& name) const {
-        engine::Transform* t = settings->Header[0].controlBody->transform().parent()->FindDeep(name);
-        return t ? &t->gameObject() : nullptr;
-    }
-    void Click(const std::string& name) const {
-        engine::GameObject* o = Widget(name);
-        ASSERT_NE(o, nullptr) << name;
-        o->GetComponent<engine::Button>()->onClick.Invoke();
-    }
-    engine::Runtime runtime;
-    game::SettingManager* settings = nullptr;
     game::GenralManager* registry = nullptr;
 };
 
@@ -127,11 +98,11 @@ TEST_F(SettingsInGamePlay, TheBusCarriesItsEngineSoundsAndCameraLink) {
     ASSERT_NE(outside->source()->clip(), nullptr);
     EXPECT_EQ(outside->source()->clip()->name(), "Engine Exterior");
     EXPECT_TRUE(outside->source()->isPlaying());
-    for (int i = 0; i < 150; ++i) runtime.Frame(1.f / 60.f);  // the engine catches after 1.5 s
+    for (int i = 0; i < 150; ++i) runtime->Frame(1.f / 60.f);  // the engine catches after 1.5 s
     EXPECT_GT(outside->source()->volume(), 0.2f);
     EXPECT_NEAR(outside->source()->pitch(), 1.f, 0.1f);  // idling
     camera->ChangeCamera(vehicle::CameraMode::FirstPerson);
-    runtime.Frame(1.f / 60.f);
+    runtime->Frame(1.f / 60.f);
     EXPECT_FALSE(link->exteriorSounds->activeSelf());
     EXPECT_TRUE(link->interiorSounds->activeSelf());
     EXPECT_TRUE(link->interiorSounds->GetComponent<game::EngineSound>()->source()->isPlaying());

@@ -3,12 +3,8 @@
 // and applies a change at once, and leaves alone what only the driving scene has.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
+#include "SettingsScreenFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
@@ -23,40 +19,13 @@
 
 namespace {
 
-class SettingsInMenu : public ::testing::Test {
+class SettingsInMenu : public SettingsScreenTest {
 protected:
-    void SetUp() override {
-        engine::PlayerPrefs::OpenInMemory();
-        engine::QualitySettings::Reset();
-        vehicle::VehicleSettings::Instance().Reset();
-    }
-    void TearDown() override {
-        runtime.reset();
-        vehicle::VehicleSettings::Instance().Reset();
-        engine::PlayerPrefs::Close();
-    }
     // Loads the menu with whatever the test stored before.
     void LoadMenu() {
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->AddSystem<engine::PhysicsWorld>();
-        runtime->AddSystem<engine::AudioSystem>();
-        content::RegisterAll();
-        runtime->LoadSceneNow("Garage");
-        runtime->Frame(1.f / 60.f);
-        for (const auto& o : runtime->objects())
-            if (auto* m = o ? o->GetComponent<game::SettingManager>() : nullptr) settings = m;
-        ASSERT_NE(settings, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadScene("Garage"));
         menu = game::MenuManager::Instance.Get();
         ASSERT_NE(menu, nullptr);
-    }
-    engine::GameObject* Widget(const std::string& name) const {
-        engine::Transform* t = settings->Header[0].controlBody->transform().parent()->FindDeep(name);
-        return t ? &t->gameObject() : nullptr;
-    }
-    void Click(const std::string& name) const {
-        engine::GameObject* o = Widget(name);
-        ASSERT_NE(o, nullptr) << name;
-        o->GetComponent<engine::Button>()->onClick.Invoke();
     }
     engine::AudioSource* Player(const std::string& clip) const {
         for (auto& d : game::AudioManager::Instance->audioDatas)
@@ -67,8 +36,6 @@ protected:
         engine::AudioSource* s = Player(clip);
         return s && s->isPlaying();
     }
-    std::unique_ptr<engine::Runtime> runtime;
-    game::SettingManager* settings = nullptr;
     game::MenuManager* menu = nullptr;
 };
 

@@ -11,57 +11,62 @@ namespace game {
 namespace {
 
 using engine::ClipSynth;
-using Env = ClipSynth::Envelope;
 using Wave = ClipSynth::Wave;
 using Filter = ClipSynth::Filter;
 using engine::AudioClipPtr;
 
-ClipSynth::Tone T(float start, float duration, float freq, float amp, Wave wave = Wave::Sine, Env env = {}) {
-    ClipSynth::Tone t;
-    t.start = start;
-    t.duration = duration;
-    t.frequency = freq;
-    t.amplitude = amp;
-    t.wave = wave;
-    t.envelope = env;
-    return t;
-}
-
-ClipSynth::Noise N(float start, float duration, float amp, Filter filter, float cutoff, Env env = {}) {
-    ClipSynth::Noise n;
-    n.start = start;
-    n.duration = duration;
-    n.amplitude = amp;
-    n.filter = filter;
-    n.cutoff = cutoff;
-    n.envelope = env;
-    return n;
-}
+// Every tone and noise below names the fields it sets; the rest keep the synthesiser's defaults.
 
 // A struck bell: a fundamental with two inharmonic partials that die away faster.
 void Bell(ClipSynth& s, float start, float freq, float amp, float ring) {
-    s.AddTone(T(start, ring, freq, amp, Wave::Sine, {0.002f, ring * 0.9f, 0.f, ring * 0.1f}));
-    s.AddTone(
-        T(start, ring * 0.6f, freq * 2.76f, amp * 0.3f, Wave::Sine, {0.001f, ring * 0.5f, 0.f, ring * 0.1f}));
-    s.AddTone(
-        T(start, ring * 0.3f, freq * 5.40f, amp * 0.12f, Wave::Sine, {0.001f, ring * 0.25f, 0.f, 0.02f}));
+    s.AddTone({.start = start,
+               .duration = ring,
+               .frequency = freq,
+               .amplitude = amp,
+               .envelope = {0.002f, ring * 0.9f, 0.f, ring * 0.1f}});
+    s.AddTone({.start = start,
+               .duration = ring * 0.6f,
+               .frequency = freq * 2.76f,
+               .amplitude = amp * 0.3f,
+               .envelope = {0.001f, ring * 0.5f, 0.f, ring * 0.1f}});
+    s.AddTone({.start = start,
+               .duration = ring * 0.3f,
+               .frequency = freq * 5.40f,
+               .amplitude = amp * 0.12f,
+               .envelope = {0.001f, ring * 0.25f, 0.f, 0.02f}});
 }
 
 // A short, dry tap of wood or plastic.
 void Tap(ClipSynth& s, float start, float freq, float amp) {
-    s.AddTone(T(start, 0.07f, freq, amp, Wave::Triangle, {0.001f, 0.05f, 0.f, 0.015f}));
-    auto n = N(start, 0.012f, amp * 0.6f, Filter::BandPass, freq * 3.f, {0.0005f, 0.01f, 0.f, 0.002f});
-    s.AddNoise(n);
+    s.AddTone({.start = start,
+               .duration = 0.07f,
+               .frequency = freq,
+               .amplitude = amp,
+               .wave = Wave::Triangle,
+               .envelope = {0.001f, 0.05f, 0.f, 0.015f}});
+    s.AddNoise({.start = start,
+                .duration = 0.012f,
+                .amplitude = amp * 0.6f,
+                .filter = Filter::BandPass,
+                .cutoff = freq * 3.f,
+                .envelope = {0.0005f, 0.01f, 0.f, 0.002f}});
 }
 
 // UI tick: a bright, very short pip with a soft body under it.
 AudioClipPtr ButtonClick() {
     ClipSynth s(0.08f, false, 44100, 11);
-    auto pip = T(0, 0.05f, 2400, 0.5f, Wave::Sine, {0.0008f, 0.035f, 0.f, 0.01f});
-    pip.frequencyEnd = 1700;
-    s.AddTone(pip);
-    s.AddNoise(N(0, 0.01f, 0.35f, Filter::HighPass, 3000, {0.0005f, 0.008f, 0.f, 0.001f}));
-    s.AddTone(T(0, 0.04f, 190, 0.3f, Wave::Sine, {0.001f, 0.03f, 0.f, 0.008f}));
+    s.AddTone({.duration = 0.05f,
+               .frequency = 2400,
+               .frequencyEnd = 1700,
+               .amplitude = 0.5f,
+               .envelope = {0.0008f, 0.035f, 0.f, 0.01f}});
+    s.AddNoise({.duration = 0.01f,
+                .amplitude = 0.35f,
+                .filter = Filter::HighPass,
+                .cutoff = 3000,
+                .envelope = {0.0005f, 0.008f, 0.f, 0.001f}});
+    s.AddTone(
+        {.duration = 0.04f, .frequency = 190, .amplitude = 0.3f, .envelope = {0.001f, 0.03f, 0.f, 0.008f}});
     return s.Build("Button Click", 0.8f);
 }
 
@@ -70,11 +75,13 @@ AudioClipPtr MainMenu() {
     ClipSynth s(1.8f, false, 44100, 12);
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) Bell(s, 0.12f * i, ClipSynth::Note(notes[i]), 0.45f, 1.2f);
-    for (int m : {60, 67}) {
-        auto pad = T(0, 1.6f, ClipSynth::Note(m), 0.15f, Wave::Triangle, {0.25f, 0.6f, 0.5f, 0.7f});
-        pad.harmonics = 5;
-        s.AddTone(pad);
-    }
+    for (int m : {60, 67})
+        s.AddTone({.duration = 1.6f,
+                   .frequency = ClipSynth::Note(m),
+                   .amplitude = 0.15f,
+                   .wave = Wave::Triangle,
+                   .harmonics = 5,
+                   .envelope = {0.25f, 0.6f, 0.5f, 0.7f}});
     s.ApplyEcho(0.18f, 0.28f);
     return s.Build("Main Menu", 0.85f);
 }
@@ -82,16 +89,22 @@ AudioClipPtr MainMenu() {
 // Power-up: a buzzy upward sweep that lands on a bright chord with sparkles.
 AudioClipPtr Upgrade() {
     ClipSynth s(1.1f, false, 44100, 13);
-    auto sweep = T(0, 0.38f, 220, 0.22f, Wave::Square, {0.01f, 0.f, 1.f, 0.04f});
-    sweep.frequencyEnd = 880;
-    sweep.harmonics = 7;
-    sweep.vibratoHz = 14;
-    sweep.vibratoCents = 30;
-    s.AddTone(sweep);
+    s.AddTone({.duration = 0.38f,
+               .frequency = 220,
+               .frequencyEnd = 880,
+               .amplitude = 0.22f,
+               .wave = Wave::Square,
+               .harmonics = 7,
+               .vibratoHz = 14,
+               .vibratoCents = 30,
+               .envelope = {0.01f, 0.f, 1.f, 0.04f}});
     for (int m : {76, 80, 83, 88}) Bell(s, 0.36f, ClipSynth::Note(m), 0.22f, 0.7f);
     for (int i = 0; i < 7; ++i)
-        s.AddTone(T(0.4f + 0.07f * i, 0.06f, 2500 + 2500 * s.Random01(), 0.08f, Wave::Sine,
-                    {0.001f, 0.05f, 0.f, 0.008f}));
+        s.AddTone({.start = 0.4f + 0.07f * i,
+                   .duration = 0.06f,
+                   .frequency = 2500 + 2500 * s.Random01(),
+                   .amplitude = 0.08f,
+                   .envelope = {0.001f, 0.05f, 0.f, 0.008f}});
     s.ApplyEcho(0.11f, 0.2f);
     return s.Build("Upgrade", 0.85f);
 }
@@ -107,43 +120,78 @@ AudioClipPtr GarageCategory() {
 // Confirming the bus: a low thump and a rising two-note "yes".
 AudioClipPtr SelectVehicle() {
     ClipSynth s(0.75f, false, 44100, 15);
-    auto thump = T(0, 0.22f, 110, 0.5f, Wave::Sine, {0.002f, 0.18f, 0.f, 0.03f});
-    thump.frequencyEnd = 50;
-    s.AddTone(thump);
-    auto a = T(0.02f, 0.3f, ClipSynth::Note(79), 0.3f, Wave::Triangle, {0.004f, 0.25f, 0.f, 0.05f});
-    auto b = T(0.13f, 0.55f, ClipSynth::Note(84), 0.32f, Wave::Triangle, {0.004f, 0.45f, 0.f, 0.1f});
-    a.harmonics = b.harmonics = 6;
-    s.AddTone(a);
-    s.AddTone(b);
+    s.AddTone({.duration = 0.22f,
+               .frequency = 110,
+               .frequencyEnd = 50,
+               .amplitude = 0.5f,
+               .envelope = {0.002f, 0.18f, 0.f, 0.03f}});
+    s.AddTone({.start = 0.02f,
+               .duration = 0.3f,
+               .frequency = ClipSynth::Note(79),
+               .amplitude = 0.3f,
+               .wave = Wave::Triangle,
+               .harmonics = 6,
+               .envelope = {0.004f, 0.25f, 0.f, 0.05f}});
+    s.AddTone({.start = 0.13f,
+               .duration = 0.55f,
+               .frequency = ClipSynth::Note(84),
+               .amplitude = 0.32f,
+               .wave = Wave::Triangle,
+               .harmonics = 6,
+               .envelope = {0.004f, 0.45f, 0.f, 0.1f}});
     return s.Build("Select Vehicle", 0.85f);
 }
 
 // Showing the next bus: a swish of air sweeping upwards.
 AudioClipPtr ChooseVehicle() {
     ClipSynth s(0.42f, false, 44100, 16);
-    auto swish = N(0, 0.4f, 0.9f, Filter::BandPass, 350, {0.16f, 0.2f, 0.2f, 0.04f});
-    swish.cutoffEnd = 3200;
-    swish.resonance = 1.6f;
-    s.AddNoise(swish);
-    auto glide = T(0, 0.3f, 180, 0.12f, Wave::Sine, {0.1f, 0.18f, 0.f, 0.02f});
-    glide.frequencyEnd = 420;
-    s.AddTone(glide);
+    s.AddNoise({.duration = 0.4f,
+                .amplitude = 0.9f,
+                .filter = Filter::BandPass,
+                .cutoff = 350,
+                .cutoffEnd = 3200,
+                .resonance = 1.6f,
+                .envelope = {0.16f, 0.2f, 0.2f, 0.04f}});
+    s.AddTone({.duration = 0.3f,
+               .frequency = 180,
+               .frequencyEnd = 420,
+               .amplitude = 0.12f,
+               .envelope = {0.1f, 0.18f, 0.f, 0.02f}});
     return s.Build("ChooseVehicle", 0.8f);
 }
 
 // The bus's pneumatic door: a hiss of air, then the leaves meeting with a clunk.
 AudioClipPtr Door() {
     ClipSynth s(1.25f, false, 44100, 17);
-    auto hiss = N(0, 0.75f, 0.55f, Filter::HighPass, 2600, {0.02f, 0.25f, 0.55f, 0.3f});
-    s.AddNoise(hiss);
-    auto air = N(0, 0.7f, 0.4f, Filter::LowPass, 700, {0.05f, 0.3f, 0.4f, 0.3f});
-    air.cutoffEnd = 300;
-    s.AddNoise(air);
-    auto clunk = T(0.72f, 0.2f, 85, 0.75f, Wave::Sine, {0.002f, 0.15f, 0.f, 0.04f});
-    clunk.frequencyEnd = 60;
-    s.AddTone(clunk);
-    s.AddNoise(N(0.72f, 0.08f, 0.7f, Filter::BandPass, 450, {0.001f, 0.06f, 0.f, 0.01f}));
-    s.AddTone(T(0.74f, 0.25f, 310, 0.12f, Wave::Square, {0.002f, 0.2f, 0.f, 0.04f}));
+    s.AddNoise({.duration = 0.75f,
+                .amplitude = 0.55f,
+                .filter = Filter::HighPass,
+                .cutoff = 2600,
+                .envelope = {0.02f, 0.25f, 0.55f, 0.3f}});
+    s.AddNoise({.duration = 0.7f,
+                .amplitude = 0.4f,
+                .filter = Filter::LowPass,
+                .cutoff = 700,
+                .cutoffEnd = 300,
+                .envelope = {0.05f, 0.3f, 0.4f, 0.3f}});
+    s.AddTone({.start = 0.72f,
+               .duration = 0.2f,
+               .frequency = 85,
+               .frequencyEnd = 60,
+               .amplitude = 0.75f,
+               .envelope = {0.002f, 0.15f, 0.f, 0.04f}});
+    s.AddNoise({.start = 0.72f,
+                .duration = 0.08f,
+                .amplitude = 0.7f,
+                .filter = Filter::BandPass,
+                .cutoff = 450,
+                .envelope = {0.001f, 0.06f, 0.f, 0.01f}});
+    s.AddTone({.start = 0.74f,
+               .duration = 0.25f,
+               .frequency = 310,
+               .amplitude = 0.12f,
+               .wave = Wave::Square,
+               .envelope = {0.002f, 0.2f, 0.f, 0.04f}});
     return s.Build("door", 0.85f);
 }
 
@@ -154,23 +202,31 @@ AudioClipPtr MissionComplete() {
         float at, len;
         int note;
     } melody[] = {{0.f, 0.16f, 67}, {0.16f, 0.16f, 72}, {0.32f, 0.16f, 76}, {0.48f, 0.45f, 79}};
-    for (const auto& n : melody) {
-        auto b = T(n.at, n.len, ClipSynth::Note(n.note), 0.3f, Wave::Saw, {0.02f, 0.08f, 0.7f, 0.05f});
-        b.harmonics = 10;
-        s.AddTone(b);
-    }
-    for (int m : {72, 76, 79, 84}) {
-        auto c = T(0.95f, 1.4f, ClipSynth::Note(m), 0.18f, Wave::Saw, {0.03f, 0.3f, 0.6f, 0.6f});
-        c.harmonics = 10;
-        c.vibratoHz = 5;
-        c.vibratoCents = 9;
-        s.AddTone(c);
-    }
-    for (int i = 0; i < 3; ++i) {
-        auto timp = T(0.95f + 0.09f * i, 0.5f, 70, 0.5f, Wave::Sine, {0.002f, 0.45f, 0.f, 0.05f});
-        timp.frequencyEnd = 58;
-        s.AddTone(timp);
-    }
+    for (const auto& n : melody)
+        s.AddTone({.start = n.at,
+                   .duration = n.len,
+                   .frequency = ClipSynth::Note(n.note),
+                   .amplitude = 0.3f,
+                   .wave = Wave::Saw,
+                   .harmonics = 10,
+                   .envelope = {0.02f, 0.08f, 0.7f, 0.05f}});
+    for (int m : {72, 76, 79, 84})
+        s.AddTone({.start = 0.95f,
+                   .duration = 1.4f,
+                   .frequency = ClipSynth::Note(m),
+                   .amplitude = 0.18f,
+                   .wave = Wave::Saw,
+                   .harmonics = 10,
+                   .vibratoHz = 5,
+                   .vibratoCents = 9,
+                   .envelope = {0.03f, 0.3f, 0.6f, 0.6f}});
+    for (int i = 0; i < 3; ++i)
+        s.AddTone({.start = 0.95f + 0.09f * i,
+                   .duration = 0.5f,
+                   .frequency = 70,
+                   .frequencyEnd = 58,
+                   .amplitude = 0.5f,
+                   .envelope = {0.002f, 0.45f, 0.f, 0.05f}});
     s.ApplyFilter(Filter::LowPass, 4000);
     s.ApplyEcho(0.2f, 0.25f);
     return s.Build("MissionCompelte", 0.9f);
@@ -187,17 +243,32 @@ AudioClipPtr CheckPoint() {
 // One wiper sweep: rubber dragging over wet glass, a squeak, and the blade stopping.
 AudioClipPtr Wiper() {
     ClipSynth s(0.62f, false, 44100, 20);
-    auto rub = N(0, 0.46f, 0.6f, Filter::BandPass, 1300, {0.05f, 0.2f, 0.6f, 0.1f});
-    rub.cutoffEnd = 800;
-    rub.resonance = 2.5f;
-    s.AddNoise(rub);
-    auto squeak = T(0.03f, 0.4f, 1450, 0.12f, Wave::Sine, {0.04f, 0.2f, 0.5f, 0.1f});
-    squeak.frequencyEnd = 1100;
-    squeak.vibratoHz = 19;
-    squeak.vibratoCents = 45;
-    s.AddTone(squeak);
-    s.AddTone(T(0.47f, 0.12f, 95, 0.45f, Wave::Sine, {0.002f, 0.09f, 0.f, 0.02f}));
-    s.AddNoise(N(0.47f, 0.06f, 0.3f, Filter::LowPass, 600, {0.001f, 0.05f, 0.f, 0.01f}));
+    s.AddNoise({.duration = 0.46f,
+                .amplitude = 0.6f,
+                .filter = Filter::BandPass,
+                .cutoff = 1300,
+                .cutoffEnd = 800,
+                .resonance = 2.5f,
+                .envelope = {0.05f, 0.2f, 0.6f, 0.1f}});
+    s.AddTone({.start = 0.03f,
+               .duration = 0.4f,
+               .frequency = 1450,
+               .frequencyEnd = 1100,
+               .amplitude = 0.12f,
+               .vibratoHz = 19,
+               .vibratoCents = 45,
+               .envelope = {0.04f, 0.2f, 0.5f, 0.1f}});
+    s.AddTone({.start = 0.47f,
+               .duration = 0.12f,
+               .frequency = 95,
+               .amplitude = 0.45f,
+               .envelope = {0.002f, 0.09f, 0.f, 0.02f}});
+    s.AddNoise({.start = 0.47f,
+                .duration = 0.06f,
+                .amplitude = 0.3f,
+                .filter = Filter::LowPass,
+                .cutoff = 600,
+                .envelope = {0.001f, 0.05f, 0.f, 0.01f}});
     return s.Build("wiper", 0.8f);
 }
 
@@ -206,21 +277,42 @@ AudioClipPtr StartGame() {
     ClipSynth s(2.4f, false, 44100, 21);
     for (int i = 0; i < 9; ++i) {
         const float at = 0.09f * i;
-        s.AddNoise(N(at, 0.07f, 0.5f, Filter::LowPass, 500, {0.005f, 0.05f, 0.f, 0.015f}));
-        auto crank = T(at, 0.07f, 58, 0.35f, Wave::Saw, {0.004f, 0.05f, 0.f, 0.015f});
-        crank.harmonics = 12;
-        s.AddTone(crank);
+        s.AddNoise({.start = at,
+                    .duration = 0.07f,
+                    .amplitude = 0.5f,
+                    .filter = Filter::LowPass,
+                    .cutoff = 500,
+                    .envelope = {0.005f, 0.05f, 0.f, 0.015f}});
+        s.AddTone({.start = at,
+                   .duration = 0.07f,
+                   .frequency = 58,
+                   .amplitude = 0.35f,
+                   .wave = Wave::Saw,
+                   .harmonics = 12,
+                   .envelope = {0.004f, 0.05f, 0.f, 0.015f}});
     }
-    auto rev = T(0.8f, 0.55f, 40, 0.45f, Wave::Saw, {0.04f, 0.f, 1.f, 0.08f});
-    rev.frequencyEnd = 66;
-    rev.harmonics = 24;
-    s.AddTone(rev);
-    auto idle = T(1.28f, 1.1f, 64, 0.42f, Wave::Saw, {0.06f, 0.f, 1.f, 0.35f});
-    idle.frequencyEnd = 42;
-    idle.harmonics = 24;
-    s.AddTone(idle);
-    auto rumble = N(0.8f, 1.6f, 0.35f, Filter::LowPass, 260, {0.05f, 0.4f, 0.6f, 0.4f});
-    s.AddNoise(rumble);
+    s.AddTone({.start = 0.8f,
+               .duration = 0.55f,
+               .frequency = 40,
+               .frequencyEnd = 66,
+               .amplitude = 0.45f,
+               .wave = Wave::Saw,
+               .harmonics = 24,
+               .envelope = {0.04f, 0.f, 1.f, 0.08f}});
+    s.AddTone({.start = 1.28f,
+               .duration = 1.1f,
+               .frequency = 64,
+               .frequencyEnd = 42,
+               .amplitude = 0.42f,
+               .wave = Wave::Saw,
+               .harmonics = 24,
+               .envelope = {0.06f, 0.f, 1.f, 0.35f}});
+    s.AddNoise({.start = 0.8f,
+                .duration = 1.6f,
+                .amplitude = 0.35f,
+                .filter = Filter::LowPass,
+                .cutoff = 260,
+                .envelope = {0.05f, 0.4f, 0.6f, 0.4f}});
     s.ApplyFilter(Filter::LowPass, 1400);
     return s.Build("StartGame", 0.9f);
 }
@@ -233,53 +325,82 @@ AudioClipPtr MenuMusic() {
     const int roots[4] = {36, 33, 29, 31};
     for (int bar = 0; bar < 4; ++bar) {
         const float at = 2.f * bar;
-        for (int m : chords[bar]) {
-            auto pad = T(at, 2.3f, ClipSynth::Note(m), 0.09f, Wave::Triangle, {0.3f, 0.5f, 0.7f, 0.4f});
-            pad.harmonics = 5;
-            s.AddTone(pad);
-        }
+        for (int m : chords[bar])
+            s.AddTone({.start = at,
+                       .duration = 2.3f,
+                       .frequency = ClipSynth::Note(m),
+                       .amplitude = 0.09f,
+                       .wave = Wave::Triangle,
+                       .harmonics = 5,
+                       .envelope = {0.3f, 0.5f, 0.7f, 0.4f}});
         for (int beat = 0; beat < 4; ++beat) {
             const float b = at + 0.5f * beat;
-            auto bass =
-                T(b, 0.45f, ClipSynth::Note(roots[bar] + 12), 0.22f, Wave::Saw, {0.005f, 0.3f, 0.3f, 0.08f});
-            bass.harmonics = 6;
-            s.AddTone(bass);
-            if (beat % 2 == 0) {
-                auto kick = T(b, 0.16f, 120, 0.35f, Wave::Sine, {0.002f, 0.13f, 0.f, 0.02f});
-                kick.frequencyEnd = 45;
-                s.AddTone(kick);
-            }
-            s.AddNoise(N(b + 0.25f, 0.035f, 0.06f, Filter::HighPass, 7000, {0.001f, 0.03f, 0.f, 0.004f}));
+            s.AddTone({.start = b,
+                       .duration = 0.45f,
+                       .frequency = ClipSynth::Note(roots[bar] + 12),
+                       .amplitude = 0.22f,
+                       .wave = Wave::Saw,
+                       .harmonics = 6,
+                       .envelope = {0.005f, 0.3f, 0.3f, 0.08f}});
+            if (beat % 2 == 0)
+                s.AddTone({.start = b,
+                           .duration = 0.16f,
+                           .frequency = 120,
+                           .frequencyEnd = 45,
+                           .amplitude = 0.35f,
+                           .envelope = {0.002f, 0.13f, 0.f, 0.02f}});
+            s.AddNoise({.start = b + 0.25f,
+                        .duration = 0.035f,
+                        .amplitude = 0.06f,
+                        .filter = Filter::HighPass,
+                        .cutoff = 7000,
+                        .envelope = {0.001f, 0.03f, 0.f, 0.004f}});
         }
         const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-        for (int step = 0; step < 8; ++step) {
-            const int m = chords[bar][pattern[step]] + 12;
-            auto pluck = T(at + 0.25f * step, 0.24f, ClipSynth::Note(m), 0.11f, Wave::Triangle,
-                           {0.002f, 0.2f, 0.f, 0.03f});
-            pluck.harmonics = 4;
-            s.AddTone(pluck);
-        }
+        for (int step = 0; step < 8; ++step)
+            s.AddTone({.start = at + 0.25f * step,
+                       .duration = 0.24f,
+                       .frequency = ClipSynth::Note(chords[bar][pattern[step]] + 12),
+                       .amplitude = 0.11f,
+                       .wave = Wave::Triangle,
+                       .harmonics = 4,
+                       .envelope = {0.002f, 0.2f, 0.f, 0.03f}});
     }
     s.ApplyEcho(0.375f, 0.22f);
     return s.Build("Menu Music", 0.8f);
 }
 
+// The random draws of the rain recipes are taken one statement each, in a fixed order, so that
+// the clips come out the same from every compiler.
+
 // Rain heard outside: a bright hiss, a low wash, and many small drops splashing.
 AudioClipPtr RainOutside() {
     ClipSynth s(4.f, true, 44100, 23);
-    s.AddNoise(N(0, 4.f, 0.35f, Filter::HighPass, 1500, {}));
-    s.AddNoise(N(0, 4.f, 0.25f, Filter::LowPass, 500, {}));
+    s.AddNoise(
+        {.duration = 4.f, .amplitude = 0.35f, .filter = Filter::HighPass, .cutoff = 1500, .envelope = {}});
+    s.AddNoise(
+        {.duration = 4.f, .amplitude = 0.25f, .filter = Filter::LowPass, .cutoff = 500, .envelope = {}});
     for (int i = 0; i < 420; ++i) {
         const float at = 4.f * s.Random01();
-        auto drop = N(at, 0.006f + 0.01f * s.Random01(), 0.15f + 0.35f * s.Random01(), Filter::BandPass,
-                      2000 + 5000 * s.Random01(), {0.0005f, 0.008f, 0.f, 0.002f});
-        s.AddNoise(drop);
+        const float cutoff = 2000 + 5000 * s.Random01();
+        const float amplitude = 0.15f + 0.35f * s.Random01();
+        const float duration = 0.006f + 0.01f * s.Random01();
+        s.AddNoise({.start = at,
+                    .duration = duration,
+                    .amplitude = amplitude,
+                    .filter = Filter::BandPass,
+                    .cutoff = cutoff,
+                    .envelope = {0.0005f, 0.008f, 0.f, 0.002f}});
     }
     for (int i = 0; i < 40; ++i) {
-        auto plink = T(4.f * s.Random01(), 0.03f, 1200 + 1800 * s.Random01(), 0.06f, Wave::Sine,
-                       {0.001f, 0.025f, 0.f, 0.004f});
-        plink.frequencyEnd = plink.frequency * 0.7f;
-        s.AddTone(plink);
+        const float frequency = 1200 + 1800 * s.Random01();
+        const float at = 4.f * s.Random01();
+        s.AddTone({.start = at,
+                   .duration = 0.03f,
+                   .frequency = frequency,
+                   .frequencyEnd = frequency * 0.7f,
+                   .amplitude = 0.06f,
+                   .envelope = {0.001f, 0.025f, 0.f, 0.004f}});
     }
     return s.Build("Rain Outside", 0.7f);
 }
@@ -287,11 +408,19 @@ AudioClipPtr RainOutside() {
 // Rain heard from inside the bus: muffled, with drops drumming on the roof.
 AudioClipPtr RainInside() {
     ClipSynth s(4.f, true, 44100, 24);
-    s.AddNoise(N(0, 4.f, 0.5f, Filter::LowPass, 650, {}));
+    s.AddNoise(
+        {.duration = 4.f, .amplitude = 0.5f, .filter = Filter::LowPass, .cutoff = 650, .envelope = {}});
     for (int i = 0; i < 260; ++i) {
-        auto thud = N(4.f * s.Random01(), 0.02f + 0.02f * s.Random01(), 0.4f + 0.5f * s.Random01(),
-                      Filter::LowPass, 300 + 500 * s.Random01(), {0.001f, 0.02f, 0.f, 0.005f});
-        s.AddNoise(thud);
+        const float cutoff = 300 + 500 * s.Random01();
+        const float amplitude = 0.4f + 0.5f * s.Random01();
+        const float duration = 0.02f + 0.02f * s.Random01();
+        const float at = 4.f * s.Random01();
+        s.AddNoise({.start = at,
+                    .duration = duration,
+                    .amplitude = amplitude,
+                    .filter = Filter::LowPass,
+                    .cutoff = cutoff,
+                    .envelope = {0.001f, 0.02f, 0.f, 0.005f}});
     }
     s.ApplyFilter(Filter::LowPass, 1500);
     return s.Build("Rain Inside", 0.7f);
@@ -300,11 +429,13 @@ AudioClipPtr RainInside() {
 // The bus horn: two reedy tones a little under a fourth apart. Whole cycles fit the loop.
 AudioClipPtr Horn() {
     ClipSynth s(1.f, true, 44100, 25);
-    for (float f : {300.f, 378.f}) {
-        auto t = T(0, 1.f, f, 0.4f, Wave::Saw, {0.f, 0.f, 1.f, 0.f});
-        t.harmonics = 24;
-        s.AddTone(t);
-    }
+    for (float f : {300.f, 378.f})
+        s.AddTone({.duration = 1.f,
+                   .frequency = f,
+                   .amplitude = 0.4f,
+                   .wave = Wave::Saw,
+                   .harmonics = 24,
+                   .envelope = {0.f, 0.f, 1.f, 0.f}});
     s.ApplyFilter(Filter::LowPass, 2600, 1.2f);
     s.ApplyFilter(Filter::HighPass, 180);
     return s.Build("Horn", 0.8f);
@@ -314,15 +445,27 @@ AudioClipPtr Horn() {
 // burst per firing and a low rumble. Players change its pitch with engine speed, so one idle
 // loop serves every speed; whole cycles fit the one-second loop.
 void EngineBody(ClipSynth& s, float clatter) {
-    auto firing = T(0, 1.f, 45, 0.4f, Wave::Saw, {0.f, 0.f, 1.f, 0.f});
-    firing.harmonics = 30;
-    s.AddTone(firing);
-    auto thump = T(0, 1.f, 90, 0.2f, Wave::Square, {0.f, 0.f, 1.f, 0.f});
-    thump.harmonics = 9;
-    s.AddTone(thump);
+    s.AddTone({.duration = 1.f,
+               .frequency = 45,
+               .amplitude = 0.4f,
+               .wave = Wave::Saw,
+               .harmonics = 30,
+               .envelope = {0.f, 0.f, 1.f, 0.f}});
+    s.AddTone({.duration = 1.f,
+               .frequency = 90,
+               .amplitude = 0.2f,
+               .wave = Wave::Square,
+               .harmonics = 9,
+               .envelope = {0.f, 0.f, 1.f, 0.f}});
     for (int i = 0; i < 45; ++i)
-        s.AddNoise(N(i / 45.f, 0.012f, clatter, Filter::BandPass, 1800, {0.001f, 0.01f, 0.f, 0.001f}));
-    s.AddNoise(N(0, 1.f, 0.2f, Filter::LowPass, 220, {}));
+        s.AddNoise({.start = i / 45.f,
+                    .duration = 0.012f,
+                    .amplitude = clatter,
+                    .filter = Filter::BandPass,
+                    .cutoff = 1800,
+                    .envelope = {0.001f, 0.01f, 0.f, 0.001f}});
+    s.AddNoise(
+        {.duration = 1.f, .amplitude = 0.2f, .filter = Filter::LowPass, .cutoff = 220, .envelope = {}});
 }
 // The engine heard outside the bus: bright, with the injector clatter.
 AudioClipPtr EngineExterior() {
@@ -342,12 +485,19 @@ AudioClipPtr EngineInterior() {
 // The air brakes releasing their pressure as the bus comes to rest: a sharp hiss that fades.
 AudioClipPtr AirBrake() {
     ClipSynth s(1.1f, false, 44100, 28);
-    auto burst = N(0, 1.05f, 0.8f, Filter::HighPass, 3500, {0.004f, 0.35f, 0.35f, 0.6f});
-    s.AddNoise(burst);
-    auto body = N(0, 0.9f, 0.35f, Filter::BandPass, 1800, {0.004f, 0.3f, 0.2f, 0.5f});
-    body.cutoffEnd = 1200;
-    s.AddNoise(body);
-    s.AddTone(T(0, 0.06f, 140, 0.3f, Wave::Sine, {0.002f, 0.05f, 0.f, 0.01f}));
+    s.AddNoise({.duration = 1.05f,
+                .amplitude = 0.8f,
+                .filter = Filter::HighPass,
+                .cutoff = 3500,
+                .envelope = {0.004f, 0.35f, 0.35f, 0.6f}});
+    s.AddNoise({.duration = 0.9f,
+                .amplitude = 0.35f,
+                .filter = Filter::BandPass,
+                .cutoff = 1800,
+                .cutoffEnd = 1200,
+                .envelope = {0.004f, 0.3f, 0.2f, 0.5f}});
+    s.AddTone(
+        {.duration = 0.06f, .frequency = 140, .amplitude = 0.3f, .envelope = {0.002f, 0.05f, 0.f, 0.01f}});
     return s.Build("Air Brake", 0.75f);
 }
 

@@ -18,45 +18,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
 #include "services/ads/AdService.h"
+#include "support/RecordingAds.h"
 
 namespace frontend_test {
 
-class RecordingAds : public services::AdService {
-public:
-    bool HasConsent() const override { return true; }
-    void SetConsent(bool) override {}
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    void ShowBanner() override {
-        calls.push_back("ShowBanner");
-        banner = true;
-    }
-    void HideBanner() override {
-        calls.push_back("HideBanner");
-        banner = false;
-    }
-    bool IsBannerOnScreen() const override { return banner; }
-    bool IsInterstitialReady() const override { return true; }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    void ShowRewardedVideo(RewardHandler onDone) override {
-        calls.push_back("ShowRewardedVideo");
-        pending.push_back(std::move(onDone));
-    }
-    void FinishVideo(bool completed) {
-        ASSERT_FALSE(pending.empty());
-        auto h = std::move(pending.front());
-        pending.erase(pending.begin());
-        h(completed);
-    }
-    int Count(const std::string& call) const {
-        int n = 0;
-        for (const auto& c : calls) n += c == call;
-        return n;
-    }
-    bool banner = false;
-    std::vector<std::string> calls;
-    std::vector<RewardHandler> pending;
-};
+using testing_support::RecordingAds;
 
 inline game::AudioTemplate ClickTemplate() {
     auto entry = [](const std::string& name) {

@@ -26,6 +26,7 @@
 #include "game/garage/UpgradeLevels.h"
 #include "services/ads/AdService.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAds.h"
 
 using engine::GameObject;
 using game::PrefManager;
@@ -38,31 +39,6 @@ public:
     void UpdateDisplayCash() override { ++cashRefreshes; }
     void GameStore() override { ++storeOpened; }
     int cashRefreshes = 0, storeOpened = 0;
-};
-
-class FakeAds : public services::AdService {
-public:
-    bool HasConsent() const override { return true; }
-    void SetConsent(bool) override {}
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    bool IsBannerOnScreen() const override { return false; }
-    bool IsInterstitialReady() const override { return false; }
-    void ShowInterstitial() override {}
-    void ShowRewardedVideo(RewardHandler onDone) override {
-        ++requests;
-        pending = std::move(onDone);
-    }
-    // The video on screen ends, watched or skipped.
-    void Finish(bool watched) {
-        auto done = std::move(pending);
-        pending = nullptr;
-        if (done) done(watched);
-    }
-    int requests = 0;
-    RewardHandler pending;
 };
 
 engine::AudioClipPtr Tone(const std::string& name) {
@@ -194,7 +170,7 @@ protected:
 
     engine::Runtime runtime;
     FakeMenu menu;
-    FakeAds ads;
+    testing_support::RecordingAds ads;
     VehicleGarage* garage = nullptr;
 };
 
@@ -383,13 +359,13 @@ TEST_F(Garage, RewardedVideosUnlockAtTheBussCountAndSkippedOnesGrantNothing) {
     Open();
     garage->ChooseVehicle(true);  // bus 1: two videos
     garage->UnlockWithRewardedAd();
-    ASSERT_EQ(ads.requests, 1);
-    ads.Finish(false);
+    ASSERT_EQ(ads.Count("ShowRewardedVideo"), 1);
+    ads.FinishVideo(false);
     EXPECT_EQ(PrefManager::GetCarRVCount(1), 0);
     EXPECT_EQ(garage->UnlockWiithAdText->text(), "0/2");
 
     garage->UnlockWithRewardedAd();
-    ads.Finish(true);
+    ads.FinishVideo(true);
     EXPECT_EQ(PrefManager::GetCarRVCount(1), 1);
     EXPECT_EQ(garage->UnlockWiithAdText->text(), "1/2");
     EXPECT_FALSE(PrefManager::GetCarLockStatus(1));
@@ -397,7 +373,7 @@ TEST_F(Garage, RewardedVideosUnlockAtTheBussCountAndSkippedOnesGrantNothing) {
 
     garage->carPurchasePanel->SetActive(true);
     garage->UnlockWithRewardedAd();
-    ads.Finish(true);
+    ads.FinishVideo(true);
     EXPECT_EQ(garage->UnlockWiithAdText->text(), "2/2");
     EXPECT_TRUE(PrefManager::GetCarLockStatus(1));
     EXPECT_EQ(PrefManager::PlayerSelectedCar(), 1);
@@ -407,18 +383,18 @@ TEST_F(Garage, RewardedVideosUnlockAtTheBussCountAndSkippedOnesGrantNothing) {
     // An owned bus asks for no video; a video that ends after the player moved on is not
     // counted for the bus now on the stand.
     garage->UnlockWithRewardedAd();
-    EXPECT_EQ(ads.requests, 3);
+    EXPECT_EQ(ads.Count("ShowRewardedVideo"), 3);
     garage->ChooseVehicle(true);
     garage->UnlockWithRewardedAd();
     garage->ChooseVehicle(true);
-    ads.Finish(true);
+    ads.FinishVideo(true);
     EXPECT_EQ(PrefManager::GetCarRVCount(2), 0);
     EXPECT_EQ(PrefManager::GetCarRVCount(3), 0);
 
     // Without an advertising service the button does nothing.
     services::AdService::SetInstance(nullptr);
     garage->UnlockWithRewardedAd();
-    EXPECT_EQ(ads.requests, 4);
+    EXPECT_EQ(ads.Count("ShowRewardedVideo"), 4);
 }
 
 TEST_F(Garage, LevelNineUpgradeWithExactlyThePriceFillsTheTrack) {

@@ -152,10 +152,7 @@ TEST(StandCycle, TheDoorSoundsAsItOpensAndClosesAndInRainTheOutdoorLoopTakesOver
     for (int weather : {0, 1}) {
         SCOPED_TRACE(weather);
         RouteWorld w({.audio = true});
-        PrefManager::SetWeatherCycle(weather);
-        w.Load();
-        w.Frame();
-        game::AudioManager* audio = game::AudioManager::Instance.Get();
+        game::AudioManager* audio = w.LoadInWeather(weather);
         ASSERT_NE(audio, nullptr);
         engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();
         engine::AudioSource* cabin = audio->audioDatas[2]._mySource.Get();

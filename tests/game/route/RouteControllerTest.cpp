@@ -204,10 +204,7 @@ TEST(RouteSetUp, WeatherAndTimeOfDayTable) {
 TEST(RouteSetUp, RainStartsTheOutdoorRainLoopAndTheWipers) {
     for (int weather : {0, 1}) {
         RouteWorld w({.audio = true});
-        PrefManager::SetWeatherCycle(weather);
-        w.Load();
-        w.Frame();
-        game::AudioManager* audio = game::AudioManager::Instance.Get();
+        game::AudioManager* audio = w.LoadInWeather(weather);
         ASSERT_NE(audio, nullptr);
         engine::AudioSource* rain = audio->audioDatas[1]._mySource.Get();
         ASSERT_NE(rain, nullptr);
@@ -223,10 +220,7 @@ TEST(RouteSetUp, RainStartsTheOutdoorRainLoopAndTheWipers) {
 
 TEST(LeavingTheRoute, BothRainLoopsStopWhenTheSceneIsLeft) {
     RouteWorld w({.audio = true});
-    PrefManager::SetWeatherCycle(1);
-    w.Load();
-    w.Frame();
-    game::AudioManager* audio = game::AudioManager::Instance.Get();
+    game::AudioManager* audio = w.LoadInWeather(1);
     ASSERT_NE(audio, nullptr);
     audio->BGSound(2, true);  // as the cab view would
     engine::AudioSource* outside = audio->audioDatas[1]._mySource.Get();

@@ -48,6 +48,7 @@
 #include "game/route/passengerDrop.h"
 #include "game/route/passengerMoveAndSite.h"
 #include "services/ads/AdService.h"
+#include "support/RecordingAds.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/VehicleController.h"
@@ -58,46 +59,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-// Records every request; interstitial readiness and the outcome of rewarded videos are the
-// test's to decide.
-class FakeAds : public services::AdService {
-public:
-    bool HasConsent() const override { return true; }
-    void SetConsent(bool) override {}
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    void ShowBanner() override {
-        calls.push_back("ShowBanner");
-        banner = true;
-    }
-    void HideBanner() override {
-        calls.push_back("HideBanner");
-        banner = false;
-    }
-    bool IsBannerOnScreen() const override { return banner; }
-    bool IsInterstitialReady() const override { return ready; }
-    void ShowInterstitial() override {
-        calls.push_back("ShowInterstitial");
-        ++interstitials;
-    }
-    void ShowRewardedVideo(RewardHandler onDone) override {
-        calls.push_back("ShowRewardedVideo");
-        pending.push_back(std::move(onDone));
-    }
-    // Ends the oldest rewarded video on screen.
-    void FinishVideo(bool completed) {
-        ASSERT_FALSE(pending.empty()) << "no rewarded video was asked for";
-        RewardHandler h = std::move(pending.front());
-        pending.erase(pending.begin());
-        h(completed);
-    }
-
-    bool banner = false;
-    bool ready = true;
-    int interstitials = 0;
-    std::vector<std::string> calls;
-    std::vector<RewardHandler> pending;
-};
+using FakeAds = testing_support::RecordingAds;
 
 struct StandPlan {
     int spawnPoints = 3;
@@ -267,6 +229,14 @@ public:
         if (options_.audio && !game::AudioManager::Instance)
             engine::Resources::Load(game::AudioManager::kTemplateName);
         runtime.LoadSceneNow("GamePlay");
+    }
+    // Loads the scene in the stored weather `weather` (0 clear, 1 rain) and runs its first
+    // frame; the audio manager playing it, or null.
+    game::AudioManager* LoadInWeather(int weather) {
+        game::PrefManager::SetWeatherCycle(weather);
+        Load();
+        Frame();
+        return game::AudioManager::Instance.Get();
     }
 
     void Frame() { runtime.Frame(1.f / 60.f); }
