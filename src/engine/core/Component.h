@@ -62,6 +62,12 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Whether the trigger hooks above care about a trigger moving with a body meeting a static
+    // solid collider (this component on either of the two). When no component of either object
+    // says so, the physics world never pairs the two, so a crowd of moving triggers does not
+    // test itself against the ground. Asked when the component joins its object: the answer
+    // must not change afterwards.
+    virtual bool HearsStaticTriggerPairs() const { return false; }
 
 private:
     friend class GameObject;

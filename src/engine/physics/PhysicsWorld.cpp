@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,15 +19,23 @@ namespace engine {
 
 namespace {
 
-// Broadphase groups: static geometry never pairs with static geometry or static triggers.
-constexpr int kGroupStatic = 1;
+// Broadphase groups: static geometry never pairs with static geometry or static triggers, and
+// a trigger moving with a body pairs with a static solid only when a component of one of the
+// two hears such pairs (Component::HearsStaticTriggerPairs).
+constexpr int kGroupStatic = 1;  // static solid, nobody on it hears moving triggers
 constexpr int kGroupBody = 2;
 constexpr int kGroupStaticTrigger = 4;
-constexpr int kGroupMovingTrigger = 8;
+constexpr int kGroupMovingTrigger = 8;   // moving trigger whose object hears static solids
+constexpr int kGroupStaticHearing = 16;  // static solid whose object hears moving triggers
+constexpr int kGroupQuietTrigger = 32;   // moving trigger whose object does not
+constexpr int kMaskAll = kGroupStatic | kGroupBody | kGroupStaticTrigger | kGroupMovingTrigger |
+                         kGroupStaticHearing | kGroupQuietTrigger;
 constexpr int kMaskStatic = kGroupBody | kGroupMovingTrigger;
-constexpr int kMaskBody = kGroupStatic | kGroupBody | kGroupStaticTrigger | kGroupMovingTrigger;
-constexpr int kMaskStaticTrigger = kGroupBody | kGroupMovingTrigger;
-constexpr int kMaskMovingTrigger = kMaskBody;
+constexpr int kMaskStaticHearing = kGroupBody | kGroupMovingTrigger | kGroupQuietTrigger;
+constexpr int kMaskBody = kMaskAll;
+constexpr int kMaskStaticTrigger = kGroupBody | kGroupMovingTrigger | kGroupQuietTrigger;
+constexpr int kMaskMovingTrigger = kMaskAll;
+constexpr int kMaskQuietTrigger = kMaskAll & ~kGroupStatic;
 constexpr int kLayers = 32;
 
 bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1, const Quaternion& q1) {
@@ -100,6 +110,24 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider::ShapeDesc& d, const
         }
     }
     return nullptr;
+}
+
+// Whether a component of the object hears pairs of a moving trigger and a static solid.
+bool HearsStaticPairs(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (!c->destroyPending() && c->HearsStaticTriggerPairs()) return true;
+    return false;
+}
+
+// The broadphase group and mask of a standalone collider (static solid or trigger).
+std::pair<int, int> GroupOf(const Collider& c, bool moving) {
+    const bool hears = HearsStaticPairs(c.gameObject());
+    if (c.isTrigger()) {
+        if (!moving) return {kGroupStaticTrigger, kMaskStaticTrigger};
+        return hears ? std::pair{kGroupMovingTrigger, kMaskMovingTrigger}
+                     : std::pair{kGroupQuietTrigger, kMaskQuietTrigger};
+    }
+    return hears ? std::pair{kGroupStaticHearing, kMaskStaticHearing} : std::pair{kGroupStatic, kMaskStatic};
 }
 
 const PhysicsTag* TagOf(const btCollisionObject* o) {
@@ -195,6 +223,7 @@ struct PhysicsWorld::Impl {
     void RebuildBody(PhysicsBodyEntry& b);
     void CreateStandalone(PhysicsColliderEntry& e);
     void Place(PhysicsColliderEntry& e);
+    void Regroup(PhysicsColliderEntry& e);
     static bool IsMoving(const btCollisionObject* o, const PhysicsTag& t);
 
     Impl() {
@@ -565,15 +594,28 @@ void PhysicsWorld::Impl::CreateStandalone(PhysicsColliderEntry& e) {
     obj->setWorldTransform(MakeTransform(p, q));
     e.lastPos = p;
     e.lastRot = q;
-    int group = kGroupStatic, mask = kMaskStatic;
-    if (trigger) {
-        group = moving ? kGroupMovingTrigger : kGroupStaticTrigger;
-        mask = moving ? kMaskMovingTrigger : kMaskStaticTrigger;
-    }
-    m.world.addCollisionObject(obj.get(), group, mask);
+    std::tie(e.group, e.mask) = GroupOf(*e.collider, moving);
+    e.listenVersion = e.collider->gameObject().componentsVersion();
+    m.world.addCollisionObject(obj.get(), e.group, e.mask);
     obj->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     m.world.updateSingleAabb(obj.get());
     e.object = std::move(obj);
+}
+
+// A component joined or left the collider's object: when that changes who hears static pairs,
+// the object goes back into the broadphase under its new group (its pairs are found again).
+void PhysicsWorld::Impl::Regroup(PhysicsColliderEntry& e) {
+    e.listenVersion = e.collider->gameObject().componentsVersion();
+    const auto [group, mask] = GroupOf(*e.collider, e.owner != nullptr);
+    if (group == e.group && mask == e.mask) return;
+    e.group = group;
+    e.mask = mask;
+    btCollisionObject* obj = e.object.get();
+    const int activation = obj->getActivationState();
+    world.removeCollisionObject(obj);
+    world.addCollisionObject(obj, group, mask);
+    obj->forceActivationState(activation);
+    world.updateSingleAabb(obj);
 }
 
 void PhysicsWorld::Impl::Place(PhysicsColliderEntry& e) {
@@ -742,6 +784,7 @@ void PhysicsWorld::FixedStep(float dt) {
     // Game code may have moved objects since the last step: bodies and statics follow.
     for (auto& c : m.colliders) {
         c->movedThisStep = false;
+        if (c->object && c->listenVersion != c->collider->gameObject().componentsVersion()) m.Regroup(*c);
         if (!c->object || c->owner) continue;
         Vector3 p;
         Quaternion q;
@@ -838,6 +881,11 @@ void PhysicsWorld::FixedStep(float dt) {
             // Nothing moved: what overlapped still does.
             m.resting.emplace_back(o0, o1);
             continue;
+        }
+        // A pair touches at several points: one hit per collider pair before the sort.
+        if (m.hits.size() > 1) {
+            std::sort(m.hits.begin(), m.hits.end());
+            m.hits.erase(std::unique(m.hits.begin(), m.hits.end()), m.hits.end());
         }
         for (auto [c0, c1] : m.hits) {
             if (!c0->entry_ || !c1->entry_ || c0 == c1) continue;
