@@ -207,6 +207,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Collider*, Collider*>> hits;
     std::vector<TriggerDelivery> events;
     btManifoldArray manifolds;
+    std::vector<btCollisionObject*> woken;  // static triggers awake for this step only
     bool dirty = false;
     bool unloading = false;
     uint32_t nextRegistration = 1;
@@ -224,7 +225,6 @@ struct PhysicsWorld::Impl {
     void CreateStandalone(PhysicsColliderEntry& e);
     void Place(PhysicsColliderEntry& e);
     void Regroup(PhysicsColliderEntry& e);
-    static bool IsMoving(const btCollisionObject* o, const PhysicsTag& t);
 
     Impl() {
         filter.ignore = &ignore;
@@ -663,31 +663,6 @@ void PhysicsWorld::EnsureStructure() {
 
 namespace {
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* first = nullptr;
-    std::vector<std::pair<Collider*, Collider*>>* hits = nullptr;  // (on first, on second)
-
-    static Collider* Resolve(const btCollisionObjectWrapper* w) {
-        if (const PhysicsTag* t = PhysicsTag::Of(w->getCollisionShape()->getUserPointer()))
-            return t->collider;
-        const PhysicsTag* t = TagOf(w->getCollisionObject());
-        return t && t->kind != PhysicsTag::Kind::Body ? t->collider : nullptr;
-    }
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        Collider* c0 = Resolve(w0);
-        Collider* c1 = Resolve(w1);
-        if (!c0 || !c1) return 0;
-        if (w0->getCollisionObject() == first)
-            hits->emplace_back(c0, c1);
-        else
-            hits->emplace_back(c1, c0);
-        return 0;
-    }
-};
-
 // The collider a contact point names on one side: a compound's child by the point's index,
 // else the shape's or the object's own.
 Collider* ColliderAt(const btCollisionObject* o, int index) {
@@ -726,13 +701,6 @@ void HitsFromManifolds(const btManifoldArray& manifolds, const btCollisionObject
 }
 
 }  // namespace
-
-bool PhysicsWorld::Impl::IsMoving(const btCollisionObject* o, const PhysicsTag& t) {
-    if (t.kind == PhysicsTag::Kind::Body) return o->isActive();
-    if (t.collider && t.collider->entry_ && t.collider->entry_->movedThisStep) return true;
-    if (t.body && t.body->entry_ && t.body->entry_->rb) return t.body->entry_->rb->isActive();
-    return false;
-}
 
 void PhysicsWorld::BeginFrame() {
     impl_->sinceStep += Time::deltaTime();
@@ -783,7 +751,6 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Game code may have moved objects since the last step: bodies and statics follow.
     for (auto& c : m.colliders) {
-        c->movedThisStep = false;
         if (c->object && c->listenVersion != c->collider->gameObject().componentsVersion()) m.Regroup(*c);
         if (!c->object || c->owner) continue;
         Vector3 p;
@@ -794,7 +761,13 @@ void PhysicsWorld::FixedStep(float dt) {
         m.world.updateSingleAabb(c->object.get());
         c->lastPos = p;
         c->lastRot = q;
-        c->movedThisStep = true;
+        // A static trigger moved onto a sleeping body: awake for this step, so the step's own
+        // narrow phase fills the pair's manifold (a static object joins no island and wakes
+        // nobody); it sleeps again after the trigger pass.
+        if (c->collider->isTrigger() && !c->object->isActive()) {
+            c->object->setActivationState(ACTIVE_TAG);
+            m.woken.push_back(c->object.get());
+        }
     }
     for (auto& b : m.bodies) {
         if (!b->inWorld) continue;
@@ -847,7 +820,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Overlaps now, against those of the last step. The step's narrow phase has already
     // found the contacts of every pair with an awake side (triggers take part in it without
-    // a response): they are read from the pair's manifolds, not tested again.
+    // a response, and a static trigger moved since the last step is awake for it): they are
+    // read from the pair's manifolds, not tested again.
     std::vector<Overlap>& current = m.current;
     current.clear();
     m.resting.clear();
@@ -866,22 +840,14 @@ void PhysicsWorld::FixedStep(float dt) {
             std::swap(t0, t1);
         }
         m.hits.clear();
-        if (o0->isActive() || o1->isActive()) {
-            m.manifolds.resize(0);
-            if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
-            HitsFromManifolds(m.manifolds, o0, m.hits);
-        } else if (Impl::IsMoving(o0, *t0) || Impl::IsMoving(o1, *t1)) {
-            // Both asleep, so the step skipped the pair, but game code moved one of them.
-            OverlapCallback cb;
-            cb.first = o0;
-            cb.hits = &m.hits;
-            m.world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1),
-                                    cb);
-        } else {
-            // Nothing moved: what overlapped still does.
+        if (!o0->isActive() && !o1->isActive()) {
+            // Both asleep and neither moved, so the step skipped the pair: what overlapped still does.
             m.resting.emplace_back(o0, o1);
             continue;
         }
+        m.manifolds.resize(0);
+        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
+        HitsFromManifolds(m.manifolds, o0, m.hits);
         // A pair touches at several points: one hit per collider pair before the sort.
         if (m.hits.size() > 1) {
             std::sort(m.hits.begin(), m.hits.end());
@@ -930,6 +896,8 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     for (size_t k = 0; k < exits; ++k) events.push_back({TriggerEvent::Exit, m.pairs[k].info});
     std::swap(m.pairs, current);
+    for (btCollisionObject* o : m.woken) o->setActivationState(ISLAND_SLEEPING);
+    m.woken.clear();
 
     // Handlers may remove colliders (which edits `pairs`, never `events`).
     for (const TriggerDelivery& ev : events) {

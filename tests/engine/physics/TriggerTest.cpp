@@ -359,3 +359,31 @@ TEST(TriggerTest, StaticPairsFollowListenersThatJoinAndGo) {
     EXPECT_EQ(log, (std::vector<std::string>{"Passenger exit Ground"}));
     EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
 }
+
+// A zone moved by game code onto a body asleep on the ground, and away again: neither side is
+// awake, yet the pair enters, stays while the zone rests there, and exits.
+TEST(TriggerTest, ZoneMovedOntoASleepingBodyEntersAndExits) {
+    std::vector<std::string> log;
+    FlatGround scene;
+    GameObject* box = GameObject::Create("Box");
+    box->transform().SetPosition({0, 0.5f, 0});
+    box->AddComponent<BoxCollider>();
+    auto* body = box->AddComponent<RigidBody>();
+    GameObject* zone = MakeZone(&log);
+    zone->transform().SetPosition({0, 1, 30});
+    scene.Seconds(4);
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_TRUE(log.empty());
+    zone->transform().SetPosition({0, 1, 0});
+    scene.Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Box"}));
+    log.clear();
+    scene.Steps(3);
+    EXPECT_EQ(Count(log, "Zone stay Box"), 3u);
+    EXPECT_TRUE(body->IsSleeping());
+    log.clear();
+    zone->transform().SetPosition({0, 1, -30});
+    scene.Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone exit Box"}));
+    EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
+}
