@@ -28,6 +28,11 @@ constexpr int kGroupStaticTrigger = 4;
 constexpr int kGroupMovingTrigger = 8;   // moving trigger whose object hears static solids
 constexpr int kGroupStaticHearing = 16;  // static solid whose object hears moving triggers
 constexpr int kGroupQuietTrigger = 32;   // moving trigger whose object does not
+// A body without solid colliders (its placeholder sphere) touches nothing and names no collider
+// in a contact, so it pairs with nothing; only the world's own rays still meet it.
+constexpr int kGroupHollowBody = 64;
+constexpr int kGroupRay = 128;
+constexpr int kMaskHollowBody = kGroupRay;
 constexpr int kMaskAll = kGroupStatic | kGroupBody | kGroupStaticTrigger | kGroupMovingTrigger |
                          kGroupStaticHearing | kGroupQuietTrigger;
 constexpr int kMaskStatic = kGroupBody | kGroupMovingTrigger;
@@ -203,6 +208,8 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> pairs;  // the last step's overlaps, sorted
     // Scratch of the trigger pass, kept between steps so a steady world allocates nothing.
     std::vector<Overlap> current;
+    std::vector<Overlap> found;                       // this step's overlaps before the sort
+    std::vector<std::pair<PairKey, uint32_t>> order;  // their keys, sorted, and places in `found`
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> resting;
     std::vector<std::pair<Collider*, Collider*>> hits;
     std::vector<TriggerDelivery> events;
@@ -563,7 +570,10 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyEntry& b) {
     b.tag.layer = c.gameObject().layer();
     ApplyBodySettings(b, inertia);
     b.compound = std::move(compound);  // the old one goes now that nothing names it
-    m.world.addRigidBody(b.rb.get(), kGroupBody, kMaskBody);
+    if (b.members.empty())
+        m.world.addRigidBody(b.rb.get(), kGroupHollowBody, kMaskHollowBody);
+    else
+        m.world.addRigidBody(b.rb.get(), kGroupBody, kMaskBody);
     if (!c.useGravity() || c.isKinematic()) b.rb->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
     b.shapeDirty = false;
@@ -861,7 +871,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 std::swap(k0, k1);
                 info = PairInfo{c1, c0, c1->entry_->registration, c0->entry_->registration, o1, o0};
             }
-            current.push_back({PairKey{k0, k1}, info});
+            m.found.push_back({PairKey{k0, k1}, info});
         }
     }
     if (!m.resting.empty()) {
@@ -870,14 +880,17 @@ void PhysicsWorld::FixedStep(float dt) {
             const auto objs = std::minmax(o.info.objA, o.info.objB);
             if (std::binary_search(m.resting.begin(), m.resting.end(),
                                    std::make_pair(objs.first, objs.second)))
-                current.push_back(o);
+                m.found.push_back(o);
         }
     }
-    // One entry per collider pair (a pair touches at several points), in key order.
-    std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
-                  current.end());
+    // One entry per collider pair, in key order: the sort moves small keys, not whole entries.
+    m.order.clear();
+    for (size_t i = 0; i < m.found.size(); ++i) m.order.push_back({m.found[i].key, static_cast<uint32_t>(i)});
+    std::sort(m.order.begin(), m.order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < m.order.size(); ++i)
+        if (i == 0 || !(m.order[i].first == m.order[i - 1].first))
+            current.push_back(m.found[m.order[i].second]);
+    m.found.clear();
 
     // Both lists are sorted: one walk tells entries, stays and exits apart. Entries and stays
     // go out first, in key order, then the exits.
@@ -917,7 +930,7 @@ namespace {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, bool triggers)
         : ClosestRayResultCallback(from, to), hitTriggers(triggers) {
-        m_collisionFilterGroup = kGroupBody;
+        m_collisionFilterGroup = kGroupBody | kGroupRay;
         m_collisionFilterMask = -1;
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
     }
