@@ -62,7 +62,7 @@ public:
     }
     // The first live component that is a T. Answers are remembered per type until the object's
     // component list changes, so a lookup on the frame's path costs a short scan of pointers
-    // and no dynamic_cast (ComponentCast on a first lookup).
+    // and no dynamic_cast (ComponentCast on a first lookup). Main thread only, as every object.
     template <typename T>
     T* GetComponent() const {
         const void* key = &kLookupKey<T>;

@@ -352,10 +352,13 @@ void PhysicsWorld::Impl::Unplace(PhysicsColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, TriggerEvent kind) {
+    const uint8_t hook = kind == TriggerEvent::Enter  ? Component::kTriggerEnter
+                         : kind == TriggerEvent::Stay ? Component::kTriggerStay
+                                                      : Component::kTriggerExit;
     const auto& comps = self.gameObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if ((c->missingTriggerHooks() & hook) || !c->isActiveAndEnabled()) continue;
         switch (kind) {
             case TriggerEvent::Enter:
                 c->OnTriggerEnter(other);

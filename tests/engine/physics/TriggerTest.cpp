@@ -13,6 +13,7 @@
 
 using engine::BoxCollider;
 using engine::Collider;
+using engine::Component;
 using engine::GameObject;
 using engine::RigidBody;
 using testing_support::FlatGround;
@@ -386,4 +387,31 @@ TEST(TriggerTest, ZoneMovedOntoASleepingBodyEntersAndExits) {
     scene.Steps(1);
     EXPECT_EQ(log, (std::vector<std::string>{"Zone exit Box"}));
     EXPECT_EQ(scene.world->TriggerPairCount(), 0u);
+}
+
+// Components without a hook are called once and then passed over; one that has the hook
+// hears every report, whatever its neighbours lack.
+TEST(TriggerTest, ComponentsWithoutHooksArePassedOver) {
+    class EnterOnly : public engine::Component {
+    public:
+        int enters = 0;
+        void OnTriggerEnter(Collider&) override { ++enters; }
+    };
+    std::vector<std::string> log;
+    FlatGround scene;
+    GameObject* zone = MakeZone(&log);
+    auto* enterOnly = zone->AddComponent<EnterOnly>();
+    BusWithCorners bus(&log, true);
+    bus.bus->transform().SetPosition({0, 1, 0});
+    scene.Steps(3);
+    EXPECT_EQ(enterOnly->enters, 4);  // one per corner
+    EXPECT_EQ(enterOnly->missingTriggerHooks(), Component::kTriggerStay);
+    EXPECT_EQ(zone->GetComponent<TriggerLog>()->missingTriggerHooks(), 0);
+    EXPECT_EQ(Count(log, "Zone stay FL"), 2u);
+    auto* box = zone->GetComponent<BoxCollider>();
+    EXPECT_EQ(box->missingTriggerHooks(), Component::kTriggerEnter | Component::kTriggerStay);
+    bus.bus->transform().SetPosition({0, 1, 40});
+    scene.Steps(2);  // triggers riding on a body follow it after the step: out at the next one
+    EXPECT_EQ(Count(log, "Zone exit FL"), 1u);
+    EXPECT_EQ(enterOnly->missingTriggerHooks(), Component::kTriggerStay | Component::kTriggerExit);
 }
