@@ -210,6 +210,7 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> current;
     std::vector<Overlap> found;                       // this step's overlaps before the sort
     std::vector<std::pair<PairKey, uint32_t>> order;  // their keys, sorted, and places in `found`
+    std::vector<PairKey> lastKeys;                    // the keys `order` was sorted from, unsorted
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> resting;
     std::vector<std::pair<Collider*, Collider*>> hits;
     std::vector<TriggerDelivery> events;
@@ -887,9 +888,20 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     // One entry per collider pair, in key order: the sort moves small keys, not whole entries.
-    m.order.clear();
-    for (size_t i = 0; i < m.found.size(); ++i) m.order.push_back({m.found[i].key, static_cast<uint32_t>(i)});
-    std::sort(m.order.begin(), m.order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // The pair cache keeps its order from step to step, so when this step found the same keys
+    // in the same places as the last one (a crowd standing still) the last order still holds.
+    bool sameAsLast = m.found.size() == m.order.size();
+    for (size_t i = 0; sameAsLast && i < m.found.size(); ++i) sameAsLast = m.found[i].key == m.lastKeys[i];
+    if (!sameAsLast) {
+        m.order.clear();
+        m.lastKeys.clear();
+        for (size_t i = 0; i < m.found.size(); ++i) {
+            m.order.push_back({m.found[i].key, static_cast<uint32_t>(i)});
+            m.lastKeys.push_back(m.found[i].key);
+        }
+        std::sort(m.order.begin(), m.order.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
     for (size_t i = 0; i < m.order.size(); ++i)
         if (i == 0 || !(m.order[i].first == m.order[i - 1].first))
             current.push_back(m.found[m.order[i].second]);
