@@ -5,6 +5,7 @@
 // being true; OnDestroy once, at the end of the frame in which it was destroyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +59,21 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Trigger hooks: `other` is the collider on the other object.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Trigger hooks: `other` is the collider on the other object. The defaults only note that
+    // this component has no such hook, so the physics world stops calling it (a crowded stand
+    // sends thousands of stays a step): an override never calls them.
+    enum TriggerHook : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
+    virtual void OnTriggerEnter(Collider& /*other*/) { missingTriggerHooks_ |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider& /*other*/) { missingTriggerHooks_ |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider& /*other*/) { missingTriggerHooks_ |= kTriggerExit; }
+    // The TriggerHook bits of the hooks seen to be the defaults.
+    uint8_t missingTriggerHooks() const { return missingTriggerHooks_; }
+    // Whether the trigger hooks above care about a trigger moving with a body meeting a static
+    // solid collider (this component on either of the two). When no component of either object
+    // says so, the physics world never pairs the two, so a crowd of moving triggers does not
+    // test itself against the ground. Asked when the component joins its object: the answer
+    // must not change afterwards.
+    virtual bool HearsStaticTriggerPairs() const { return false; }
 
 private:
     friend class GameObject;
@@ -72,6 +84,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending_ = false;
+    uint8_t missingTriggerHooks_ = 0;
     int updateSlot_ = -1;  // position in the runtime's update list, -1 when absent
     std::vector<SequenceHandle> sequences_;
 };

@@ -110,6 +110,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (activeInHierarchy()) runtime_.Activate(raw);
 }
 

@@ -3,11 +3,13 @@
 // game code holds raw pointers only within a frame and Ref<> handles across frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -58,17 +60,29 @@ public:
         AttachComponent(std::move(c));
         return raw;
     }
+    // The first live component that is a T. Answers are remembered per type until the object's
+    // component list changes, so a lookup on the frame's path costs a short scan of pointers
+    // and no dynamic_cast (ComponentCast on a first lookup). Main thread only, as every object.
     template <typename T>
     T* GetComponent() const {
+        const void* key = &kLookupKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.component);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
-        return nullptr;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) {
+                found = t;
+                break;
+            }
+        // The T* goes in as void* and comes back as the same T*.
+        lookups_.push_back({key, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
         return out;
     }
     // Depth-first search of this object and its children.
@@ -93,6 +107,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins, is marked for destruction or goes: what a system
+    // derived from the list (the physics world's trigger listeners) is stale when it moved.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Runtime;
@@ -100,6 +117,11 @@ private:
     friend class Component;
     GameObject(Runtime& runtime, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
+    // Forgets remembered lookups; called on every change of the component list.
+    void ComponentsChanged() {
+        lookups_.clear();
+        ++componentsVersion_;
+    }
     void OnParentChanged(bool wasActiveInHierarchy);
     // Delivers Awake/OnEnable or OnDisable to this subtree after its effective state changed.
     void PropagateActivation(bool nowActive);
@@ -121,6 +143,15 @@ private:
     bool dontDestroyOnLoad_ = false;
     size_t slot_ = 0;  // position in the runtime's object list
     std::vector<std::unique_ptr<Component>> components_;
+    // One address per component type, the key of the lookups below.
+    template <typename T>
+    static inline const char kLookupKey = 0;
+    struct Lookup {
+        const void* key;
+        void* component;  // a T* for the key's T, or null: none
+    };
+    mutable std::vector<Lookup> lookups_;
+    uint32_t componentsVersion_ = 0;
 };
 
 template <typename T>

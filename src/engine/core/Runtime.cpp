@@ -200,6 +200,7 @@ void Runtime::QueueDestroy(GameObject* o) {
 void Runtime::QueueDestroy(Component* c) {
     if (!c || c->destroyPending_) return;
     c->destroyPending_ = true;
+    c->owner_->ComponentsChanged();
     componentDestroyQueue_.emplace_back(c);
 }
 
@@ -214,6 +215,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
+        owner->ComponentsChanged();
     }
 }
 
@@ -249,7 +251,9 @@ void Runtime::DestroyNow(GameObject* o) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
         g->transform_.children_.clear();
+        g->ComponentsChanged();
         g->components_.clear();
+        g->ComponentsChanged();
         auto& slot = objects_[g->slot_];
         slot.reset();
     }

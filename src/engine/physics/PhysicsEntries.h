@@ -22,7 +22,11 @@ struct PhysicsColliderEntry {
     PhysicsBodyEntry* owner = nullptr;
     bool placed = false;      // has its Bullet presence (standalone object or compound child)
     bool standalone = false;  // owns a collision object (static solid or any trigger)
-    bool movedThisStep = false;
+    // Broadphase group and mask of the standalone object, and the component list version of
+    // the collider's object they were worked out from (its trigger listeners).
+    int group = 0;
+    int mask = 0;
+    uint32_t listenVersion = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;

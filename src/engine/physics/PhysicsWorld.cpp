@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,15 +19,28 @@ namespace engine {
 
 namespace {
 
-// Broadphase groups: static geometry never pairs with static geometry or static triggers.
-constexpr int kGroupStatic = 1;
+// Broadphase groups: static geometry never pairs with static geometry or static triggers, and
+// a trigger moving with a body pairs with a static solid only when a component of one of the
+// two hears such pairs (Component::HearsStaticTriggerPairs).
+constexpr int kGroupStatic = 1;  // static solid, nobody on it hears moving triggers
 constexpr int kGroupBody = 2;
 constexpr int kGroupStaticTrigger = 4;
-constexpr int kGroupMovingTrigger = 8;
+constexpr int kGroupMovingTrigger = 8;   // moving trigger whose object hears static solids
+constexpr int kGroupStaticHearing = 16;  // static solid whose object hears moving triggers
+constexpr int kGroupQuietTrigger = 32;   // moving trigger whose object does not
+// A body without solid colliders (its placeholder sphere) touches nothing and names no collider
+// in a contact, so it pairs with nothing; only the world's own rays still meet it.
+constexpr int kGroupHollowBody = 64;
+constexpr int kGroupRay = 128;
+constexpr int kMaskHollowBody = kGroupRay;
+constexpr int kMaskAll = kGroupStatic | kGroupBody | kGroupStaticTrigger | kGroupMovingTrigger |
+                         kGroupStaticHearing | kGroupQuietTrigger;
 constexpr int kMaskStatic = kGroupBody | kGroupMovingTrigger;
-constexpr int kMaskBody = kGroupStatic | kGroupBody | kGroupStaticTrigger | kGroupMovingTrigger;
-constexpr int kMaskStaticTrigger = kGroupBody | kGroupMovingTrigger;
-constexpr int kMaskMovingTrigger = kMaskBody;
+constexpr int kMaskStaticHearing = kGroupBody | kGroupMovingTrigger | kGroupQuietTrigger;
+constexpr int kMaskBody = kMaskAll;
+constexpr int kMaskStaticTrigger = kGroupBody | kGroupMovingTrigger | kGroupQuietTrigger;
+constexpr int kMaskMovingTrigger = kMaskAll;
+constexpr int kMaskQuietTrigger = kMaskAll & ~kGroupStatic;
 constexpr int kLayers = 32;
 
 bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1, const Quaternion& q1) {
@@ -102,6 +117,24 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider::ShapeDesc& d, const
     return nullptr;
 }
 
+// Whether a component of the object hears pairs of a moving trigger and a static solid.
+bool HearsStaticPairs(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (!c->destroyPending() && c->HearsStaticTriggerPairs()) return true;
+    return false;
+}
+
+// The broadphase group and mask of a standalone collider (static solid or trigger).
+std::pair<int, int> GroupOf(const Collider& c, bool moving) {
+    const bool hears = HearsStaticPairs(c.gameObject());
+    if (c.isTrigger()) {
+        if (!moving) return {kGroupStaticTrigger, kMaskStaticTrigger};
+        return hears ? std::pair{kGroupMovingTrigger, kMaskMovingTrigger}
+                     : std::pair{kGroupQuietTrigger, kMaskQuietTrigger};
+    }
+    return hears ? std::pair{kGroupStaticHearing, kMaskStaticHearing} : std::pair{kGroupStatic, kMaskStatic};
+}
+
 const PhysicsTag* TagOf(const btCollisionObject* o) {
     return o ? PhysicsTag::Of(o->getUserPointer()) : nullptr;
 }
@@ -175,10 +208,14 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> pairs;  // the last step's overlaps, sorted
     // Scratch of the trigger pass, kept between steps so a steady world allocates nothing.
     std::vector<Overlap> current;
+    std::vector<Overlap> found;                       // this step's overlaps before the sort
+    std::vector<std::pair<PairKey, uint32_t>> order;  // their keys, sorted, and places in `found`
+    std::vector<PairKey> lastKeys;                    // the keys `order` was sorted from, unsorted
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> resting;
     std::vector<std::pair<Collider*, Collider*>> hits;
     std::vector<TriggerDelivery> events;
     btManifoldArray manifolds;
+    std::vector<btCollisionObject*> woken;  // static triggers awake for this step only
     bool dirty = false;
     bool unloading = false;
     uint32_t nextRegistration = 1;
@@ -195,7 +232,7 @@ struct PhysicsWorld::Impl {
     void RebuildBody(PhysicsBodyEntry& b);
     void CreateStandalone(PhysicsColliderEntry& e);
     void Place(PhysicsColliderEntry& e);
-    static bool IsMoving(const btCollisionObject* o, const PhysicsTag& t);
+    void Regroup(PhysicsColliderEntry& e);
 
     Impl() {
         filter.ignore = &ignore;
@@ -316,10 +353,13 @@ void PhysicsWorld::Impl::Unplace(PhysicsColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, TriggerEvent kind) {
+    const uint8_t hook = kind == TriggerEvent::Enter  ? Component::kTriggerEnter
+                         : kind == TriggerEvent::Stay ? Component::kTriggerStay
+                                                      : Component::kTriggerExit;
     const auto& comps = self.gameObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if ((c->missingTriggerHooks() & hook) || !c->isActiveAndEnabled()) continue;
         switch (kind) {
             case TriggerEvent::Enter:
                 c->OnTriggerEnter(other);
@@ -534,7 +574,10 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyEntry& b) {
     b.tag.layer = c.gameObject().layer();
     ApplyBodySettings(b, inertia);
     b.compound = std::move(compound);  // the old one goes now that nothing names it
-    m.world.addRigidBody(b.rb.get(), kGroupBody, kMaskBody);
+    if (b.members.empty())
+        m.world.addRigidBody(b.rb.get(), kGroupHollowBody, kMaskHollowBody);
+    else
+        m.world.addRigidBody(b.rb.get(), kGroupBody, kMaskBody);
     if (!c.useGravity() || c.isKinematic()) b.rb->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
     b.shapeDirty = false;
@@ -565,15 +608,28 @@ void PhysicsWorld::Impl::CreateStandalone(PhysicsColliderEntry& e) {
     obj->setWorldTransform(MakeTransform(p, q));
     e.lastPos = p;
     e.lastRot = q;
-    int group = kGroupStatic, mask = kMaskStatic;
-    if (trigger) {
-        group = moving ? kGroupMovingTrigger : kGroupStaticTrigger;
-        mask = moving ? kMaskMovingTrigger : kMaskStaticTrigger;
-    }
-    m.world.addCollisionObject(obj.get(), group, mask);
+    std::tie(e.group, e.mask) = GroupOf(*e.collider, moving);
+    e.listenVersion = e.collider->gameObject().componentsVersion();
+    m.world.addCollisionObject(obj.get(), e.group, e.mask);
     obj->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     m.world.updateSingleAabb(obj.get());
     e.object = std::move(obj);
+}
+
+// A component joined or left the collider's object: when that changes who hears static pairs,
+// the object goes back into the broadphase under its new group (its pairs are found again).
+void PhysicsWorld::Impl::Regroup(PhysicsColliderEntry& e) {
+    e.listenVersion = e.collider->gameObject().componentsVersion();
+    const auto [group, mask] = GroupOf(*e.collider, e.owner != nullptr);
+    if (group == e.group && mask == e.mask) return;
+    e.group = group;
+    e.mask = mask;
+    btCollisionObject* obj = e.object.get();
+    const int activation = obj->getActivationState();
+    world.removeCollisionObject(obj);
+    world.addCollisionObject(obj, group, mask);
+    obj->forceActivationState(activation);
+    world.updateSingleAabb(obj);
 }
 
 void PhysicsWorld::Impl::Place(PhysicsColliderEntry& e) {
@@ -621,31 +677,6 @@ void PhysicsWorld::EnsureStructure() {
 
 namespace {
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* first = nullptr;
-    std::vector<std::pair<Collider*, Collider*>>* hits = nullptr;  // (on first, on second)
-
-    static Collider* Resolve(const btCollisionObjectWrapper* w) {
-        if (const PhysicsTag* t = PhysicsTag::Of(w->getCollisionShape()->getUserPointer()))
-            return t->collider;
-        const PhysicsTag* t = TagOf(w->getCollisionObject());
-        return t && t->kind != PhysicsTag::Kind::Body ? t->collider : nullptr;
-    }
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        Collider* c0 = Resolve(w0);
-        Collider* c1 = Resolve(w1);
-        if (!c0 || !c1) return 0;
-        if (w0->getCollisionObject() == first)
-            hits->emplace_back(c0, c1);
-        else
-            hits->emplace_back(c1, c0);
-        return 0;
-    }
-};
-
 // The collider a contact point names on one side: a compound's child by the point's index,
 // else the shape's or the object's own.
 Collider* ColliderAt(const btCollisionObject* o, int index) {
@@ -684,13 +715,6 @@ void HitsFromManifolds(const btManifoldArray& manifolds, const btCollisionObject
 }
 
 }  // namespace
-
-bool PhysicsWorld::Impl::IsMoving(const btCollisionObject* o, const PhysicsTag& t) {
-    if (t.kind == PhysicsTag::Kind::Body) return o->isActive();
-    if (t.collider && t.collider->entry_ && t.collider->entry_->movedThisStep) return true;
-    if (t.body && t.body->entry_ && t.body->entry_->rb) return t.body->entry_->rb->isActive();
-    return false;
-}
 
 void PhysicsWorld::BeginFrame() {
     impl_->sinceStep += Time::deltaTime();
@@ -741,7 +765,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Game code may have moved objects since the last step: bodies and statics follow.
     for (auto& c : m.colliders) {
-        c->movedThisStep = false;
+        if (c->object && c->listenVersion != c->collider->gameObject().componentsVersion()) m.Regroup(*c);
         if (!c->object || c->owner) continue;
         Vector3 p;
         Quaternion q;
@@ -751,7 +775,13 @@ void PhysicsWorld::FixedStep(float dt) {
         m.world.updateSingleAabb(c->object.get());
         c->lastPos = p;
         c->lastRot = q;
-        c->movedThisStep = true;
+        // A static trigger moved onto a sleeping body: awake for this step, so the step's own
+        // narrow phase fills the pair's manifold (a static object joins no island and wakes
+        // nobody); it sleeps again after the trigger pass.
+        if (c->collider->isTrigger() && !c->object->isActive()) {
+            c->object->setActivationState(ACTIVE_TAG);
+            m.woken.push_back(c->object.get());
+        }
     }
     for (auto& b : m.bodies) {
         if (!b->inWorld) continue;
@@ -804,7 +834,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Overlaps now, against those of the last step. The step's narrow phase has already
     // found the contacts of every pair with an awake side (triggers take part in it without
-    // a response): they are read from the pair's manifolds, not tested again.
+    // a response, and a static trigger moved since the last step is awake for it): they are
+    // read from the pair's manifolds, not tested again.
     std::vector<Overlap>& current = m.current;
     current.clear();
     m.resting.clear();
@@ -823,21 +854,18 @@ void PhysicsWorld::FixedStep(float dt) {
             std::swap(t0, t1);
         }
         m.hits.clear();
-        if (o0->isActive() || o1->isActive()) {
-            m.manifolds.resize(0);
-            if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
-            HitsFromManifolds(m.manifolds, o0, m.hits);
-        } else if (Impl::IsMoving(o0, *t0) || Impl::IsMoving(o1, *t1)) {
-            // Both asleep, so the step skipped the pair, but game code moved one of them.
-            OverlapCallback cb;
-            cb.first = o0;
-            cb.hits = &m.hits;
-            m.world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1),
-                                    cb);
-        } else {
-            // Nothing moved: what overlapped still does.
+        if (!o0->isActive() && !o1->isActive()) {
+            // Both asleep and neither moved, so the step skipped the pair: what overlapped still does.
             m.resting.emplace_back(o0, o1);
             continue;
+        }
+        m.manifolds.resize(0);
+        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
+        HitsFromManifolds(m.manifolds, o0, m.hits);
+        // A pair touches at several points: one hit per collider pair before the sort.
+        if (m.hits.size() > 1) {
+            std::sort(m.hits.begin(), m.hits.end());
+            m.hits.erase(std::unique(m.hits.begin(), m.hits.end()), m.hits.end());
         }
         for (auto [c0, c1] : m.hits) {
             if (!c0->entry_ || !c1->entry_ || c0 == c1) continue;
@@ -847,7 +875,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 std::swap(k0, k1);
                 info = PairInfo{c1, c0, c1->entry_->registration, c0->entry_->registration, o1, o0};
             }
-            current.push_back({PairKey{k0, k1}, info});
+            m.found.push_back({PairKey{k0, k1}, info});
         }
     }
     if (!m.resting.empty()) {
@@ -856,14 +884,28 @@ void PhysicsWorld::FixedStep(float dt) {
             const auto objs = std::minmax(o.info.objA, o.info.objB);
             if (std::binary_search(m.resting.begin(), m.resting.end(),
                                    std::make_pair(objs.first, objs.second)))
-                current.push_back(o);
+                m.found.push_back(o);
         }
     }
-    // One entry per collider pair (a pair touches at several points), in key order.
-    std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
-                  current.end());
+    // One entry per collider pair, in key order: the sort moves small keys, not whole entries.
+    // The pair cache keeps its order from step to step, so when this step found the same keys
+    // in the same places as the last one (a crowd standing still) the last order still holds.
+    bool sameAsLast = m.found.size() == m.order.size();
+    for (size_t i = 0; sameAsLast && i < m.found.size(); ++i) sameAsLast = m.found[i].key == m.lastKeys[i];
+    if (!sameAsLast) {
+        m.order.clear();
+        m.lastKeys.clear();
+        for (size_t i = 0; i < m.found.size(); ++i) {
+            m.order.push_back({m.found[i].key, static_cast<uint32_t>(i)});
+            m.lastKeys.push_back(m.found[i].key);
+        }
+        std::sort(m.order.begin(), m.order.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
+    for (size_t i = 0; i < m.order.size(); ++i)
+        if (i == 0 || !(m.order[i].first == m.order[i - 1].first))
+            current.push_back(m.found[m.order[i].second]);
+    m.found.clear();
 
     // Both lists are sorted: one walk tells entries, stays and exits apart. Entries and stays
     // go out first, in key order, then the exits.
@@ -882,6 +924,8 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     for (size_t k = 0; k < exits; ++k) events.push_back({TriggerEvent::Exit, m.pairs[k].info});
     std::swap(m.pairs, current);
+    for (btCollisionObject* o : m.woken) o->setActivationState(ISLAND_SLEEPING);
+    m.woken.clear();
 
     // Handlers may remove colliders (which edits `pairs`, never `events`).
     for (const TriggerDelivery& ev : events) {
@@ -901,7 +945,7 @@ namespace {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, bool triggers)
         : ClosestRayResultCallback(from, to), hitTriggers(triggers) {
-        m_collisionFilterGroup = kGroupBody;
+        m_collisionFilterGroup = kGroupBody | kGroupRay;
         m_collisionFilterMask = -1;
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
     }

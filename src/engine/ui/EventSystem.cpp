@@ -17,7 +17,7 @@ std::vector<PointerHandler*> HandlersOn(GameObject* o) {
     std::vector<PointerHandler*> out;
     if (!o || !o->activeInHierarchy()) return out;
     for (const auto& c : o->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled()) out.push_back(h);
+        if (auto* h = ComponentCast<PointerHandler>(c.get()); h && c->isActiveAndEnabled()) out.push_back(h);
     return out;
 }
 

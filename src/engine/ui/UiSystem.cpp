@@ -66,15 +66,15 @@ void UiSystem::Walk(GameObject& o, const UiRect& parent, const Vector2& scale, f
     for (const auto& c : o.components()) {
         Component* p = c.get();
         if (p->destroyPending()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(p)) {
+        if (auto* g = ComponentCast<Graphic>(p)) {
             if (g->enabled()) graphics_.push_back(g);
-        } else if (auto* r = dynamic_cast<RectTransform*>(p)) {
+        } else if (auto* r = ComponentCast<RectTransform>(p)) {
             if (!rt) rt = r;
-        } else if (auto* ig = dynamic_cast<InputGroup*>(p)) {
+        } else if (auto* ig = ComponentCast<InputGroup>(p)) {
             if (!ig->enabled()) continue;
             group.alpha *= Clamp01(ig->alpha);
             group.blocks = ig->ignoreParentGroups ? ig->blocksRaycasts : (group.blocks && ig->blocksRaycasts);
-        } else if (auto* cv = dynamic_cast<Canvas*>(p)) {
+        } else if (auto* cv = ComponentCast<Canvas>(p)) {
             if (!canvas) canvas = cv;
         }
     }

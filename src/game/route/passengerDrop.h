@@ -26,6 +26,8 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // Its enter line names whatever the walker meets, the ground included.
+    bool HearsStaticTriggerPairs() const override { return true; }
     // Ends the walk: the passenger is removed.
     void Sit();
 
