@@ -158,7 +158,8 @@ int GlRenderer::height() const {
 
 void GlRenderer::ReleaseTarget(FrameTarget& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.samples > 0) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.samples == 0) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
@@ -170,14 +171,25 @@ void GlRenderer::EnsureTarget(FrameTarget& t, int w, int h, int samples) {
     t.height = h;
     t.samples = samples;
     glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
     glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    } else {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
@@ -467,11 +479,46 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
 void GlRenderer::ResolveScene() {
     if (!useScene_ || !sceneDirty_) return;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
-                      GL_COLOR_BUFFER_BIT, scene_.samples > 0 ? GL_NEAREST : GL_LINEAR);
+    if (scene_.samples > 0) {
+        // Only a blit resolves samples.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        DrawTargetOver(scene_, final_.fbo, final_.width, final_.height, true);
+    }
     sceneDirty_ = false;
+}
+
+void GlRenderer::DrawTargetOver(const FrameTarget& source, unsigned fbo, int width, int height, bool smooth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(ui_.id());
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    glUniform2f(uiScreen_, w, h);
+    glUniform1i(uiTexture_, 0);
+    glUniform1i(uiAlphaOnly_, 0);
+    glUniform1i(uiFlipV_, 1);  // a target is stored bottom row first, as the UI shows render targets
+    const Color white = Color::White();
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
+                              {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.color);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {
@@ -517,11 +564,7 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
 
 void GlRenderer::EndFrame() {
     ResolveScene();
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    DrawTargetOver(final_, 0, frameWidth_, frameHeight_, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.Swap();
     hasFrame_ = true;

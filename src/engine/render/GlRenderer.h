@@ -52,6 +52,7 @@ private:
         uint64_t version = 0;
         bool renderTarget = false;
     };
+    // Without multisampling the colour is a texture, so it is copied on by drawing it.
     struct FrameTarget {
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
@@ -74,6 +75,10 @@ private:
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
     void ResolveScene();
+    // Draws a target's colour texture over the whole of another frame buffer with the UI
+    // program. Copying by a draw keeps the first frame quick on a software rasteriser, where
+    // the first glBlitFramebuffer sets up a whole blitting pipeline (well over 100 ms).
+    void DrawTargetOver(const FrameTarget& source, unsigned fbo, int width, int height, bool smooth);
     void Prune();
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
 
