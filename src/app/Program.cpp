@@ -147,6 +147,8 @@ int Program::RunGame() {
             return 1;
         }
     }
+    // The GL driver links on a worker while the store opens and the sounds start.
+    if (!options_.headless && options_.prefGets.empty()) engine::Window::PreloadDriver();
     engine::PlayerPrefs::Open(options_.dataDir);
     PrefsCommandLine::Apply(*prefSets);
     if (!options_.prefGets.empty()) {
@@ -272,7 +274,11 @@ int Program::RunGame() {
     double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
     uint64_t worstFrame = 0;  // its index, and the scene active after it
     std::string worstFrameScene;
-    double firstFrameSeconds = -1, menuSeconds = -1;
+    double firstFrameSeconds = -1, menuSeconds = -1, menuMs = -1;
+    // The longest frame from the first one to the menu's first interactive frame (the splash
+    // and the menu's load), and how many frames that took.
+    double loadWorstFrameMs = 0;
+    uint64_t loadFrames = 0;
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -313,8 +319,14 @@ int Program::RunGame() {
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
         if (frames == 1) firstFrameSeconds = sinceLaunch;
-        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0)
+        if (menuSeconds < 0) {
+            loadWorstFrameMs = std::max(loadWorstFrameMs, frameMs);
+            ++loadFrames;
+        }
+        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) {
             menuSeconds = sinceLaunch;
+            menuMs = FrameTimes::MsSinceProcessStart();
+        }
         if (options_.listUi) {
             ListUi();
             break;
@@ -367,7 +379,11 @@ int Program::RunGame() {
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
-        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
+        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds},
+                            {"menuSeconds", menuSeconds},
+                            {"menuMsSinceProcessStart", menuMs},
+                            {"loadWorstFrameMs", loadWorstFrameMs},
+                            {"loadFrames", loadFrames}};
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;
