@@ -49,13 +49,30 @@ bool GlRenderer::CanCompileEs() {
     return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
-bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
-    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
-        !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
-        !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
-        error = !surface_.error().empty() ? surface_.error()
-                : !depth_.error().empty() ? depth_.error()
-                                          : ui_.error();
+constexpr int kProgramCount = 3;
+
+bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& error) {
+    if (step == 0) {
+        if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
+            error = ui_.error();
+            return false;
+        }
+        uiScreen_ = ui_.Uniform("uScreen");
+        uiTexture_ = ui_.Uniform("uTexture");
+        uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
+        uiFlipV_ = ui_.Uniform("uFlipV");
+        return true;
+    }
+    if (step == 1) {
+        if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth")) {
+            error = depth_.error();
+            return false;
+        }
+        depthLightViewProj_ = depth_.Uniform("uLightViewProj");
+        return true;
+    }
+    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface")) {
+        error = surface_.error();
         return false;
     }
     const auto u = [this](const char* n) { return surface_.Uniform(n); };
@@ -64,19 +81,38 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
            u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
            u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
            u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
-    depthLightViewProj_ = depth_.Uniform("uLightViewProj");
-    uiScreen_ = ui_.Uniform("uScreen");
-    uiTexture_ = ui_.Uniform("uTexture");
-    uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
-    uiFlipV_ = ui_.Uniform("uFlipV");
     return true;
+}
+
+bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
+    for (int step = 0; step < kProgramCount; ++step)
+        if (!BuildProgram(step, dialect, error)) return false;
+    return true;
+}
+
+bool GlRenderer::PrepareNext() {
+    if (programsFailed_ || programsBuilt_ >= kProgramCount) return false;
+    std::string error;
+    if (!BuildProgram(programsBuilt_, ShaderDialect::Desktop330, error)) {
+        Log::Error("cannot build the renderer's shaders: " + error);
+        programsFailed_ = true;
+        return false;
+    }
+    return ++programsBuilt_ < kProgramCount;
+}
+
+bool GlRenderer::Ensure3dPrograms() {
+    while (PrepareNext()) {
+    }
+    return !programsFailed_ && programsBuilt_ >= kProgramCount;
 }
 
 bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     const bool ok = BuildPrograms(dialect, error);
     // Back to the programs this context draws with.
     std::string ignored;
-    BuildPrograms(ShaderDialect::Desktop330, ignored);
+    programsFailed_ = !BuildPrograms(ShaderDialect::Desktop330, ignored);
+    programsBuilt_ = kProgramCount;
     return ok;
 }
 
@@ -85,11 +121,14 @@ bool GlRenderer::Init() {
         Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(epoxy_gl_version()));
         return false;
     }
+    // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
+    // built one a frame after frames without meshes, or when a camera first needs them.
     std::string error;
-    if (!BuildPrograms(ShaderDialect::Desktop330, error)) {
+    if (!BuildProgram(0, ShaderDialect::Desktop330, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
         return false;
     }
+    programsBuilt_ = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
 
@@ -355,6 +394,9 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
 void GlRenderer::DrawCamera(const CameraPass& pass) {
     ++current_.cameras;
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+    // A camera that only clears (the splash's) needs no 3D program.
+    const bool draws = !pass.opaque.empty() || !pass.transparent.empty() || !pass.shadow.casters.empty();
+    if (draws && !Ensure3dPrograms()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = pass.instances.size() * sizeof(Matrix4);
@@ -373,7 +415,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glDisable(GL_SCISSOR_TEST);
 
     const ShadowPass& sp = pass.shadow;
-    if (sp.enabled && !sp.reuseMap) {
+    if (sp.enabled && !sp.reuseMap && draws) {
         EnsureShadowMap(sp.mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, shadowSize_, shadowSize_);
@@ -419,6 +461,10 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!draws) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
 
     // The scene is authored +Z forward and the view flips it into GL's -Z, which turns the

@@ -33,6 +33,9 @@ public:
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool ReadRenderTarget(const Texture& target, std::vector<uint8_t>& rgba, int& width,
                           int& height) override;
+    // Builds the next of the 3D programs (the UI's is built at start, so the first frame
+    // comes quickly); false once all are built.
+    bool PrepareNext() override;
 
     // Builds every shader in a dialect (a check that the texts also build as GLSL ES, where
     // the driver can compile it); false with the compiler's message otherwise.
@@ -66,6 +69,11 @@ private:
     explicit GlRenderer(Window& window) : window_(window) {}
     bool Init();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
+    // Builds the program of `step` (0 UI, 1 depth, 2 surface) and looks up its uniforms.
+    bool BuildProgram(int step, ShaderDialect dialect, std::string& error);
+    // The 3D programs, built now if the frames before did not get to them; false (logged
+    // once) when they cannot be built.
+    bool Ensure3dPrograms();
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -95,6 +103,8 @@ private:
     bool useScene_ = false, sceneDirty_ = false, hasFrame_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     int maxSamples_ = 0;
+    int programsBuilt_ = 0;  // how many of the three programs, in BuildProgram's order
+    bool programsFailed_ = false;
     uint64_t frames_ = 0;
     std::unordered_map<uint64_t, MeshGpu> meshes_;
     std::unordered_map<uint64_t, TextureGpu> textures_;

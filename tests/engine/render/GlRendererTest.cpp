@@ -113,6 +113,19 @@ TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
     EXPECT_NEAR(sky[2], 0.85 * 255, 3);
 }
 
+TEST_F(GlRenderTest, The3dProgramsAreBuiltOneACallAfterStartOrWhenAPassFirstDraws) {
+    // The UI's program is built at start, the depth and surface ones one a call.
+    EXPECT_TRUE(gl_->PrepareNext());
+    EXPECT_FALSE(gl_->PrepareNext());
+    EXPECT_FALSE(gl_->PrepareNext());
+    const Image img = Draw(1);
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+    // (Every other test here draws meshes in its first frame, before any PrepareNext: the
+    // programs are then built by the first pass that draws.)
+}
+
 TEST_F(GlRenderTest, TurningShadowsOffLightsTheShadowedGround) {
     const Image on = Draw();
     Keep("shadows-on");
