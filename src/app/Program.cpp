@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "app/FrameTimes.h"
@@ -147,10 +148,20 @@ int Program::RunGame() {
             return 1;
         }
     }
-    // The GL driver links on a worker while the store opens and the sounds start.
-    if (!options_.headless && options_.prefGets.empty()) engine::Window::PreloadDriver();
-    engine::PlayerPrefs::Open(options_.dataDir);
-    PrefsCommandLine::Apply(*prefSets);
+    // A windowed start opens the store on a worker while the window opens and the GL driver
+    // links on another: none needs the others, and nothing reads the store before `storeOpen`
+    // is waited for (its destructor waits too, on every way out).
+    const auto openStore = [this, &prefSets] {
+        engine::PlayerPrefs::Open(options_.dataDir);
+        PrefsCommandLine::Apply(*prefSets);
+    };
+    std::future<void> storeOpen;
+    if (!options_.headless && options_.prefGets.empty()) {
+        engine::Window::PreloadDriver();
+        storeOpen = std::async(std::launch::async, openStore);
+    } else {
+        openStore();
+    }
     if (!options_.prefGets.empty()) {
         for (const auto& key : options_.prefGets) std::printf("%s\n", PrefsCommandLine::Read(key).c_str());
         return 0;
@@ -162,8 +173,6 @@ int Program::RunGame() {
     engine::Application::SetOpenUrlEnabled(!options_.headless);
     game::StorePages::Configure({appSettings.storeBaseAddress, appSettings.developerName});
 
-    // The sounds take a while to synthesise: they are made while the window opens.
-    game::AudioClipBank::Prepare();
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     // Headless frames run on a simulated clock: a load's background work is waited for, so a
@@ -179,6 +188,19 @@ int Program::RunGame() {
         options_.remoteConfig.empty() ? appSettings.remoteConfigAddress : options_.remoteConfig;
     remoteSettings.keptPath = options_.dataDir + "/remote-config.json";
     services::RemoteConfigService remoteConfig(remoteSettings);
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!options_.headless) {
+        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
+        if (!window) {
+            engine::Log::Error("no window could be opened; try --headless");
+            return 1;
+        }
+        renderer = engine::GlRenderer::Create(*window);
+        if (!renderer) return 1;
+    } else {
+        renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
+    }
+    if (storeOpen.valid()) storeOpen.get();
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
@@ -194,18 +216,6 @@ int Program::RunGame() {
     auto* audio = runtime.AddSystem<engine::AudioSystem>(audioOptions);
     if (!audio->ok()) return 1;
 
-    std::unique_ptr<engine::Renderer> renderer;
-    if (!options_.headless) {
-        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
-        if (!window) {
-            engine::Log::Error("no window could be opened; try --headless");
-            return 1;
-        }
-        renderer = engine::GlRenderer::Create(*window);
-        if (!renderer) return 1;
-    } else {
-        renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
-    }
     auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
     if (options_.headless) render->SetCounting(false);  // nothing draws, nobody counts
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
@@ -307,7 +317,13 @@ int Program::RunGame() {
                        std::chrono::duration<double>(frameStart - wallStart).count());
         if (!sceneFirstFrameMs.contains(runtime.activeScene()))
             sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
-        if (frames == 0) frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+        if (frames == 0) {
+            frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+            // The sounds are synthesised on workers of their own; started once the first
+            // frame is up, they do not compete with the start-up. The menu's load waits for
+            // the ones it plays.
+            game::AudioClipBank::Prepare();
+        }
         const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
         if (frameMs > worstFrameMs) {
             worstFrameMs = frameMs;
