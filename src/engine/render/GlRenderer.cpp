@@ -91,14 +91,111 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
 }
 
 bool GlRenderer::PrepareNext() {
-    if (programsFailed_ || programsBuilt_ >= kProgramCount) return false;
+    if (programsFailed_) return false;
+    if (programsBuilt_ >= kProgramCount) {
+        if (!warmedUp_) WarmUp3d();
+        warmedUp_ = true;
+        return false;
+    }
     std::string error;
     if (!BuildProgram(programsBuilt_, ShaderDialect::Desktop330, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
         programsFailed_ = true;
         return false;
     }
-    return ++programsBuilt_ < kProgramCount;
+    ++programsBuilt_;
+    return true;  // the warm-up draws come after the last program
+}
+
+void GlRenderer::WarmUp3d() {
+    const QualityLevel& q = QualitySettings::current();
+    FrameTarget target;
+    EnsureTarget(target, 4, 4, 0);
+    EnsureShadowMap(q.shadowMapSize);
+    const MeshVertex vertices[3] = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},
+                                    {{1, 0, 0}, {0, 1, 0}, {1, 0}},
+                                    {{0, 0, 1}, {0, 1, 0}, {0, 1}}};
+    const uint32_t indices[3] = {0, 1, 2};
+    const Matrix4 identity(1.f);
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    instanceCapacity_ = std::max(instanceCapacity_, sizeof(Matrix4));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Matrix4), &identity);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), Offset(i * sizeof(Vector4)));
+    }
+    const auto draw = [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); };
+
+    // The states DrawCamera sets: the shadow pass first, then the surfaces.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, 4, 4);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depth_.id());
+    SetMatrix(depthLightViewProj_, identity);
+    draw();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(surface_.id());
+    SetMatrix(su_.viewProj, identity);
+    SetMatrix(su_.lightViewProj, identity);
+    glUniform1i(su_.mainTex, 0);
+    glUniform1i(su_.shadowMap, 1);
+    glUniform1i(su_.shadowMode, 2);
+    glUniform1i(su_.lit, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    draw();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    ReleaseTarget(target);
 }
 
 bool GlRenderer::Ensure3dPrograms() {

@@ -74,6 +74,10 @@ private:
     // The 3D programs, built now if the frames before did not get to them; false (logged
     // once) when they cannot be built.
     bool Ensure3dPrograms();
+    // One triangle through the shadow pass and the opaque and transparent surface states into
+    // a small target of the frame's formats: a software rasteriser generates its code for each
+    // such state at the first draw, which then no longer lands in the first frame of a scene.
+    void WarmUp3d();
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -105,6 +109,7 @@ private:
     int maxSamples_ = 0;
     int programsBuilt_ = 0;  // how many of the three programs, in BuildProgram's order
     bool programsFailed_ = false;
+    bool warmedUp_ = false;
     uint64_t frames_ = 0;
     std::unordered_map<uint64_t, MeshGpu> meshes_;
     std::unordered_map<uint64_t, TextureGpu> textures_;

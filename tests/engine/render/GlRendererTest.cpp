@@ -114,7 +114,9 @@ TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
 }
 
 TEST_F(GlRenderTest, The3dProgramsAreBuiltOneACallAfterStartOrWhenAPassFirstDraws) {
-    // The UI's program is built at start, the depth and surface ones one a call.
+    // The UI's program is built at start, the depth and surface ones one a call, then the
+    // warm-up draws; after that nothing is left.
+    EXPECT_TRUE(gl_->PrepareNext());
     EXPECT_TRUE(gl_->PrepareNext());
     EXPECT_FALSE(gl_->PrepareNext());
     EXPECT_FALSE(gl_->PrepareNext());
