@@ -259,6 +259,32 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    // The frame's own buffer at the window's size, and the code for the UI's two states (drawn
+    // over the frame, and the frame copied to the window), made now rather than in the first
+    // frame: a software rasteriser generates it at the first draw of each.
+    EnsureTarget(final_, std::max(window_.width(), 1), std::max(window_.height(), 1), 0);
+    const UiVertex dot[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {1, 0}, Color::White()},
+                             {{0, 1}, {0, 1}, Color::White()}};
+    glUseProgram(ui_.id());
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(dot), dot, GL_STREAM_DRAW);
+    const uint32_t dotIndices[3] = {0, 1, 2};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(dotIndices), dotIndices, GL_STREAM_DRAW);
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glViewport(0, 0, final_.width, final_.height);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(uiScreen_, static_cast<float>(final_.width), static_cast<float>(final_.height));
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    FrameTarget dotTarget;
+    EnsureTarget(dotTarget, 4, 4, 0);
+    DrawTargetOver(dotTarget, 0, 4, 4, false);  // the window's back buffer: the first frame covers it
+    ReleaseTarget(dotTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR;
 }
 
