@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -289,6 +290,7 @@ int Program::RunGame() {
     // and the menu's load), and how many frames that took.
     double loadWorstFrameMs = 0;
     uint64_t loadFrames = 0;
+    nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -338,6 +340,7 @@ int Program::RunGame() {
         if (menuSeconds < 0) {
             loadWorstFrameMs = std::max(loadWorstFrameMs, frameMs);
             ++loadFrames;
+            if (loadFrameMs.size() < 600) loadFrameMs.push_back(std::round(frameMs * 10) / 10);
         }
         if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) {
             menuSeconds = sinceLaunch;
@@ -399,7 +402,8 @@ int Program::RunGame() {
                             {"menuSeconds", menuSeconds},
                             {"menuMsSinceProcessStart", menuMs},
                             {"loadWorstFrameMs", loadWorstFrameMs},
-                            {"loadFrames", loadFrames}};
+                            {"loadFrames", loadFrames},
+                            {"loadFrameMs", loadFrameMs}};
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

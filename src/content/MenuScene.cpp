@@ -463,9 +463,11 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
             engine::Resources::Register(ShowroomModelName(entry),
                                         [entry] { return BuildBusModel(entry, nullptr); });
     });
-    // The sounds are made once per process, all at the first ask; on the load's worker, so no
-    // frame of the splash waits for them.
-    steps.background.push_back([] { game::AudioClipBank::Get("Button Click"); });
+    // The sounds are made once per process on workers of their own; the load's worker waits
+    // for all of them, so no frame of the menu ever waits for a clip.
+    steps.background.push_back([] {
+        for (const std::string& name : game::AudioClipBank::Names()) game::AudioClipBank::Get(name);
+    });
     steps.buildAhead.push_back([p, options] { MakeRoomAndScreen(*p, options); });
     steps.build = [p, options] { BuildMenuScene(*p, options); };
     return steps;
