@@ -196,7 +196,8 @@ int Program::RunGame() {
             engine::Log::Error("no window could be opened; try --headless");
             return 1;
         }
-        renderer = engine::GlRenderer::Create(*window);
+        // Linked shader programs are kept in the data folder for the next start.
+        renderer = engine::GlRenderer::Create(*window, options_.dataDir + "/shader-cache");
         if (!renderer) return 1;
     } else {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);

@@ -247,7 +247,7 @@ void MakeRoomAndScreen(Prepared& p, const MenuOptions& options) {
     p.screen = engine::UiLayout::BuildDocument(p.menuDoc, engine::Assets::Path("ui/menu.json"));
 }
 
-void BuildMenuScene(Prepared& p, const MenuOptions& options) {
+void BuildMenuScene(Prepared& p) {
     const BusEntry& bus = p.buses[p.shownBus];
     Showroom& room = p.room;
     engine::UiScreen& screen = p.screen;
@@ -469,7 +469,7 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         for (const std::string& name : game::AudioClipBank::Names()) game::AudioClipBank::Get(name);
     });
     steps.buildAhead.push_back([p, options] { MakeRoomAndScreen(*p, options); });
-    steps.build = [p, options] { BuildMenuScene(*p, options); };
+    steps.build = [p] { BuildMenuScene(*p); };
     return steps;
 }
 

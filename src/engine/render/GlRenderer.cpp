@@ -39,8 +39,8 @@ int FogModeIndex(const FogParams& f) {
 }
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const std::string& programCacheDir) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window, programCacheDir));
     if (!r->Init()) return nullptr;
     return r;
 }
@@ -51,12 +51,42 @@ bool GlRenderer::CanCompileEs() {
 
 constexpr int kProgramCount = 3;
 
+namespace {
+struct ProgramSource {
+    const char* vertex;
+    const char* fragment;
+    const char* label;
+};
+const ProgramSource& SourceOf(int step) {
+    static const ProgramSource sources[kProgramCount] = {
+        {shaders::kUiVertex, shaders::kUiFragment, "ui"},
+        {shaders::kDepthVertex, shaders::kDepthFragment, "depth"},
+        {shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"}};
+    return sources[step];
+}
+}  // namespace
+
 bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& error) {
-    if (step == 0) {
-        if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
-            error = ui_.error();
+    GlProgram& program = step == 0 ? ui_ : step == 1 ? depth_ : surface_;
+    const ProgramSource& src = SourceOf(step);
+    // The kept binary first (the window's own dialect only); the compiler when there is none
+    // or the driver refuses it, and what it makes is kept for the next start.
+    const bool keepable = dialect == ShaderDialect::Desktop330 && cache_.enabled();
+    bool built = false;
+    if (keepable && kept_[step] && program.LoadBinary(kept_[step]->format, kept_[step]->data)) {
+        built = true;
+        ++programsFromCache_;
+    }
+    kept_[step].reset();
+    if (!built) {
+        if (!program.Build(src.vertex, src.fragment, dialect, src.label)) {
+            error = program.error();
             return false;
         }
+        GlProgramCache::Blob blob;
+        if (keepable && program.GetBinary(blob.format, blob.data)) cache_.Write(keys_[step], std::move(blob));
+    }
+    if (step == 0) {
         uiScreen_ = ui_.Uniform("uScreen");
         uiTexture_ = ui_.Uniform("uTexture");
         uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
@@ -64,16 +94,8 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
         return true;
     }
     if (step == 1) {
-        if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth")) {
-            error = depth_.error();
-            return false;
-        }
         depthLightViewProj_ = depth_.Uniform("uLightViewProj");
         return true;
-    }
-    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface")) {
-        error = surface_.error();
-        return false;
     }
     const auto u = [this](const char* n) { return surface_.Uniform(n); };
     su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
@@ -93,9 +115,9 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
 bool GlRenderer::PrepareNext() {
     if (programsFailed_) return false;
     if (programsBuilt_ >= kProgramCount) {
-        if (!warmedUp_) WarmUp3d();
-        warmedUp_ = true;
-        return false;
+        constexpr int kWarmUps = 3;
+        if (warmUpsDone_ < kWarmUps) WarmUp3d(warmUpsDone_++);
+        return warmUpsDone_ < kWarmUps;
     }
     std::string error;
     if (!BuildProgram(programsBuilt_, ShaderDialect::Desktop330, error)) {
@@ -107,7 +129,7 @@ bool GlRenderer::PrepareNext() {
     return true;  // the warm-up draws come after the last program
 }
 
-void GlRenderer::WarmUp3d() {
+void GlRenderer::WarmUp3d(int part) {
     const QualityLevel& q = QualitySettings::current();
     FrameTarget target;
     EnsureTarget(target, 4, 4, 0);
@@ -149,16 +171,18 @@ void GlRenderer::WarmUp3d() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, 4, 4);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
-    glUseProgram(depth_.id());
-    SetMatrix(depthLightViewProj_, identity);
-    draw();
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (part == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, 4, 4);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        glUseProgram(depth_.id());
+        SetMatrix(depthLightViewProj_, identity);
+        draw();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -183,13 +207,15 @@ void GlRenderer::WarmUp3d() {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white_);
-    draw();
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    draw();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    if (part == 1) draw();
+    if (part == 2) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vao);
@@ -220,6 +246,19 @@ bool GlRenderer::Init() {
     }
     // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
     // built one a frame after frames without meshes, or when a camera first needs them.
+    if (cache_.enabled()) {
+        // The few kept programs are read now, so no frame reads a file.
+        const auto text = [](GLenum name) {
+            const auto* t = reinterpret_cast<const char*>(glGetString(name));
+            return std::string(t ? t : "");
+        };
+        const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
+        const std::string preamble = GlProgram::Preamble(ShaderDialect::Desktop330);
+        for (int step = 0; step < kProgramCount; ++step) {
+            keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
+            kept_[step] = cache_.Read(keys_[step]);
+        }
+    }
     std::string error;
     if (!BuildProgram(0, ShaderDialect::Desktop330, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
@@ -285,7 +324,9 @@ bool GlRenderer::Init() {
     DrawTargetOver(dotTarget, 0, 4, 4, false);  // the window's back buffer: the first frame covers it
     ReleaseTarget(dotTarget);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return glGetError() == GL_NO_ERROR;
+    const GLenum initError = glGetError();
+    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
+    return initError == GL_NO_ERROR;
 }
 
 GlRenderer::~GlRenderer() {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlProgramCache.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -19,7 +21,8 @@ class GlRenderer : public Renderer {
 public:
     // Uses the window's current GL context; null (and an error line) when GL 3.3 or the
     // shaders are not available.
-    static std::unique_ptr<GlRenderer> Create(Window& window);
+    // With a folder, linked programs are kept there (GlProgramCache) for the next start.
+    static std::unique_ptr<GlRenderer> Create(Window& window, const std::string& programCacheDir = "");
     ~GlRenderer() override;
 
     const char* name() const override { return "gl"; }
@@ -43,6 +46,8 @@ public:
     static bool CanCompileEs();
     // Waits until the GPU has finished (benchmarks).
     void Finish();
+    // How many programs came from the kept binaries rather than the compiler.
+    int programsFromCache() const { return programsFromCache_; }
 
 private:
     struct MeshGpu {
@@ -66,7 +71,8 @@ private:
             fogColor, fogParams;
     };
 
-    explicit GlRenderer(Window& window) : window_(window) {}
+    GlRenderer(Window& window, const std::string& programCacheDir)
+        : window_(window), cache_(programCacheDir) {}
     bool Init();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
     // Builds the program of `step` (0 UI, 1 depth, 2 surface) and looks up its uniforms.
@@ -77,7 +83,8 @@ private:
     // One triangle through the shadow pass and the opaque and transparent surface states into
     // a small target of the frame's formats: a software rasteriser generates its code for each
     // such state at the first draw, which then no longer lands in the first frame of a scene.
-    void WarmUp3d();
+    // `part` 0: the shadow pass, 1: opaque surfaces, 2: transparent ones (one a frame).
+    void WarmUp3d(int part);
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -108,8 +115,12 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;
     int maxSamples_ = 0;
     int programsBuilt_ = 0;  // how many of the three programs, in BuildProgram's order
+    GlProgramCache cache_;
+    std::optional<GlProgramCache::Blob> kept_[3];  // read at start, for BuildProgram
+    uint64_t keys_[3] = {};
+    int programsFromCache_ = 0;
     bool programsFailed_ = false;
-    bool warmedUp_ = false;
+    int warmUpsDone_ = 0;
     uint64_t frames_ = 0;
     std::unordered_map<uint64_t, MeshGpu> meshes_;
     std::unordered_map<uint64_t, TextureGpu> textures_;

@@ -115,9 +115,8 @@ TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
 
 TEST_F(GlRenderTest, The3dProgramsAreBuiltOneACallAfterStartOrWhenAPassFirstDraws) {
     // The UI's program is built at start, the depth and surface ones one a call, then the
-    // warm-up draws; after that nothing is left.
-    EXPECT_TRUE(gl_->PrepareNext());
-    EXPECT_TRUE(gl_->PrepareNext());
+    // three warm-up draws; after that nothing is left.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(gl_->PrepareNext()) << i;
     EXPECT_FALSE(gl_->PrepareNext());
     EXPECT_FALSE(gl_->PrepareNext());
     const Image img = Draw(1);
