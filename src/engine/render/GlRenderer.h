@@ -46,6 +46,8 @@ public:
     static bool CanCompileEs();
     // Waits until the GPU has finished (benchmarks).
     void Finish();
+    // Whether the offscreen scene buffer (multisampled or scaled) has been allocated.
+    bool hasSceneBuffer() const { return scene_.fbo != 0; }
     // How many programs came from the kept binaries rather than the compiler.
     int programsFromCache() const { return programsFromCache_; }
 

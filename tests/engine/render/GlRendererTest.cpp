@@ -252,6 +252,19 @@ TEST_F(GlRenderTest, EachQualityLevelDraws) {
     }
 }
 
+TEST_F(GlRenderTest, FramesOfUiAloneNeverAllocateTheMultisampledBuffer) {
+    QualitySettings::SetQualityLevel(QualitySettings::kLevelCount - 1);  // the one that multisamples
+    ASSERT_GT(QualitySettings::current().antiAliasing, 1);
+    const std::vector<MeshRenderer*> meshes = MeshRenderer::Enabled();
+    for (MeshRenderer* m : meshes) m->SetEnabled(false);
+    Draw(3);
+    EXPECT_FALSE(gl_->hasSceneBuffer());
+    for (MeshRenderer* m : meshes) m->SetEnabled(true);
+    Draw(1);
+    EXPECT_TRUE(gl_->hasSceneBuffer());
+    QualitySettings::SetQualityLevel(2);
+}
+
 TEST_F(GlRenderTest, ShadersAlsoBuildAsGlslEs) {
     if (!GlRenderer::CanCompileEs()) GTEST_SKIP() << "this driver cannot compile GLSL ES";
     std::string error;
