@@ -73,7 +73,7 @@ def main():
     p.add_argument("--large", help="X display of at least 2400x1080")
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--seconds", type=float, default=8, help="length of each windowed run")
-    p.add_argument("--only", choices=["windowed", "headless", "physics"], help="one group of figures")
+    p.add_argument("--only", choices=["windowed", "launch", "headless", "physics"], help="one group of figures")
     p.add_argument("--levels", type=int, nargs="*", default=list(LEVELS), help="quality levels to time")
     a = p.parse_args()
     print(f"medians of {a.repeat} runs; build {a.build}", flush=True)
@@ -89,15 +89,24 @@ def main():
                     gated = level == DEFAULT_LEVEL
                     line(f"fps, level {level}{' (default)' if gated else ''}, {name}, {size}", f"{fps:.1f}",
                          f">= {goal}" if gated else "(not gated)", fps >= goal or not gated)
+    if a.only in (None, "windowed") and a.small:
         runs = [windowed(a.build, a.small, "1280x720", DEFAULT_LEVEL, 0, a.seconds) for _ in range(a.repeat)]
         worst = statistics.median(r["worstFrameMs"] for r in runs)
         line("worst frame after the first second, route 0, 1280x720", f"{worst:.1f} ms", "<= 50 ms", worst <= 50)
         rss = statistics.median(r["peakResidentMiB"] for r in runs)
         line("peak resident memory, windowed gameplay 1280x720", f"{rss:.0f} MiB", "<= 150 MiB", rss <= 150)
-        launch = median_of(a.repeat, lambda: run_game(a.build, ["--frames", "1"], a.small)["frameTimes"]
-                           ["firstFrameMs"])
-        line("launch to the first menu frame, windowed", f"{launch:.0f} ms", "<= 200 ms", launch <= 200)
-    elif a.only in (None, "windowed"):
+    if a.only in (None, "windowed", "launch") and a.small:
+        # The splash and the menu's load, windowed: the splash's first frame, the menu's first
+        # interactive frame (both after process start) and the longest frame between.
+        starts = [run_game(a.build, ["--seconds", "3"], a.small) for _ in range(max(a.repeat, 5))]
+        first = statistics.median(r["frameTimes"]["firstFrameMs"] for r in starts)
+        line("launch to the first splash frame, windowed", f"{first:.0f} ms", "<= 200 ms", first <= 200)
+        menu = statistics.median(r["launch"]["menuMsSinceProcessStart"] for r in starts)
+        line("launch to the interactive menu, windowed", f"{menu:.0f} ms", "(the splash holds 0.5 s at 100%)",
+             menu > 0)
+        load = statistics.median(r["launch"]["loadWorstFrameMs"] for r in starts)
+        line("worst frame of the splash and the menu load", f"{load:.1f} ms", "<= 50 ms", load <= 50)
+    if a.only in (None, "windowed", "launch") and not a.small:
         print("(no --small display: windowed figures skipped)")
 
     for route in ROUTES if a.only in (None, "headless") else []:

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "app/FrameTimes.h"
@@ -147,8 +149,20 @@ int Program::RunGame() {
             return 1;
         }
     }
-    engine::PlayerPrefs::Open(options_.dataDir);
-    PrefsCommandLine::Apply(*prefSets);
+    // A windowed start opens the store on a worker while the window opens and the GL driver
+    // links on another: none needs the others, and nothing reads the store before `storeOpen`
+    // is waited for (its destructor waits too, on every way out).
+    const auto openStore = [this, &prefSets] {
+        engine::PlayerPrefs::Open(options_.dataDir);
+        PrefsCommandLine::Apply(*prefSets);
+    };
+    std::future<void> storeOpen;
+    if (!options_.headless && options_.prefGets.empty()) {
+        engine::Window::PreloadDriver();
+        storeOpen = std::async(std::launch::async, openStore);
+    } else {
+        openStore();
+    }
     if (!options_.prefGets.empty()) {
         for (const auto& key : options_.prefGets) std::printf("%s\n", PrefsCommandLine::Read(key).c_str());
         return 0;
@@ -160,8 +174,6 @@ int Program::RunGame() {
     engine::Application::SetOpenUrlEnabled(!options_.headless);
     game::StorePages::Configure({appSettings.storeBaseAddress, appSettings.developerName});
 
-    // The sounds take a while to synthesise: they are made while the window opens.
-    game::AudioClipBank::Prepare();
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
     // Headless frames run on a simulated clock: a load's background work is waited for, so a
@@ -177,6 +189,20 @@ int Program::RunGame() {
         options_.remoteConfig.empty() ? appSettings.remoteConfigAddress : options_.remoteConfig;
     remoteSettings.keptPath = options_.dataDir + "/remote-config.json";
     services::RemoteConfigService remoteConfig(remoteSettings);
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!options_.headless) {
+        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
+        if (!window) {
+            engine::Log::Error("no window could be opened; try --headless");
+            return 1;
+        }
+        // Linked shader programs are kept in the data folder for the next start.
+        renderer = engine::GlRenderer::Create(*window, options_.dataDir + "/shader-cache");
+        if (!renderer) return 1;
+    } else {
+        renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
+    }
+    if (storeOpen.valid()) storeOpen.get();
     engine::Runtime runtime(settings);
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
@@ -192,18 +218,6 @@ int Program::RunGame() {
     auto* audio = runtime.AddSystem<engine::AudioSystem>(audioOptions);
     if (!audio->ok()) return 1;
 
-    std::unique_ptr<engine::Renderer> renderer;
-    if (!options_.headless) {
-        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
-        if (!window) {
-            engine::Log::Error("no window could be opened; try --headless");
-            return 1;
-        }
-        renderer = engine::GlRenderer::Create(*window);
-        if (!renderer) return 1;
-    } else {
-        renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
-    }
     auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
     if (options_.headless) render->SetCounting(false);  // nothing draws, nobody counts
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
@@ -272,7 +286,12 @@ int Program::RunGame() {
     double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
     uint64_t worstFrame = 0;  // its index, and the scene active after it
     std::string worstFrameScene;
-    double firstFrameSeconds = -1, menuSeconds = -1;
+    double firstFrameSeconds = -1, menuSeconds = -1, menuMs = -1;
+    // The longest frame from the first one to the menu's first interactive frame (the splash
+    // and the menu's load), and how many frames that took.
+    double loadWorstFrameMs = 0;
+    uint64_t loadFrames = 0;
+    nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -301,7 +320,13 @@ int Program::RunGame() {
                        std::chrono::duration<double>(frameStart - wallStart).count());
         if (!sceneFirstFrameMs.contains(runtime.activeScene()))
             sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
-        if (frames == 0) frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+        if (frames == 0) {
+            frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+            // The sounds are synthesised on workers of their own; started once the first
+            // frame is up, they do not compete with the start-up. The menu's load waits for
+            // the ones it plays.
+            game::AudioClipBank::Prepare();
+        }
         const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
         if (frameMs > worstFrameMs) {
             worstFrameMs = frameMs;
@@ -313,8 +338,15 @@ int Program::RunGame() {
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
         if (frames == 1) firstFrameSeconds = sinceLaunch;
-        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0)
+        if (menuSeconds < 0) {
+            loadWorstFrameMs = std::max(loadWorstFrameMs, frameMs);
+            ++loadFrames;
+            if (loadFrameMs.size() < 600) loadFrameMs.push_back(std::round(frameMs * 10) / 10);
+        }
+        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) {
             menuSeconds = sinceLaunch;
+            menuMs = FrameTimes::MsSinceProcessStart();
+        }
         if (options_.listUi) {
             ListUi();
             break;
@@ -367,7 +399,12 @@ int Program::RunGame() {
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
-        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
+        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds},
+                            {"menuSeconds", menuSeconds},
+                            {"menuMsSinceProcessStart", menuMs},
+                            {"loadWorstFrameMs", loadWorstFrameMs},
+                            {"loadFrames", loadFrames},
+                            {"loadFrameMs", loadFrameMs}};
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

@@ -58,6 +58,11 @@ struct Prepared {
     std::shared_ptr<ShowroomData> showroom;
     std::vector<BusEntry> buses;
     std::vector<RouteData> routes;
+    // Made ahead of the switch (`MakeRoomAndScreen`), finished by `BuildMenuScene`.
+    size_t shownBus = 0;
+    Showroom room;
+    engine::UiScreen screen;
+    engine::UiScreen customize;
 };
 
 json ReadJson(const std::string& path) {
@@ -286,16 +291,22 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const B
     }
 }
 
-void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
+// The room and the menu's screens: the bigger half of the scene, made a frame ahead of the rest.
+void MakeRoomAndScreen(Prepared& p, const MenuOptions& options) {
     const int shown = game::PrefManager::PlayerSelectedCar();
     // The card names the bus the garage will show: bus 0 for a stored selection it refuses.
     const bool known = shown >= 0 && static_cast<size_t>(shown) < p.buses.size() &&
                        (shown == 0 || game::PrefManager::GetCarLockStatus(shown));
-    const BusEntry& bus = p.buses[known ? shown : 0];
-    Showroom room = BuildShowroom(*p.showroom, bus, options.touchInput);
+    p.shownBus = known ? static_cast<size_t>(shown) : 0;
+    p.room = BuildShowroom(*p.showroom, p.buses[p.shownBus], options.touchInput);
+    p.screen = engine::UiLayout::BuildDocument(p.menuDoc, engine::Assets::Path("ui/menu.json"));
+    p.customize = engine::UiLayout::BuildDocument(p.customizeDoc, engine::Assets::Path("ui/customize.json"));
+}
 
-    engine::UiScreen screen =
-        engine::UiLayout::BuildDocument(p.menuDoc, engine::Assets::Path("ui/menu.json"));
+void BuildMenuScene(Prepared& p) {
+    const BusEntry& bus = p.buses[p.shownBus];
+    Showroom& room = p.room;
+    engine::UiScreen& screen = p.screen;
     if (!screen.root()) return;  // the loader said why
     // Advertising start-up, the remote configuration and its update pop-up.
     BuildMenuStartup(screen.root());
@@ -335,8 +346,7 @@ void BuildMenuScene(const Prepared& p, const MenuOptions& options) {
                             GameObject::Create("SettingManager"), {.isMenu = true});
 
     auto* garage = AddGarage(controller, m, screen, room, p.buses);
-    engine::UiScreen customize =
-        engine::UiLayout::BuildDocument(p.customizeDoc, engine::Assets::Path("ui/customize.json"));
+    engine::UiScreen& customize = p.customize;
     if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
@@ -535,10 +545,13 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
         RegisterBusTemplates(p->buses);
     });
-    // The sounds are made once per process, all at the first ask; on the load's worker, so no
-    // frame of the splash waits for them.
-    steps.background.push_back([] { game::AudioClipBank::Get("Button Click"); });
-    steps.build = [p, options] { BuildMenuScene(*p, options); };
+    // The sounds are made once per process on workers of their own; the load's worker waits
+    // for all of them, so no frame of the menu ever waits for a clip.
+    steps.background.push_back([] {
+        for (const std::string& name : game::AudioClipBank::Names()) game::AudioClipBank::Get(name);
+    });
+    steps.buildAhead.push_back([p, options] { MakeRoomAndScreen(*p, options); });
+    steps.build = [p] { BuildMenuScene(*p); };
     return steps;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/CommandLine.h"
+#include "engine/render/PngFile.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -54,6 +55,33 @@ TEST(Screenshot, WindowedRunWritesTheLastFrameAtItsSize) {
                                          dir.str() + "/data", "--screenshot", shot});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(PngSize(shot), std::make_pair(320u, 240u));
+}
+
+TEST(Screenshot, TheSplashIsDrawnInTheFirstFrame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        if (std::getenv("COACHWAY_REQUIRE_DISPLAY")) FAIL() << "no display although one is required";
+        GTEST_SKIP() << "no display";
+    }
+    testing_support::TempDir dir;
+    const std::string shot = dir.str() + "/first.png";
+    const std::string report = dir.str() + "/report.json";
+    auto run = testing_support::RunGame(
+        {"--frames", "1", "--size", "640x360", "--data-dir", dir.str() + "/data", "--screenshot", shot}, report);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["scene"], "Splash");
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::PngFile::Read(shot, rgba, w, h));
+    // The title's amber letters and the white percentage are on it, not just the background.
+    int amber = 0, white = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+        amber += r > 200 && g > 140 && g < 220 && b < 80;
+        white += r > 230 && g > 230 && b > 230;
+    }
+    EXPECT_GT(amber, 500);
+    EXPECT_GT(white, 50);
 }
 
 TEST(Screenshot, UnwritablePathFailsTheRun) {

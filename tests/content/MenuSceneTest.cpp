@@ -173,10 +173,18 @@ TEST(MenuScene, ABackgroundLoadSpreadsTheMenuOverSeveralFrames) {
         EXPECT_LT(progress.front(), 0.9f);
         EXPECT_FLOAT_EQ(progress.back(), 0.9f);
         EXPECT_EQ(rt.activeScene(), "Empty");
+        // Nor is the scene made in one frame: the room and the screens are there ahead of the
+        // switch, dormant (no canvas or renderer enabled yet), the controller comes with it.
+        const size_t ahead = rt.ObjectCount();
+        EXPECT_NE(Named(rt, "MenuPanel"), nullptr);
+        EXPECT_EQ(Named(rt, "MenuManager"), nullptr);
+        EXPECT_TRUE(engine::MeshRenderer::Enabled().empty());
         op->allowSceneActivation = true;
         rt.Frame(1.f / 60.f);
         EXPECT_EQ(rt.activeScene(), "Garage");
         EXPECT_NE(game::MenuManager::Instance.Get(), nullptr);
+        EXPECT_GT(rt.ObjectCount(), ahead);
+        EXPECT_FALSE(engine::MeshRenderer::Enabled().empty());
     }
     engine::PlayerPrefs::Close();
 }

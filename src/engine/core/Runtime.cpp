@@ -286,7 +286,10 @@ void Runtime::FlushDestroyed() {
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneManager::Builder builder) {
-    scenes_[name] = [builder = std::move(builder)] { return StagedScene{{}, {}, builder}; };
+    scenes_[name] = [builder = std::move(builder)] { StagedScene s;
+        s.build = builder;
+        return s;
+    };
 }
 void Runtime::RegisterStagedScene(const std::string& name, SceneManager::StagedBuilder builder) {
     scenes_[name] = std::move(builder);
@@ -308,8 +311,10 @@ std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& na
     pendingAsync_ = std::make_shared<AsyncOperation>();
     pendingAsync_->sceneName = name;
     if (pendingWork_.valid()) pendingWork_.wait();  // a replaced load's worker finishes first
+    DropHeld();
     pendingSteps_ = scenes_.at(name)();
     pendingStepsDone_ = 0;
+    pendingBuildsDone_ = 0;
     pendingWorkDone_ = std::make_shared<std::atomic<size_t>>(0);
     if (!pendingSteps_.background.empty()) {
         pendingWork_ = std::async(std::launch::async, [tasks = pendingSteps_.background, done = pendingWorkDone_] {
@@ -326,24 +331,35 @@ void Runtime::ProcessSceneRequests() {
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
+        if (pendingAsync_ && pendingAsync_->sceneName != name) DropHeld();  // that load is overtaken
         SwitchScene(name);
         return;
     }
     if (!pendingAsync_) return;
     AsyncOperation& op = *pendingAsync_;
     const size_t steps = pendingSteps_.prepare.size();
-    const size_t total = steps + pendingSteps_.background.size();
+    const size_t builds = pendingSteps_.buildAhead.size();
+    const size_t total = steps + builds + pendingSteps_.background.size();
+    const bool workDone = !pendingWork_.valid() ||
+                          pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     if (pendingStepsDone_ < steps) {
-        // One preparation step per frame, so no frame carries the whole load.
+        // One step per frame, so no frame carries the whole load.
         auto step = pendingSteps_.prepare[pendingStepsDone_];
         ++pendingStepsDone_;
         if (step) step();
+    } else if (pendingBuildsDone_ < builds && (workDone || settings_.waitForLoadWork)) {
+        // Objects come once the background work is done: a build may use what it made.
+        if (settings_.waitForLoadWork && pendingWork_.valid()) pendingWork_.wait();
+        auto step = pendingSteps_.buildAhead[pendingBuildsDone_];
+        ++pendingBuildsDone_;
+        if (step) BuildAhead(step);
     }
     if (settings_.waitForLoadWork && pendingStepsDone_ == steps && pendingWork_.valid()) pendingWork_.wait();
-    const size_t finished = pendingStepsDone_ + (pendingWorkDone_ ? pendingWorkDone_->load() : 0);
-    const bool workDone = !pendingWork_.valid() ||
-                          pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    if (finished < total || !workDone) {
+    const size_t finished =
+        pendingStepsDone_ + pendingBuildsDone_ + (pendingWorkDone_ ? pendingWorkDone_->load() : 0);
+    const bool allWorkDone =
+        !pendingWork_.valid() || pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (finished < total || !allWorkDone) {
         op.progress = 0.9f * static_cast<float>(finished) / static_cast<float>(total);
         return;
     }
@@ -369,9 +385,28 @@ void Runtime::LoadSceneNow(const std::string& name) {
     SwitchScene(name);
 }
 
+void Runtime::BuildAhead(const std::function<void()>& step) {
+    const size_t before = objects_.size();
+    ++buildDepth_;  // nothing made here wakes until the switch
+    activationQueue_.swap(heldActivation_);
+    step();
+    activationQueue_.swap(heldActivation_);
+    --buildDepth_;
+    for (size_t i = before; i < objects_.size(); ++i)
+        if (objects_[i] && !objects_[i]->transform().parent()) heldRoots_.emplace_back(objects_[i].get());
+}
+
+void Runtime::DropHeld() {
+    heldActivation_.clear();
+    for (const auto& ref : heldRoots_)
+        if (GameObject* o = ref.Get()) QueueDestroy(o);
+    heldRoots_.clear();
+}
+
 void Runtime::SwitchScene(const std::string& name, StagedScene* prepared) {
     StagedScene fresh;
     if (!prepared) {
+        DropHeld();
         fresh = scenes_.at(name)();
         for (auto& step : fresh.prepare)
             if (step) step();
@@ -380,12 +415,27 @@ void Runtime::SwitchScene(const std::string& name, StagedScene* prepared) {
         prepared = &fresh;
     }
     for (auto& s : systems_) s->BeforeSceneUnload();
+    std::vector<GameObject*> held;
+    for (const auto& ref : heldRoots_)
+        if (GameObject* o = ref.Get()) held.push_back(o);
     for (const auto& o : objects_)
-        if (o && !o->transform().parent() && !o->dontDestroyOnLoad_) QueueDestroy(o.get());
+        if (o && !o->transform().parent() && !o->dontDestroyOnLoad_ &&
+            std::find(held.begin(), held.end(), o.get()) == held.end())
+            QueueDestroy(o.get());
     FlushDestroyed();
     activeScene_ = name;
     {
         BuildScope batch;
+        // Held components wake first, in the order they were made, then the build's own.
+        std::vector<Ref<Component>> waiting;
+        waiting.swap(heldActivation_);
+        heldRoots_.clear();
+        waiting.insert(waiting.end(), activationQueue_.begin(), activationQueue_.end());
+        activationQueue_.swap(waiting);
+        // An immediate load makes the build-ahead part here, in the same batch.
+        if (prepared == &fresh)
+            for (auto& step : fresh.buildAhead)
+                if (step) step();
         if (prepared->build) prepared->build();
     }
     for (auto& s : systems_) s->AfterSceneLoad();

@@ -115,6 +115,10 @@ private:
     void ProcessSceneRequests();
     // Replaces the scene; `prepared` holds the steps of a background load whose preparation ran.
     void SwitchScene(const std::string& name, StagedScene* prepared = nullptr);
+    // Runs one build-ahead step, keeping what it makes dormant.
+    void BuildAhead(const std::function<void()>& step);
+    // Destroys what a replaced load's build-ahead steps made.
+    void DropHeld();
 
     static inline Runtime* current_ = nullptr;
 
@@ -131,6 +135,11 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
     StagedScene pendingSteps_;  // the background load's steps
     size_t pendingStepsDone_ = 0;
+    size_t pendingBuildsDone_ = 0;
+    // What the load's build-ahead steps made: the root objects the switch keeps, and the
+    // components waiting to wake once the scene is switched.
+    std::vector<Ref<GameObject>> heldRoots_;
+    std::vector<Ref<Component>> heldActivation_;
     // The load's background tasks on their worker, and how many of them have finished.
     std::future<void> pendingWork_;
     std::shared_ptr<std::atomic<size_t>> pendingWorkDone_;

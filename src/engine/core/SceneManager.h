@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// A background scene load. Progress is the share of the scene's preparation steps done, times
-// 0.9 (a scene without steps reads 0.9 at the first poll); it holds at 0.9 while
+// A background scene load. Progress is the share of the scene's preparation and build-ahead
+// steps and background tasks done, times 0.9 (a scene without steps reads 0.9 at the first poll); it holds at 0.9 while
 // allowSceneActivation is false. Once allowed, the scene switches at the end of a later frame,
 // progress becomes 1 and isDone true.
 struct AsyncOperation {
@@ -24,11 +24,15 @@ struct AsyncOperation {
 // the end of each frame while the previous scene plays on (reading files, making meshes and
 // templates: nothing that creates scene objects), and the `background` tasks run in order on a
 // worker thread (pure computation touching nothing the frame uses, such as synthesising
-// sounds); `build` then creates the objects in the frame the scene switches, once both are
-// done. An immediate load runs everything at once on the calling thread.
+// sounds). Then one `buildAhead` step per frame creates a part of the new scene's objects:
+// they are held dormant (not woken, enabled, updated or drawn) while the old scene plays on,
+// and the switch keeps them. `build` creates the rest in the frame the scene switches, and
+// every held object wakes with them, in the order all were made, as one build would have
+// woken them. An immediate load runs everything at once on the calling thread.
 struct StagedScene {
     std::vector<std::function<void()>> prepare;
     std::vector<std::function<void()>> background;
+    std::vector<std::function<void()>> buildAhead;
     std::function<void()> build;
 };
 

@@ -5,11 +5,37 @@
 
 #include "engine/core/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#if defined(__linux__)
 #include <dlfcn.h>
 #endif
 
+#include <future>
+
 namespace engine {
+
+namespace {
+std::future<void>& DriverPreload() {
+    static std::future<void> preload;
+    return preload;
+}
+// The GL libraries and Mesa's driver, loaded for good: the window's own loading then finds
+// them in place, and sanitizer builds can still name the driver's frames at exit.
+void LoadGlDriver() {
+#if defined(__linux__)
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    // Mesa's drivers are one file under several names, so the software one loads them all.
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/aarch64-linux-gnu/dri/", "/usr/lib/dri/"})
+        for (const char* drv : {"swrast_dri.so", "kms_swrast_dri.so"})
+            if (dlopen((std::string(dir) + drv).c_str(), RTLD_NOW | RTLD_NODELETE)) return;
+#endif
+}
+}  // namespace
+
+void Window::PreloadDriver() {
+    if (!DriverPreload().valid()) DriverPreload() = std::async(std::launch::async, LoadGlDriver);
+}
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
 // Sanitizer builds only. The GL driver and the desktop libraries keep some allocations for
@@ -19,23 +45,16 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libGLX.so\nleak:_dri.so\n"
            "leak:libgallium\nleak:libLLVM\nleak:libX11.so\nleak:libxcb\nleak:libSDL2\n";
 }
-namespace {
-void KeepGlDriverLoaded() {
-    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-    for (const char* dir :
-         {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/aarch64-linux-gnu/dri/", "/usr/lib/dri/"})
-        for (const char* drv : {"swrast_dri.so", "kms_swrast_dri.so"})
-            dlopen((std::string(dir) + drv).c_str(), RTLD_NOW | RTLD_NODELETE);
-}
-}  // namespace
 #endif
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
-#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
-    KeepGlDriverLoaded();
-#endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    const bool init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+    // The window's GL comes next: the driver's loading must be over (or happen now).
+    if (DriverPreload().valid())
+        DriverPreload().get();
+    else
+        LoadGlDriver();
+    if (!init) {
         Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }

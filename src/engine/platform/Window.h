@@ -18,6 +18,11 @@ struct WindowSettings {
 
 class Window {
 public:
+    // Starts loading the GL libraries and the driver on a worker thread, so the linking of
+    // the driver (tens of milliseconds, most of it the compiler it carries) overlaps the rest
+    // of start-up instead of the window's opening. Open waits for it; harmless when the
+    // libraries are not there (the window loads what it needs itself).
+    static void PreloadDriver();
     // Opens the window; null (and an error line) when no display or GL 3.3 context can be had.
     static std::unique_ptr<Window> Open(const WindowSettings& settings);
     ~Window();

@@ -54,6 +54,9 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
         return false;
     }
     GLuint p = glCreateProgram();
+    // Kept in the data folder afterwards (GlProgramCache), where the driver can.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
@@ -72,6 +75,43 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
     }
     if (id_) glDeleteProgram(id_);
     id_ = p;
+    return true;
+}
+
+bool GlProgram::LoadBinary(uint32_t format, const std::vector<uint8_t>& data) {
+    if (data.empty() || !(epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint p = glCreateProgram();
+    glProgramBinary(p, format, data.data(), static_cast<GLsizei>(data.size()));
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    // A refused binary leaves an error (an unknown format, say): taken here, not left behind.
+    const bool clean = glGetError() == GL_NO_ERROR;
+    if (!ok || !clean) {
+        glDeleteProgram(p);
+        return false;
+    }
+    if (id_) glDeleteProgram(id_);
+    id_ = p;
+    error_.clear();
+    return true;
+}
+
+bool GlProgram::GetBinary(uint32_t& format, std::vector<uint8_t>& data) const {
+    if (!id_ || !(epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+        return false;
+    GLint length = 0;
+    glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return false;
+    data.resize(static_cast<size_t>(length));
+    GLenum f = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(id_, length, &written, &f, data.data());
+    if (written <= 0) return false;
+    data.resize(static_cast<size_t>(written));
+    format = f;
     return true;
 }
 

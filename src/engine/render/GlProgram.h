@@ -3,7 +3,9 @@
 // so the same text serves both.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +21,11 @@ public:
     // Compiles and links; false (with the compiler's message in error()) on failure.
     bool Build(const std::string& vertexSource, const std::string& fragmentSource, ShaderDialect dialect,
                const std::string& label);
+    // Links a program from a binary GL handed out before (GetBinary); false when the driver
+    // refuses it (another driver, a damaged blob), the program left as it was.
+    bool LoadBinary(uint32_t format, const std::vector<uint8_t>& data);
+    // The linked program as a binary; false when there is none or the driver gives none.
+    bool GetBinary(uint32_t& format, std::vector<uint8_t>& data) const;
     // The version line and default precisions for a dialect.
     static std::string Preamble(ShaderDialect dialect);
     unsigned id() const { return id_; }

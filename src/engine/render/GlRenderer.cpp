@@ -39,8 +39,8 @@ int FogModeIndex(const FogParams& f) {
 }
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const std::string& programCacheDir) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window, programCacheDir));
     if (!r->Init()) return nullptr;
     return r;
 }
@@ -49,14 +49,53 @@ bool GlRenderer::CanCompileEs() {
     return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
-bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
-    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
-        !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
-        !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
-        error = !surface_.error().empty() ? surface_.error()
-                : !depth_.error().empty() ? depth_.error()
-                                          : ui_.error();
-        return false;
+constexpr int kProgramCount = 3;
+
+namespace {
+struct ProgramSource {
+    const char* vertex;
+    const char* fragment;
+    const char* label;
+};
+const ProgramSource& SourceOf(int step) {
+    static const ProgramSource sources[kProgramCount] = {
+        {shaders::kUiVertex, shaders::kUiFragment, "ui"},
+        {shaders::kDepthVertex, shaders::kDepthFragment, "depth"},
+        {shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"}};
+    return sources[step];
+}
+}  // namespace
+
+bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& error) {
+    GlProgram& program = step == 0 ? ui_ : step == 1 ? depth_ : surface_;
+    const ProgramSource& src = SourceOf(step);
+    // The kept binary first (the window's own dialect only); the compiler when there is none
+    // or the driver refuses it, and what it makes is kept for the next start.
+    const bool keepable = dialect == ShaderDialect::Desktop330 && cache_.enabled();
+    bool built = false;
+    if (keepable && kept_[step] && program.LoadBinary(kept_[step]->format, kept_[step]->data)) {
+        built = true;
+        ++programsFromCache_;
+    }
+    kept_[step].reset();
+    if (!built) {
+        if (!program.Build(src.vertex, src.fragment, dialect, src.label)) {
+            error = program.error();
+            return false;
+        }
+        GlProgramCache::Blob blob;
+        if (keepable && program.GetBinary(blob.format, blob.data)) cache_.Write(keys_[step], std::move(blob));
+    }
+    if (step == 0) {
+        uiScreen_ = ui_.Uniform("uScreen");
+        uiTexture_ = ui_.Uniform("uTexture");
+        uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
+        uiFlipV_ = ui_.Uniform("uFlipV");
+        return true;
+    }
+    if (step == 1) {
+        depthLightViewProj_ = depth_.Uniform("uLightViewProj");
+        return true;
     }
     const auto u = [this](const char* n) { return surface_.Uniform(n); };
     su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
@@ -64,19 +103,139 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
            u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
            u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
            u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
-    depthLightViewProj_ = depth_.Uniform("uLightViewProj");
-    uiScreen_ = ui_.Uniform("uScreen");
-    uiTexture_ = ui_.Uniform("uTexture");
-    uiAlphaOnly_ = ui_.Uniform("uAlphaOnly");
-    uiFlipV_ = ui_.Uniform("uFlipV");
     return true;
+}
+
+bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
+    for (int step = 0; step < kProgramCount; ++step)
+        if (!BuildProgram(step, dialect, error)) return false;
+    return true;
+}
+
+bool GlRenderer::PrepareNext() {
+    if (programsFailed_) return false;
+    if (programsBuilt_ >= kProgramCount) {
+        constexpr int kWarmUps = 3;
+        if (warmUpsDone_ < kWarmUps) WarmUp3d(warmUpsDone_++);
+        return warmUpsDone_ < kWarmUps;
+    }
+    std::string error;
+    if (!BuildProgram(programsBuilt_, ShaderDialect::Desktop330, error)) {
+        Log::Error("cannot build the renderer's shaders: " + error);
+        programsFailed_ = true;
+        return false;
+    }
+    ++programsBuilt_;
+    return true;  // the warm-up draws come after the last program
+}
+
+void GlRenderer::WarmUp3d(int part) {
+    const QualityLevel& q = QualitySettings::current();
+    FrameTarget target;
+    EnsureTarget(target, 4, 4, 0);
+    EnsureShadowMap(q.shadowMapSize);
+    const MeshVertex vertices[3] = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},
+                                    {{1, 0, 0}, {0, 1, 0}, {1, 0}},
+                                    {{0, 0, 1}, {0, 1, 0}, {0, 1}}};
+    const uint32_t indices[3] = {0, 1, 2};
+    const Matrix4 identity(1.f);
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    instanceCapacity_ = std::max(instanceCapacity_, sizeof(Matrix4));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Matrix4), &identity);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), Offset(i * sizeof(Vector4)));
+    }
+    const auto draw = [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); };
+
+    // The states DrawCamera sets: the shadow pass first, then the surfaces.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (part == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, 4, 4);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        glUseProgram(depth_.id());
+        SetMatrix(depthLightViewProj_, identity);
+        draw();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(surface_.id());
+    SetMatrix(su_.viewProj, identity);
+    SetMatrix(su_.lightViewProj, identity);
+    glUniform1i(su_.mainTex, 0);
+    glUniform1i(su_.shadowMap, 1);
+    glUniform1i(su_.shadowMode, 2);
+    glUniform1i(su_.lit, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    if (part == 1) draw();
+    if (part == 2) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    ReleaseTarget(target);
+}
+
+bool GlRenderer::Ensure3dPrograms() {
+    while (PrepareNext()) {
+    }
+    return !programsFailed_ && programsBuilt_ >= kProgramCount;
 }
 
 bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     const bool ok = BuildPrograms(dialect, error);
     // Back to the programs this context draws with.
     std::string ignored;
-    BuildPrograms(ShaderDialect::Desktop330, ignored);
+    programsFailed_ = !BuildPrograms(ShaderDialect::Desktop330, ignored);
+    programsBuilt_ = kProgramCount;
     return ok;
 }
 
@@ -85,11 +244,27 @@ bool GlRenderer::Init() {
         Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(epoxy_gl_version()));
         return false;
     }
+    // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
+    // built one a frame after frames without meshes, or when a camera first needs them.
+    if (cache_.enabled()) {
+        // The few kept programs are read now, so no frame reads a file.
+        const auto text = [](GLenum name) {
+            const auto* t = reinterpret_cast<const char*>(glGetString(name));
+            return std::string(t ? t : "");
+        };
+        const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
+        const std::string preamble = GlProgram::Preamble(ShaderDialect::Desktop330);
+        for (int step = 0; step < kProgramCount; ++step) {
+            keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
+            kept_[step] = cache_.Read(keys_[step]);
+        }
+    }
     std::string error;
-    if (!BuildPrograms(ShaderDialect::Desktop330, error)) {
+    if (!BuildProgram(0, ShaderDialect::Desktop330, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
         return false;
     }
+    programsBuilt_ = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
 
@@ -123,7 +298,35 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR;
+    // The frame's own buffer at the window's size, and the code for the UI's two states (drawn
+    // over the frame, and the frame copied to the window), made now rather than in the first
+    // frame: a software rasteriser generates it at the first draw of each.
+    EnsureTarget(final_, std::max(window_.width(), 1), std::max(window_.height(), 1), 0);
+    const UiVertex dot[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {1, 0}, Color::White()},
+                             {{0, 1}, {0, 1}, Color::White()}};
+    glUseProgram(ui_.id());
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(dot), dot, GL_STREAM_DRAW);
+    const uint32_t dotIndices[3] = {0, 1, 2};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(dotIndices), dotIndices, GL_STREAM_DRAW);
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glViewport(0, 0, final_.width, final_.height);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(uiScreen_, static_cast<float>(final_.width), static_cast<float>(final_.height));
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    FrameTarget dotTarget;
+    EnsureTarget(dotTarget, 4, 4, 0);
+    DrawTargetOver(dotTarget, 0, 4, 4, false);  // the window's back buffer: the first frame covers it
+    ReleaseTarget(dotTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum initError = glGetError();
+    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
+    return initError == GL_NO_ERROR;
 }
 
 GlRenderer::~GlRenderer() {
@@ -158,7 +361,8 @@ int GlRenderer::height() const {
 
 void GlRenderer::ReleaseTarget(FrameTarget& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.samples > 0) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.samples == 0) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
@@ -170,14 +374,25 @@ void GlRenderer::EnsureTarget(FrameTarget& t, int w, int h, int samples) {
     t.height = h;
     t.samples = samples;
     glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
     glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    } else {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
@@ -343,6 +558,9 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
 void GlRenderer::DrawCamera(const CameraPass& pass) {
     ++current_.cameras;
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+    // A camera that only clears (the splash's) needs no 3D program.
+    const bool draws = !pass.opaque.empty() || !pass.transparent.empty() || !pass.shadow.casters.empty();
+    if (draws && !Ensure3dPrograms()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = pass.instances.size() * sizeof(Matrix4);
@@ -361,7 +579,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glDisable(GL_SCISSOR_TEST);
 
     const ShadowPass& sp = pass.shadow;
-    if (sp.enabled && !sp.reuseMap) {
+    if (sp.enabled && !sp.reuseMap && draws) {
         EnsureShadowMap(sp.mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, shadowSize_, shadowSize_);
@@ -407,6 +625,10 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!draws) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
 
     // The scene is authored +Z forward and the view flips it into GL's -Z, which turns the
@@ -467,11 +689,46 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
 void GlRenderer::ResolveScene() {
     if (!useScene_ || !sceneDirty_) return;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
-                      GL_COLOR_BUFFER_BIT, scene_.samples > 0 ? GL_NEAREST : GL_LINEAR);
+    if (scene_.samples > 0) {
+        // Only a blit resolves samples.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        DrawTargetOver(scene_, final_.fbo, final_.width, final_.height, true);
+    }
     sceneDirty_ = false;
+}
+
+void GlRenderer::DrawTargetOver(const FrameTarget& source, unsigned fbo, int width, int height, bool smooth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(ui_.id());
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    glUniform2f(uiScreen_, w, h);
+    glUniform1i(uiTexture_, 0);
+    glUniform1i(uiAlphaOnly_, 0);
+    glUniform1i(uiFlipV_, 1);  // a target is stored bottom row first, as the UI shows render targets
+    const Color white = Color::White();
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
+                              {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.color);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {
@@ -517,11 +774,7 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
 
 void GlRenderer::EndFrame() {
     ResolveScene();
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    DrawTargetOver(final_, 0, frameWidth_, frameHeight_, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.Swap();
     hasFrame_ = true;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlProgramCache.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -19,7 +21,8 @@ class GlRenderer : public Renderer {
 public:
     // Uses the window's current GL context; null (and an error line) when GL 3.3 or the
     // shaders are not available.
-    static std::unique_ptr<GlRenderer> Create(Window& window);
+    // With a folder, linked programs are kept there (GlProgramCache) for the next start.
+    static std::unique_ptr<GlRenderer> Create(Window& window, const std::string& programCacheDir = "");
     ~GlRenderer() override;
 
     const char* name() const override { return "gl"; }
@@ -33,6 +36,9 @@ public:
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool ReadRenderTarget(const Texture& target, std::vector<uint8_t>& rgba, int& width,
                           int& height) override;
+    // Builds the next of the 3D programs (the UI's is built at start, so the first frame
+    // comes quickly); false once all are built.
+    bool PrepareNext() override;
 
     // Builds every shader in a dialect (a check that the texts also build as GLSL ES, where
     // the driver can compile it); false with the compiler's message otherwise.
@@ -40,6 +46,10 @@ public:
     static bool CanCompileEs();
     // Waits until the GPU has finished (benchmarks).
     void Finish();
+    // Whether the offscreen scene buffer (multisampled or scaled) has been allocated.
+    bool hasSceneBuffer() const { return scene_.fbo != 0; }
+    // How many programs came from the kept binaries rather than the compiler.
+    int programsFromCache() const { return programsFromCache_; }
 
 private:
     struct MeshGpu {
@@ -52,6 +62,7 @@ private:
         uint64_t version = 0;
         bool renderTarget = false;
     };
+    // Without multisampling the colour is a texture, so it is copied on by drawing it.
     struct FrameTarget {
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
@@ -62,9 +73,20 @@ private:
             fogColor, fogParams;
     };
 
-    explicit GlRenderer(Window& window) : window_(window) {}
+    GlRenderer(Window& window, const std::string& programCacheDir)
+        : window_(window), cache_(programCacheDir) {}
     bool Init();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
+    // Builds the program of `step` (0 UI, 1 depth, 2 surface) and looks up its uniforms.
+    bool BuildProgram(int step, ShaderDialect dialect, std::string& error);
+    // The 3D programs, built now if the frames before did not get to them; false (logged
+    // once) when they cannot be built.
+    bool Ensure3dPrograms();
+    // One triangle through the shadow pass and the opaque and transparent surface states into
+    // a small target of the frame's formats: a software rasteriser generates its code for each
+    // such state at the first draw, which then no longer lands in the first frame of a scene.
+    // `part` 0: the shadow pass, 1: opaque surfaces, 2: transparent ones (one a frame).
+    void WarmUp3d(int part);
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -74,6 +96,10 @@ private:
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
     void ResolveScene();
+    // Draws a target's colour texture over the whole of another frame buffer with the UI
+    // program. Copying by a draw keeps the first frame quick on a software rasteriser, where
+    // the first glBlitFramebuffer sets up a whole blitting pipeline (well over 100 ms).
+    void DrawTargetOver(const FrameTarget& source, unsigned fbo, int width, int height, bool smooth);
     void Prune();
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
 
@@ -90,6 +116,13 @@ private:
     bool useScene_ = false, sceneDirty_ = false, hasFrame_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     int maxSamples_ = 0;
+    int programsBuilt_ = 0;  // how many of the three programs, in BuildProgram's order
+    GlProgramCache cache_;
+    std::optional<GlProgramCache::Blob> kept_[3];  // read at start, for BuildProgram
+    uint64_t keys_[3] = {};
+    int programsFromCache_ = 0;
+    bool programsFailed_ = false;
+    int warmUpsDone_ = 0;
     uint64_t frames_ = 0;
     std::unordered_map<uint64_t, MeshGpu> meshes_;
     std::unordered_map<uint64_t, TextureGpu> textures_;

@@ -63,6 +63,8 @@ void RenderSystem::Render() {
     if (ui) r.DrawUi(*ui);
     r.EndFrame();
     ++frames_;
+    // A frame of UI alone (the splash) leaves time for what the renderer put off at start.
+    if (queue_.itemCount() == 0 && preparing_) preparing_ = r.PrepareNext();
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

@@ -50,6 +50,7 @@ private:
     uint64_t qualityVersion_ = 0;
     uint64_t frames_ = 0;
     bool counting_ = true;
+    bool preparing_ = true;  // the renderer may still have work put off at start
 };
 
 }  // namespace engine

@@ -100,6 +100,9 @@ public:
     // Told before BeginFrame whether any mesh is on screen this frame; a frame of clears and UI
     // alone needs no multisampled scene buffer.
     void SetFrameHasMeshes(bool has) { frameHasMeshes_ = has; }
+    // Does one piece of the work a back end put off at start (a shader program to build),
+    // called after a frame that drew no mesh; false once nothing is left.
+    virtual bool PrepareNext() { return false; }
 
 protected:
     bool frameHasMeshes_ = true;

@@ -1,8 +1,18 @@
 #include "game/audio/AudioClipBank.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <future>
 #include <map>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/ClipSynth.h"
 
@@ -525,16 +535,49 @@ const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>>& Recipe
     return recipes;
 }
 
-// Every recipe is synthesised on a task of its own, started once (by Prepare or the first
-// Get): a clip asked for waits for its own recipe alone, and the start-up of the game does
-// not wait for the bank at all.
+// The recipes are synthesised by two workers of low priority, started once (by Prepare or
+// the first Get), in the order of the table: a clip asked for waits for its own recipe alone,
+// and the frames of the start-up (the splash, the menu's load) keep the processor first.
+constexpr size_t kSynthWorkers = 2;
+
+struct BankState {
+    std::map<std::string, std::shared_future<AudioClipPtr>> clips;
+    std::vector<std::promise<AudioClipPtr>> promises;
+    std::atomic<size_t> next{0};
+    std::vector<std::future<void>> workers;  // waited for at exit
+};
+
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    // On Linux a thread has a nice value of its own.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0) setpriority(PRIO_PROCESS, tid, std::min(nice + 10, 19));
+#endif
+}
+
 const std::map<std::string, std::shared_future<AudioClipPtr>>& Bank() {
-    static const std::map<std::string, std::shared_future<AudioClipPtr>> bank = [] {
-        std::map<std::string, std::shared_future<AudioClipPtr>> made;
-        for (const auto& [name, make] : Recipes()) made[name] = std::async(std::launch::async, make).share();
-        return made;
+    static BankState state;
+    static const bool started = [] {
+        state.promises.resize(Recipes().size());
+        for (size_t i = 0; i < Recipes().size(); ++i)
+            state.clips[Recipes()[i].first] = state.promises[i].get_future().share();
+        for (size_t w = 0; w < kSynthWorkers; ++w)
+            state.workers.push_back(std::async(std::launch::async, [] {
+                LowerThisThreadsPriority();
+                for (size_t i = state.next++; i < Recipes().size(); i = state.next++) {
+                    try {
+                        state.promises[i].set_value(Recipes()[i].second());
+                    } catch (...) {
+                        state.promises[i].set_exception(std::current_exception());
+                    }
+                }
+            }));
+        return true;
     }();
-    return bank;
+    (void)started;
+    return state.clips;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The game's sounds. No audio files ship: every clip is synthesised from its recipe, all of
-// them at once on background tasks, started by Prepare (early at start-up) or by the first
-// Get, and kept for the process. The audio template names a recipe for each of its entries.
+// The game's sounds. No audio files ship: every clip is synthesised from its recipe by two
+// low-priority workers, started by Prepare (once the first frame is up) or by the first Get,
+// and kept for the process. The audio template names a recipe for each of its entries.
 #pragma once
 
 #include <string>

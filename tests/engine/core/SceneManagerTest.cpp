@@ -145,3 +145,85 @@ TEST(SceneManager, StagedLoadReportsTheShareOfStepsAndWorkDoneAndWaitsForBoth) {
     rt.LoadSceneNow("Staged");
     EXPECT_EQ(order, (std::vector<std::string>{"step0", "step1", "step2", "build"}));
 }
+
+namespace {
+// Notes when it wakes and starts, by its object's name.
+struct WakeNote : engine::Component {
+    std::vector<std::string>* notes = nullptr;
+    void Awake() override { notes->push_back("awake " + gameObject().name()); }
+    void OnEnable() override { notes->push_back("enable " + gameObject().name()); }
+};
+GameObject* NotedObject(const std::string& name, std::vector<std::string>& notes) {
+    GameObject* o = GameObject::Create(name);
+    o->AddComponent<WakeNote>()->notes = &notes;
+    return o;
+}
+void RegisterBuiltAhead(std::vector<std::string>& notes) {
+    SceneManager::RegisterStaged("Ahead", [&notes] {
+        engine::StagedScene s;
+        s.buildAhead.push_back([&notes] { NotedObject("First", notes); });
+        s.buildAhead.push_back([&notes] { NotedObject("Second", notes); });
+        s.build = [&notes] { NotedObject("Last", notes); };
+        return s;
+    });
+}
+}  // namespace
+
+TEST(SceneManager, BuiltAheadObjectsStayDormantThroughTheOldSceneAndWakeInOrderAtTheSwitch) {
+    Runtime rt;
+    RegisterTwoScenes();
+    std::vector<std::string> notes;
+    RegisterBuiltAhead(notes);
+    rt.LoadSceneNow("Garage");
+    auto op = SceneManager::LoadSceneAsync("Ahead");
+    op->allowSceneActivation = false;
+    rt.Frame(kFrame);
+    EXPECT_NEAR(op->progress, 0.9f * 1 / 2, 1e-5);  // one build step a frame
+    rt.Frame(kFrame);
+    for (int i = 0; i < 3; ++i) rt.Frame(kFrame);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    // Made but not woken, and the old scene plays on beside them.
+    EXPECT_NE(GameObject::Find("Second"), nullptr);
+    EXPECT_NE(GameObject::Find("GarageRoot"), nullptr);
+    EXPECT_TRUE(notes.empty());
+    op->allowSceneActivation = true;
+    rt.Frame(kFrame);
+    ASSERT_TRUE(op->isDone);
+    EXPECT_EQ(GameObject::Find("GarageRoot"), nullptr);
+    EXPECT_NE(GameObject::Find("First"), nullptr);
+    EXPECT_EQ(notes, (std::vector<std::string>{"awake First", "enable First", "awake Second", "enable Second",
+                                               "awake Last", "enable Last"}));
+    // An immediate load makes the same objects in the same order, at once.
+    notes.clear();
+    rt.LoadSceneNow("Ahead");
+    EXPECT_EQ(notes, (std::vector<std::string>{"awake First", "enable First", "awake Second", "enable Second",
+                                               "awake Last", "enable Last"}));
+}
+
+TEST(SceneManager, AnOvertakenLoadTakesItsBuiltAheadObjectsAway) {
+    Runtime rt;
+    RegisterTwoScenes();
+    std::vector<std::string> notes;
+    RegisterBuiltAhead(notes);
+    rt.LoadSceneNow("Garage");
+    auto op = SceneManager::LoadSceneAsync("Ahead");
+    op->allowSceneActivation = false;
+    rt.Frame(kFrame);
+    engine::Ref<GameObject> first(GameObject::Find("First"));
+    ASSERT_TRUE(first);
+    SceneManager::LoadScene("GamePlay");
+    rt.Frame(kFrame);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "GamePlay");
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(notes.empty());  // never woken
+    // A new background load of the same scene starts from nothing as well.
+    op = SceneManager::LoadSceneAsync("Ahead");
+    rt.Frame(kFrame);
+    op = SceneManager::LoadSceneAsync("Ahead");
+    for (int i = 0; i < 10 && !op->isDone; ++i) rt.Frame(kFrame);
+    ASSERT_TRUE(op->isDone);
+    int firsts = 0;
+    for (const auto& o : rt.objects())
+        if (o && o->name() == "First") ++firsts;
+    EXPECT_EQ(firsts, 1);
+}

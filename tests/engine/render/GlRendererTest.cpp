@@ -113,6 +113,20 @@ TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
     EXPECT_NEAR(sky[2], 0.85 * 255, 3);
 }
 
+TEST_F(GlRenderTest, The3dProgramsAreBuiltOneACallAfterStartOrWhenAPassFirstDraws) {
+    // The UI's program is built at start, the depth and surface ones one a call, then the
+    // three warm-up draws; after that nothing is left.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(gl_->PrepareNext()) << i;
+    EXPECT_FALSE(gl_->PrepareNext());
+    EXPECT_FALSE(gl_->PrepareNext());
+    const Image img = Draw(1);
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+    // (Every other test here draws meshes in its first frame, before any PrepareNext: the
+    // programs are then built by the first pass that draws.)
+}
+
 TEST_F(GlRenderTest, TurningShadowsOffLightsTheShadowedGround) {
     const Image on = Draw();
     Keep("shadows-on");
@@ -236,6 +250,19 @@ TEST_F(GlRenderTest, EachQualityLevelDraws) {
         const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
         EXPECT_GT(bus[0], bus[1] + 40) << "level " << level;
     }
+}
+
+TEST_F(GlRenderTest, FramesOfUiAloneNeverAllocateTheMultisampledBuffer) {
+    QualitySettings::SetQualityLevel(QualitySettings::kLevelCount - 1);  // the one that multisamples
+    ASSERT_GT(QualitySettings::current().antiAliasing, 1);
+    const std::vector<MeshRenderer*> meshes = MeshRenderer::Enabled();
+    for (MeshRenderer* m : meshes) m->SetEnabled(false);
+    Draw(3);
+    EXPECT_FALSE(gl_->hasSceneBuffer());
+    for (MeshRenderer* m : meshes) m->SetEnabled(true);
+    Draw(1);
+    EXPECT_TRUE(gl_->hasSceneBuffer());
+    QualitySettings::SetQualityLevel(2);
 }
 
 TEST_F(GlRenderTest, ShadersAlsoBuildAsGlslEs) {
