@@ -58,7 +58,9 @@ std::string GlProgramCache::PathOf(uint64_t key) const {
 }
 
 std::vector<uint8_t> GlProgramCache::Encode(uint64_t key, const Blob& blob) {
-    std::vector<uint8_t> out(kMagic, kMagic + sizeof(kMagic));
+    std::vector<uint8_t> out(sizeof(kMagic));
+    out.reserve(kHeader + blob.data.size());
+    std::memcpy(out.data(), kMagic, sizeof(kMagic));
     Put<uint64_t>(out, key);
     Put<uint32_t>(out, blob.format);
     Put<uint32_t>(out, static_cast<uint32_t>(blob.data.size()));
