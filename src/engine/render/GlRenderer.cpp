@@ -52,10 +52,12 @@ bool GlRenderer::CanCompileEs() {
 bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
     if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
         !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
-        !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
+        !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui") ||
+        !sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, dialect, "sky")) {
         error = !surface_.error().empty() ? surface_.error()
                 : !depth_.error().empty() ? depth_.error()
-                                          : ui_.error();
+                : !ui_.error().empty()    ? ui_.error()
+                                          : sky_.error();
         return false;
     }
     const auto u = [this](const char* n) { return surface_.Uniform(n); };
@@ -64,6 +66,16 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
            u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
            u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
            u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
+    localCount_ = u("uLocalCount");
+    localPos_ = u("uLocalPos");
+    localDir_ = u("uLocalDir");
+    localColor_ = u("uLocalColor");
+    skyInvViewProj_ = sky_.Uniform("uInvViewProj");
+    skyCameraPos_ = sky_.Uniform("uCameraPos");
+    skyZenith_ = sky_.Uniform("uSkyZenith");
+    skyHorizon_ = sky_.Uniform("uSkyHorizon");
+    skyGlow_ = sky_.Uniform("uSkyGlow");
+    skyGlowHeight_ = sky_.Uniform("uGlowHeight");
     depthLightViewProj_ = depth_.Uniform("uLightViewProj");
     uiScreen_ = ui_.Uniform("uScreen");
     uiTexture_ = ui_.Uniform("uTexture");
@@ -405,6 +417,8 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     if (pass.clear == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear == CameraClearFlags::Skybox) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the surfaces leave
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -451,8 +465,11 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
             current_.instances += static_cast<int>(b.instanceCount);
         }
     };
+    SetLocalLights(pass.localLights);
     drawList(pass.opaque);
+    if (pass.clear == CameraClearFlags::Skybox) DrawSky(pass);
     if (!pass.transparent.empty()) {
+        glUseProgram(surface_.id());
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -462,6 +479,45 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+void GlRenderer::SetLocalLights(const std::vector<LocalLightParams>& lights) {
+    const int count = std::min(static_cast<int>(lights.size()), LocalLight::kMaxPerDraw);
+    float pos[LocalLight::kMaxPerDraw * 4], dir[LocalLight::kMaxPerDraw * 4], color[LocalLight::kMaxPerDraw * 4];
+    for (int i = 0; i < count; ++i) {
+        const LocalLightParams& l = lights[static_cast<size_t>(i)];
+        const float p[] = {l.position.x,  l.position.y,  l.position.z,  l.range,
+                           l.direction.x, l.direction.y, l.direction.z, l.cosOuter,
+                           l.color.r,     l.color.g,     l.color.b,     l.cosInner};
+        std::memcpy(pos + i * 4, p, sizeof(float) * 4);
+        std::memcpy(dir + i * 4, p + 4, sizeof(float) * 4);
+        std::memcpy(color + i * 4, p + 8, sizeof(float) * 4);
+    }
+    glUniform1i(localCount_, count);
+    if (count == 0) return;
+    glUniform4fv(localPos_, count, pos);
+    glUniform4fv(localDir_, count, dir);
+    glUniform4fv(localColor_, count, color);
+}
+
+void GlRenderer::DrawSky(const CameraPass& pass) {
+    // At the far plane behind what was drawn; the depth buffer keeps the surfaces' depths.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    SetMatrix(skyInvViewProj_, glm::inverse(pass.projection * pass.view));
+    glUniform3f(skyCameraPos_, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    const SkyGradient& g = pass.sky;
+    glUniform3f(skyZenith_, g.zenith.r, g.zenith.g, g.zenith.b);
+    glUniform3f(skyHorizon_, g.horizon.r, g.horizon.g, g.horizon.b);
+    glUniform3f(skyGlow_, g.glow.r, g.glow.g, g.glow.b);
+    glUniform1f(skyGlowHeight_, std::max(g.glowHeight, 1e-3f));
+    glBindVertexArray(uiVao_);  // any vertex array: the triangle comes from the vertex index
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current_.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::ResolveScene() {

@@ -73,6 +73,8 @@ private:
     unsigned TextureFor(const Texture* texture);
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
+    void SetLocalLights(const std::vector<LocalLightParams>& lights);
+    void DrawSky(const CameraPass& pass);
     void ResolveScene();
     void Prune();
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
@@ -80,6 +82,11 @@ private:
     Window& window_;
     GlProgram surface_, depth_, ui_;
     SurfaceUniforms su_{};
+    // The surface shader's local lights, and the sky program's uniforms.
+    int localCount_ = -1, localPos_ = -1, localDir_ = -1, localColor_ = -1;
+    GlProgram sky_;
+    int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGlow_ = -1,
+        skyGlowHeight_ = -1;
     int depthLightViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiAlphaOnly_ = -1, uiFlipV_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;

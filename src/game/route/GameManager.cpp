@@ -18,6 +18,7 @@
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/UpgradeLevels.h"
+#include "game/route/BusHeadlights.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/route/CharacterSpawner.h"
@@ -51,6 +52,12 @@ void TintImage(engine::Image* image, const engine::Color& c) {
 
 void SetAnimatorBool(engine::Animator* animator, const std::string& name, bool value) {
     if (animator) animator->SetBool(name, value);
+}
+
+void RestoreClearWeatherShadows() {
+    if (PrefManager::SettingGraphicShadow() != 0 &&
+        engine::QualitySettings::shadows() == engine::ShadowQuality::Disable)
+        engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
 }
 
 std::string Upper(std::string s) {
@@ -141,6 +148,11 @@ void GameManager::TOD_Init() {
     }
     const int day = setUp.dayCycle;
     if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+    // The shadow mode is engine-wide: a clear day after a rainy or dark route gets back the
+    // shadows the settings screen gives clear weather.
+    else if (weather == 0) RestoreClearWeatherShadows();
+    if (engine::GameObject* bus = PlayerCar.Get())
+        if (auto* lights = bus->GetComponent<BusHeadlights>()) lights->SetOn(HeadlightsOn(day));
 }
 
 void GameManager::Update() {
