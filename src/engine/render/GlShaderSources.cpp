@@ -74,7 +74,8 @@ void LocalLights(vec3 n, vec3 v, float power, out vec3 diffuse, out vec3 specula
         float x2 = d2 / (uLocalPos[i].w * uLocalPos[i].w);
         if (x2 >= 1.0) continue;
         vec3 l = toLight * inversesqrt(max(d2, 1e-6));
-        float ndl = max(dot(n, l), 0.0);
+        // Wrapped a little round the surface: a beam skimming the road still lights it.
+        float ndl = max((dot(n, l) + 0.35) / 1.35, 0.0);
         float fade = (1.0 - x2) * (1.0 - x2);
         float cone = smoothstep(uLocalDir[i].w, uLocalColor[i].w, dot(-l, uLocalDir[i].xyz));
         vec3 light = uLocalColor[i].rgb * (fade * cone * ndl);

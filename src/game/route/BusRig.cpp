@@ -59,16 +59,16 @@ BusHeadlights* RigBusHeadlights(engine::GameObject& bus, const std::vector<engin
     for (engine::GameObject* lamp : lamps) {
         if (!lamp) continue;
         if (auto* face = lamp->GetComponent<engine::MeshRenderer>()) lights->lamps.push_back(face);
-        // Dipped beams: aimed a few degrees down, they meet the road some 15 m ahead and
-        // light it out to about 40 m, a little wider than the bus.
+        // Dipped beams: aimed a few degrees down, they light the road and its verges out to
+        // some 60 m.
         engine::GameObject* beamObject = engine::GameObject::Create("HeadlightBeam", &lamp->transform());
-        beamObject->transform().SetLocalRotation(engine::Euler(5, 0, 0));
+        beamObject->transform().SetLocalRotation(engine::Euler(3, 0, 0));
         auto* beam = beamObject->AddComponent<engine::LocalLight>();
         beam->SetType(engine::LocalLightType::Spot);
         beam->SetColor({1.f, 0.95f, 0.82f, 1.f});
-        beam->SetIntensity(9.f);
-        beam->SetRange(45.f);
-        beam->SetConeAngles(26.f, 50.f);
+        beam->SetIntensity(5.f);
+        beam->SetRange(70.f);
+        beam->SetConeAngles(14.f, 34.f);
         beam->SetEnabled(false);
         lights->beams.push_back(beam);
     }
