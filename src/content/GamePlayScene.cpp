@@ -74,7 +74,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
 
     const SkyLook look = SkyLookFor(setUp.look(), setUp.rain());
     ApplySkyLook(look);
-    const TimeOfDay tod{setUp.look(), setUp.rain()};
+    const TimeOfDay tod{setUp.look(), setUp.rain(), GroundShadowPerMetre(look)};
     const auto passengers = RegisterPassengerTemplates();
     const auto buses = RegisterBusTemplates(busCatalogue);
 

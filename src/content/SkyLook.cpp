@@ -24,8 +24,9 @@ SkyLook Evening() {
     SkyLook l;
     l.sun = {1.f, 0.6f, 0.32f};
     l.sunIntensity = 0.9f;
-    l.sunPitch = 9;
+    l.sunPitch = 15;
     l.sunYaw = 120;
+    l.longShadows = true;
     l.ambient = {0.36f, 0.3f, 0.36f};
     l.sky = {{0.2f, 0.26f, 0.48f}, {0.62f, 0.44f, 0.42f}, {0.32f, 0.13f, 0.f}, 0.12f};
     l.fog = {0.9f, 0.56f, 0.42f};
@@ -62,10 +63,18 @@ SkyLook SkyLookFor(int dayCycle, bool rain) {
         l.fog = Overcast(l.fog, 0.6f, 0.15f);
         l.ambient = Overcast(l.ambient, 0.75f, 0.1f);
         l.sunIntensity *= 0.45f;
+        l.longShadows = false;  // overcast
         l.fogStart = 40;
         if (dayCycle != 2) l.fogEnd = 420;
     }
     return l;
+}
+
+engine::Vector3 GroundShadowPerMetre(const SkyLook& l) {
+    if (!l.longShadows) return engine::Vector3{0};
+    const engine::Vector3 travel = engine::Euler(l.sunPitch, l.sunYaw, 0) * engine::kForward;
+    if (travel.y > -1e-3f) return engine::Vector3{0};
+    return {travel.x / -travel.y, 0, travel.z / -travel.y};
 }
 
 void ApplySkyLook(const SkyLook& l) {

@@ -17,10 +17,15 @@ struct SkyLook {
     engine::Color fog;
     float fogStart = 150, fogEnd = 900;
     engine::SkyGradient sky;
+    bool longShadows = false;  // a low sun's shadows laid on the ground by the scenery
 };
 
 // `dayCycle` as stored: 0 day, 1 evening, 2 night; another value looks like day.
 SkyLook SkyLookFor(int dayCycle, bool rain);
+
+// Where the sun's shadow of a point one metre above the ground falls, from its foot; zero
+// unless the look has a low sun's long shadows (a clear evening).
+engine::Vector3 GroundShadowPerMetre(const SkyLook& look);
 
 // Puts the look into the engine's render settings and makes the scene's sun. Fog stays off:
 // the route controller switches it on.
