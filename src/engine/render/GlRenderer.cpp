@@ -39,6 +39,22 @@ int FogModeIndex(const FogParams& f) {
 }
 }  // namespace
 
+namespace {
+// Local lights each surface variant holds, after the one without any.
+constexpr int kLitCounts[] = {2, 4, 8};
+static_assert(kLitCounts[2] == LocalLight::kMaxPerDraw);
+
+bool BuildLitVariants(GlProgram (&programs)[3], ShaderDialect dialect) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(kLitCounts[i]);
+        if (!programs[i].Build(shaders::kSurfaceVertex, "#define LOCAL_LIGHTS " + n + "\n" + shaders::kSurfaceFragment,
+                               dialect, "surface with " + n + " local lights"))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(window));
     if (!r->Init()) return nullptr;
@@ -53,23 +69,27 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
     if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
         !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
         !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui") ||
-        !sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, dialect, "sky")) {
+        !sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, dialect, "sky") ||
+        !BuildLitVariants(surfaceLit_, dialect)) {
         error = !surface_.error().empty() ? surface_.error()
                 : !depth_.error().empty() ? depth_.error()
                 : !ui_.error().empty()    ? ui_.error()
-                                          : sky_.error();
+                : !sky_.error().empty()   ? sky_.error()
+                                          : surfaceLit_[kLitVariants - 1].error();
         return false;
     }
-    const auto u = [this](const char* n) { return surface_.Uniform(n); };
-    su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
-           u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
-           u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
-           u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
-           u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
-    localCount_ = u("uLocalCount");
-    localPos_ = u("uLocalPos");
-    localDir_ = u("uLocalDir");
-    localColor_ = u("uLocalColor");
+    for (int v = 0; v <= kLitVariants; ++v) {
+        const GlProgram& p = v == 0 ? surface_ : surfaceLit_[v - 1];
+        const auto u = [&p](const char* n) { return p.Uniform(n); };
+        suVariant_[v] = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
+                         u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
+                         u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
+                         u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
+                         u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
+        localVariant_[v] = {u("uLocalPos"), u("uLocalDir"), u("uLocalColor")};
+    }
+    su_ = suVariant_[0];
+    surfaceProgram_ = surface_.id();
     skyInvViewProj_ = sky_.Uniform("uInvViewProj");
     skyCameraPos_ = sky_.Uniform("uCameraPos");
     skyZenith_ = sky_.Uniform("uSkyZenith");
@@ -428,7 +448,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(surface_.id());
+    UseLocalLights(pass.localLights);
     SetMatrix(su_.viewProj, pass.projection * pass.view);
     SetMatrix(su_.lightViewProj, sp.lightViewProj);
     glUniform3f(su_.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
@@ -465,11 +485,10 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
             current_.instances += static_cast<int>(b.instanceCount);
         }
     };
-    SetLocalLights(pass.localLights);
     drawList(pass.opaque);
     if (pass.clear == CameraClearFlags::Skybox) DrawSky(pass);
     if (!pass.transparent.empty()) {
-        glUseProgram(surface_.id());
+        glUseProgram(surfaceProgram_);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -481,9 +500,19 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::SetLocalLights(const std::vector<LocalLightParams>& lights) {
+void GlRenderer::UseLocalLights(const std::vector<LocalLightParams>& lights) {
     const int count = std::min(static_cast<int>(lights.size()), LocalLight::kMaxPerDraw);
-    float pos[LocalLight::kMaxPerDraw * 4], dir[LocalLight::kMaxPerDraw * 4], color[LocalLight::kMaxPerDraw * 4];
+    int v = 0;
+    while (v < kLitVariants && count > (v == 0 ? 0 : kLitCounts[v - 1])) ++v;
+    su_ = suVariant_[v];
+    surfaceProgram_ = v == 0 ? surface_.id() : surfaceLit_[v - 1].id();
+    glUseProgram(surfaceProgram_);
+    if (v == 0) return;
+    // Slots past the pass's lights stay dark: no colour, no reach.
+    const int slots = kLitCounts[v - 1];
+    float pos[LocalLight::kMaxPerDraw * 4] = {}, dir[LocalLight::kMaxPerDraw * 4] = {},
+          color[LocalLight::kMaxPerDraw * 4] = {};
+    for (int i = 0; i < slots; ++i) pos[i * 4 + 3] = 1e-3f;
     for (int i = 0; i < count; ++i) {
         const LocalLightParams& l = lights[static_cast<size_t>(i)];
         const float p[] = {l.position.x,  l.position.y,  l.position.z,  l.range,
@@ -493,11 +522,10 @@ void GlRenderer::SetLocalLights(const std::vector<LocalLightParams>& lights) {
         std::memcpy(dir + i * 4, p + 4, sizeof(float) * 4);
         std::memcpy(color + i * 4, p + 8, sizeof(float) * 4);
     }
-    glUniform1i(localCount_, count);
-    if (count == 0) return;
-    glUniform4fv(localPos_, count, pos);
-    glUniform4fv(localDir_, count, dir);
-    glUniform4fv(localColor_, count, color);
+    const LocalUniforms& lu = localVariant_[v];
+    glUniform4fv(lu.pos, slots, pos);
+    glUniform4fv(lu.dir, slots, dir);
+    glUniform4fv(lu.color, slots, color);
 }
 
 void GlRenderer::DrawSky(const CameraPass& pass) {

@@ -73,7 +73,8 @@ private:
     unsigned TextureFor(const Texture* texture);
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
-    void SetLocalLights(const std::vector<LocalLightParams>& lights);
+    // Picks the surface variant for the pass's lights (su_, surfaceProgram_) and sets them.
+    void UseLocalLights(const std::vector<LocalLightParams>& lights);
     void DrawSky(const CameraPass& pass);
     void ResolveScene();
     void Prune();
@@ -82,8 +83,15 @@ private:
     Window& window_;
     GlProgram surface_, depth_, ui_;
     SurfaceUniforms su_{};
-    // The surface shader's local lights, and the sky program's uniforms.
-    int localCount_ = -1, localPos_ = -1, localDir_ = -1, localColor_ = -1;
+    // The surface shader's variants by local light count (0: `surface_`, then 2, 4 and 8):
+    // each pass draws with the smallest that holds its lights.
+    static constexpr int kLitVariants = 3;
+    GlProgram surfaceLit_[kLitVariants];
+    SurfaceUniforms suVariant_[kLitVariants + 1]{};
+    struct LocalUniforms {
+        int pos = -1, dir = -1, color = -1;
+    } localVariant_[kLitVariants + 1];
+    unsigned surfaceProgram_ = 0;  // the variant of the pass being drawn
     GlProgram sky_;
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGlow_ = -1,
         skyGlowHeight_ = -1;

@@ -54,35 +54,36 @@ uniform sampler2DShadow uShadowMap;
 uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
-// Local lights (headlights, lamps): position and range, spot direction and the cosine of the
-// outer half angle, colour times intensity and the cosine of the inner one.
-const int kMaxLocalLights = 8;
-uniform int uLocalCount;
-uniform vec4 uLocalPos[kMaxLocalLights];
-uniform vec4 uLocalDir[kMaxLocalLights];
-uniform vec4 uLocalColor[kMaxLocalLights];
+// Local lights (headlights, lamps), built in variants of a fixed count (LOCAL_LIGHTS, put in
+// front of the text): a software rasteriser pays for a loop even when it runs no turn, so the
+// pass without local lights has none. Each: position and range, spot direction and the cosine
+// of the outer half angle, colour times intensity and the cosine of the inner one.
+#ifndef LOCAL_LIGHTS
+#define LOCAL_LIGHTS 0
+#endif
+#if LOCAL_LIGHTS > 0
+uniform vec4 uLocalPos[LOCAL_LIGHTS];
+uniform vec4 uLocalDir[LOCAL_LIGHTS];
+uniform vec4 uLocalColor[LOCAL_LIGHTS];
 
-// Diffuse and specular light from the local lights: a smooth fade to nothing at each light's
-// range, and a smooth edge between a spot's inner and outer cones.
-void LocalLights(vec3 n, vec3 v, float power, out vec3 diffuse, out vec3 specular) {
-    diffuse = vec3(0.0);
-    specular = vec3(0.0);
-    for (int i = 0; i < kMaxLocalLights; ++i) {
-        if (i >= uLocalCount) break;
+// Diffuse light from the local lights: a smooth fade to nothing at each light's range, and a
+// smooth edge between a spot's inner and outer cones.
+vec3 LocalLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 toLight = uLocalPos[i].xyz - vWorldPos;
         float d2 = dot(toLight, toLight);
-        float x2 = d2 / (uLocalPos[i].w * uLocalPos[i].w);
-        if (x2 >= 1.0) continue;
+        float fade = max(1.0 - d2 / (uLocalPos[i].w * uLocalPos[i].w), 0.0);
+        fade *= fade;
         vec3 l = toLight * inversesqrt(max(d2, 1e-6));
         // Wrapped a little round the surface: a beam skimming the road still lights it.
         float ndl = max((dot(n, l) + 0.35) / 1.35, 0.0);
-        float fade = (1.0 - x2) * (1.0 - x2);
         float cone = smoothstep(uLocalDir[i].w, uLocalColor[i].w, dot(-l, uLocalDir[i].xyz));
-        vec3 light = uLocalColor[i].rgb * (fade * cone * ndl);
-        diffuse += light;
-        specular += light * pow(max(dot(n, normalize(l + v)), 0.0), power);
+        sum += uLocalColor[i].rgb * (fade * cone * ndl);
     }
+    return sum;
 }
+#endif
 
 float SunVisibility(vec3 n) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -130,11 +131,9 @@ void main() {
         vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.8);
         rgb = diffuse * uAmbient + (diffuse * ndl + specularColor * specular * ndl) * uSunColor * sun +
               specularColor * uAmbient * uMetallic * 0.5;
-        if (uLocalCount > 0) {
-            vec3 localDiffuse, localSpecular;
-            LocalLights(n, v, power, localDiffuse, localSpecular);
-            rgb += diffuse * localDiffuse + specularColor * localSpecular * (power + 8.0) / 25.0 * uGlossiness;
-        }
+#if LOCAL_LIGHTS > 0
+        rgb += diffuse * LocalLights(n);
+#endif
     }
     if (uFogMode > 0) {
         float d = length(vWorldPos - uCameraPos);
