@@ -16,7 +16,8 @@ void BusHeadlights::SetOn(bool on) {
 }
 
 bool HeadlightsOn(int dayCycle) {
-    return dayCycle == 1 || dayCycle == 2;
+    // In the evening the low sun still lights the road; beams would only cost frame time.
+    return dayCycle == 2;
 }
 
 }  // namespace game

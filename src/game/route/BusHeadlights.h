@@ -29,7 +29,7 @@ private:
 };
 
 // Whether the buses drive with their headlights on at this time of day (as stored: 0 day,
-// 1 evening, 2 night).
+// 1 evening, 2 night): at night.
 bool HeadlightsOn(int dayCycle);
 
 }  // namespace game
