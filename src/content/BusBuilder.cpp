@@ -146,13 +146,15 @@ void BuildBody(Transform* t, const BusEntry& entry, bool withHeadlights) {
     std::vector<GameObject*> headLamps;
     auto lampDark = SharedMaterial("HeadLamp", {0.85f, 0.85f, 0.8f});
     for (float side : {-1.f, 1.f}) {
-        headLamps.push_back(AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lampDark, {side * 0.9f, 1.05f, s.front + 0.01f}));
+        headLamps.push_back(
+            AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lampDark, {side * 0.9f, 1.05f, s.front + 0.01f}));
         AddBox(t, "TailLamp", {0.25f, 0.35f, 0.05f}, tail, {side * 1.0f, 1.2f, s.rear - 0.01f});
     }
     // Route play switches them on after dark; the showroom's buses keep them off.
     if (withHeadlights)
         game::RigBusHeadlights(t->gameObject(), headLamps,
-                               SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit), lampDark);
+                               SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit),
+                               lampDark);
 }
 
 // Seat rows of two either side of the aisle from behind the front door to the back; every
@@ -460,8 +462,7 @@ GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName,
-                                    [entry] { return BuildBus(entry, false); });
+        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry, false); });
         engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true); });
         names.push_back(entry.templateName);
     }

@@ -20,7 +20,7 @@ namespace content {
 
 struct BusEntry {
     std::string name, templateName;
-    int vehicleId = 0;  // position in the catalogue: the id of its stored looks
+    int vehicleId = 0;         // position in the catalogue: the id of its stored looks
     std::string body, stripe;  // "#RRGGBB"
     // Shape: "city" (upright front, low floor) or "coach" (raked screen, luggage bays).
     std::string style = "city";

@@ -54,9 +54,9 @@ void AddGroundShadow(Transform* root, const TimeOfDay& tod, const Vector3& foot,
         off *= kLongest / len;
         len = kLongest;
     }
-    GameObject* patch = AddMesh(root, "LongShadow", *unit,
-                                SharedMaterial("LongShadow", {0.12f, 0.06f, 0.14f, 0.38f}, engine::Shading::Unlit, true),
-                                {});
+    GameObject* patch =
+        AddMesh(root, "LongShadow", *unit,
+                SharedMaterial("LongShadow", {0.12f, 0.06f, 0.14f, 0.38f}, engine::Shading::Unlit, true), {});
     patch->transform().SetPosition({foot.x + off.x * 0.5f, 0.06f, foot.z + off.z * 0.5f});
     patch->transform().SetRotation(engine::Euler(0, glm::degrees(std::atan2(off.x, off.z)), 0));
     patch->transform().SetLocalScale({width, 0.01f, len + width * 0.5f});

@@ -26,9 +26,11 @@ struct Shot {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                const uint8_t* p =
+                    &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
                 t.brightness += (p[0] + p[1] + p[2]) / 3.f;
-                t.saturation += static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+                t.saturation +=
+                    static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
                 ++n;
             }
         t.brightness /= static_cast<float>(n);
@@ -41,10 +43,14 @@ struct Shot {
 Shot RouteShot(int weather, int day, const std::vector<std::string>& extra = {}) {
     testing_support::TempDir dir;
     const std::string shot = dir.str() + "/shot.png";
-    std::vector<std::string> args{"--frames", "20", "--size", "1280x720", "--seed", "1", "--scene", "GamePlay",
-                                  "--data-dir", dir.str() + "/data", "--set",
-                                  "WeatherCycle=" + std::to_string(weather), "--set",
-                                  "DayCycle=" + std::to_string(day), "--screenshot", shot};
+    std::vector<std::string> args{"--frames",     "20",
+                                  "--size",       "1280x720",
+                                  "--seed",       "1",
+                                  "--scene",      "GamePlay",
+                                  "--data-dir",   dir.str() + "/data",
+                                  "--set",        "WeatherCycle=" + std::to_string(weather),
+                                  "--set",        "DayCycle=" + std::to_string(day),
+                                  "--screenshot", shot};
     args.insert(args.end(), extra.begin(), extra.end());
     auto run = testing_support::RunGame(args);
     EXPECT_EQ(run.exitCode, 0);

@@ -319,7 +319,8 @@ TEST(GamePlaySceneTimeOfDay, TheBusHeadlightsAndShadowsFollowTheTimeOfDayOnceThe
             ASSERT_NE(lights, nullptr);
             EXPECT_EQ(lights->isOn(), day == 2);
             int beams = 0;
-            for (engine::LocalLight* l : engine::LocalLight::Enabled()) beams += l->gameObject().name() == "HeadlightBeam";
+            for (engine::LocalLight* l : engine::LocalLight::Enabled())
+                beams += l->gameObject().name() == "HeadlightBeam";
             EXPECT_EQ(beams, day == 2 ? 2 : 0);
             // Dark overhead at night, with the glow at the horizon brighter than the zenith.
             const engine::SkyGradient& sky = engine::RenderSettings::sky();

@@ -35,7 +35,8 @@ TEST(SkyLook, EachTimeOfDayReadsAtAGlance) {
     EXPECT_EQ(glm::length(content::GroundShadowPerMetre(night)), 0.f);
     // The shadow falls away from the sun: along the light's own way over the ground.
     const engine::Vector3 travel = engine::Euler(evening.sunPitch, evening.sunYaw, 0) * engine::kForward;
-    EXPECT_GT(glm::dot(glm::normalize(shadow), glm::normalize(engine::Vector3{travel.x, 0, travel.z})), 0.999f);
+    EXPECT_GT(glm::dot(glm::normalize(shadow), glm::normalize(engine::Vector3{travel.x, 0, travel.z})),
+              0.999f);
     // The evening sky glows warm at the horizon.
     const engine::Color eveningLow = evening.sky.At({1, 0, 0});
     EXPECT_GT(eveningLow.r, eveningLow.b + 0.3f);

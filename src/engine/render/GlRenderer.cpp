@@ -47,8 +47,9 @@ static_assert(kLitCounts[2] == LocalLight::kMaxPerDraw);
 bool BuildLitVariants(GlProgram (&programs)[3], ShaderDialect dialect) {
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(kLitCounts[i]);
-        if (!programs[i].Build(shaders::kSurfaceVertex, "#define LOCAL_LIGHTS " + n + "\n" + shaders::kSurfaceFragment,
-                               dialect, "surface with " + n + " local lights"))
+        if (!programs[i].Build(shaders::kSurfaceVertex,
+                               "#define LOCAL_LIGHTS " + n + "\n" + shaders::kSurfaceFragment, dialect,
+                               "surface with " + n + " local lights"))
             return false;
     }
     return true;
@@ -510,14 +511,14 @@ void GlRenderer::UseLocalLights(const std::vector<LocalLightParams>& lights) {
     if (v == 0) return;
     // Slots past the pass's lights stay dark: no colour, no reach.
     const int slots = kLitCounts[v - 1];
-    float pos[LocalLight::kMaxPerDraw * 4] = {}, dir[LocalLight::kMaxPerDraw * 4] = {},
-          color[LocalLight::kMaxPerDraw * 4] = {};
+    float pos[LocalLight::kMaxPerDraw * 4] = {};
+    float dir[LocalLight::kMaxPerDraw * 4] = {};
+    float color[LocalLight::kMaxPerDraw * 4] = {};
     for (int i = 0; i < slots; ++i) pos[i * 4 + 3] = 1e-3f;
     for (int i = 0; i < count; ++i) {
         const LocalLightParams& l = lights[static_cast<size_t>(i)];
-        const float p[] = {l.position.x,  l.position.y,  l.position.z,  l.range,
-                           l.direction.x, l.direction.y, l.direction.z, l.cosOuter,
-                           l.color.r,     l.color.g,     l.color.b,     l.cosInner};
+        const float p[] = {l.position.x,  l.position.y, l.position.z, l.range,   l.direction.x, l.direction.y,
+                           l.direction.z, l.cosOuter,   l.color.r,    l.color.g, l.color.b,     l.cosInner};
         std::memcpy(pos + i * 4, p, sizeof(float) * 4);
         std::memcpy(dir + i * 4, p + 4, sizeof(float) * 4);
         std::memcpy(color + i * 4, p + 8, sizeof(float) * 4);

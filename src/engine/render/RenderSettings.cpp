@@ -81,8 +81,8 @@ Color SkyGradient::At(const Vector3& direction) const {
     const float up = std::sqrt(std::clamp(e, 0.f, 1.f));
     const float g = std::exp(-std::max(e, 0.f) / std::max(glowHeight, 1e-3f));
     const auto mix = [&](float h, float z, float gl) { return h + (z - h) * up + gl * g; };
-    return {mix(horizon.r, zenith.r, glow.r), mix(horizon.g, zenith.g, glow.g), mix(horizon.b, zenith.b, glow.b),
-            1.f};
+    return {mix(horizon.r, zenith.r, glow.r), mix(horizon.g, zenith.g, glow.g),
+            mix(horizon.b, zenith.b, glow.b), 1.f};
 }
 
 float RenderSettings::FogVisibility(float distance) {

@@ -52,7 +52,8 @@ engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<eng
 }
 
 BusHeadlights* RigBusHeadlights(engine::GameObject& bus, const std::vector<engine::GameObject*>& lamps,
-                                std::shared_ptr<engine::Material> lit, std::shared_ptr<engine::Material> dark) {
+                                std::shared_ptr<engine::Material> lit,
+                                std::shared_ptr<engine::Material> dark) {
     auto* lights = bus.AddComponent<BusHeadlights>();
     lights->lampLit = std::move(lit);
     lights->lampDark = std::move(dark);

@@ -36,6 +36,7 @@ class BusHeadlights;
 // The headlights on `bus`: a spot light at each of `lamps` shining ahead and a little down
 // onto the road, and the lamp faces shown `lit` or `dark`; all off until switched on.
 BusHeadlights* RigBusHeadlights(engine::GameObject& bus, const std::vector<engine::GameObject*>& lamps,
-                                std::shared_ptr<engine::Material> lit, std::shared_ptr<engine::Material> dark);
+                                std::shared_ptr<engine::Material> lit,
+                                std::shared_ptr<engine::Material> dark);
 
 }  // namespace game

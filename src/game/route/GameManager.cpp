@@ -150,7 +150,7 @@ void GameManager::TOD_Init() {
     if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
     // The shadow mode is engine-wide: a clear day after a rainy or dark route gets back the
     // shadows the settings screen gives clear weather.
-    else if (weather == 0) RestoreClearWeatherShadows();
+    if (weather == 0 && day != 1 && day != 2) RestoreClearWeatherShadows();
     if (engine::GameObject* bus = PlayerCar.Get())
         if (auto* lights = bus->GetComponent<BusHeadlights>()) lights->SetOn(HeadlightsOn(day));
 }

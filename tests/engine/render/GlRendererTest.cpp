@@ -233,8 +233,9 @@ TEST_F(GlRenderTest, ASkyboxCameraDrawsTheSkyGradientBehindTheScene) {
     scene_.mainCamera->SetClearFlags(CameraClearFlags::Skybox);
     const Image img = Draw();
     Keep("sky");
-    const Matrix4 inv = glm::inverse(scene_.mainCamera->projectionMatrix(static_cast<float>(kWidth) / kHeight) *
-                                     scene_.mainCamera->worldToCameraMatrix());
+    const Matrix4 inv =
+        glm::inverse(scene_.mainCamera->projectionMatrix(static_cast<float>(kWidth) / kHeight) *
+                     scene_.mainCamera->worldToCameraMatrix());
     const Vector3 eye = scene_.mainCamera->transform().position();
     for (const auto& [px, py] : {std::pair{4, 4}, std::pair{kWidth / 2, 6}, std::pair{kWidth - 5, 20}}) {
         const Vector4 far = inv * Vector4((px + 0.5f) / kWidth * 2 - 1, 1 - (py + 0.5f) / kHeight * 2, 1, 1);

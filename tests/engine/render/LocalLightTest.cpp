@@ -49,8 +49,8 @@ TEST_F(LocalLightTest, DisabledDarkAndOutOfReachLightsAreSkipped) {
     Add({3, 0, 0}, 10, 0);  // no intensity
     Add({4, 0, 0})->SetColor({0, 0, 0, 1});
     Add({5, 0, 0});
-    Add({200, 0, 0}, 10);   // its 10 m never reach a view of 100 m
-    Add({105, 0, 0}, 10);   // this one's do
+    Add({200, 0, 0}, 10);  // its 10 m never reach a view of 100 m
+    Add({105, 0, 0}, 10);  // this one's do
     EXPECT_EQ(Chosen({0, 0, 0}, 100, 8), (std::vector<float>{5, 105}));
     // Enabled again, it takes its place among the nearest.
     off->SetEnabled(true);
