@@ -76,7 +76,7 @@ void WindowRow(Transform* t, const std::shared_ptr<engine::Material>& glass,
     }
 }
 
-void BuildBody(Transform* t, const BusEntry& entry, bool night) {
+void BuildBody(Transform* t, const BusEntry& entry, bool withHeadlights) {
     const Shape s = ShapeOf(entry);
     const float L = entry.length;
     auto paint = SharedMaterial("BusBody" + entry.templateName, Hex(entry.body, {0.9f, 0.7f, 0.1f}));
@@ -137,19 +137,19 @@ void BuildBody(Transform* t, const BusEntry& entry, bool night) {
     AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.front});
     AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.rear});
     AddBox(t, "Floor", {kBusWidth - 0.2f, 0.05f, L - 0.6f}, interior, {0, kFloorHeight, 0});
-    auto lamp = night ? SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit)
-                      : SharedMaterial("HeadLamp", {0.85f, 0.85f, 0.8f});
     auto tail = SharedMaterial("TailLamp", {0.8f, 0.05f, 0.05f}, engine::Shading::Unlit);
+    std::vector<GameObject*> headLamps;
+    auto lampDark = SharedMaterial("HeadLamp", {0.85f, 0.85f, 0.8f});
     for (float side : {-1.f, 1.f}) {
-        AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lamp, {side * 0.9f, 1.05f, s.front + 0.01f});
+        headLamps.push_back(
+            AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lampDark, {side * 0.9f, 1.05f, s.front + 0.01f}));
         AddBox(t, "TailLamp", {0.25f, 0.35f, 0.05f}, tail, {side * 1.0f, 1.2f, s.rear - 0.01f});
     }
-    if (night) {
-        // The beams on the road ahead: a pale wash the driver can see.
-        AddBox(t, "HeadBeam", {3.f, 0.02f, 14.f},
-               SharedMaterial("HeadBeam", {1.f, 0.97f, 0.8f, 0.22f}, engine::Shading::Unlit, true),
-               {0, 0.06f, s.front + 7.5f});
-    }
+    // Route play switches them on after dark; the showroom's buses keep them off.
+    if (withHeadlights)
+        game::RigBusHeadlights(t->gameObject(), headLamps,
+                               SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit),
+                               lampDark);
 }
 
 // Seat rows of two either side of the aisle from behind the front door to the back; every
@@ -257,12 +257,11 @@ void BuildCab(Transform* t, const BusEntry& entry) {
 
 }  // namespace
 
-GameObject* BuildBus(const BusEntry& entry, bool showroom, bool nightRoute) {
-    const bool night = !showroom && nightRoute;
+GameObject* BuildBus(const BusEntry& entry, bool showroom) {
     GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
     bus->SetTag("Player");
     Transform* t = &bus->transform();
-    BuildBody(t, entry, night);
+    BuildBody(t, entry, !showroom);
     AddCustomization(bus, entry, showroom);
     const Shape shape = ShapeOf(entry);
 
@@ -455,11 +454,10 @@ GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
     return bus;
 }
 
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night) {
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName,
-                                    [entry, night] { return BuildBus(entry, false, night); });
+        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry, false); });
         engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true); });
         names.push_back(entry.templateName);
     }

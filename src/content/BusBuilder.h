@@ -20,7 +20,7 @@ namespace content {
 
 struct BusEntry {
     std::string name, templateName;
-    int vehicleId = 0;  // position in the catalogue: the id of its stored looks
+    int vehicleId = 0;         // position in the catalogue: the id of its stored looks
     std::string body, stripe;  // "#RRGGBB"
     // Shape: "city" (upright front, low floor) or "coach" (raked screen, luggage bays).
     std::string style = "city";
@@ -46,10 +46,10 @@ struct BusEntry {
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
 // Registers the route and showroom templates of every bus; returns the route templates' names
-// in catalogue order. On a night route the buses are built with their lights on.
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, bool night = false);
+// in catalogue order. A route bus carries headlights, which route play switches on after dark.
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
 // Builds one bus (inside the caller's build batch): the route's, or the showroom's.
-engine::GameObject* BuildBus(const BusEntry& bus, bool showroom, bool night = false);
+engine::GameObject* BuildBus(const BusEntry& bus, bool showroom);
 // The garage's catalogue of the same buses, each entry's CarObj its showroom template.
 game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses);
 // The showroom template's name of a bus.

@@ -10,6 +10,7 @@
 #include "content/RouteBuilder.h"
 #include "content/SceneKit.h"
 #include "content/SettingsScreen.h"
+#include "content/SkyLook.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -39,46 +40,6 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
-Color skyColour{0.52f, 0.7f, 0.9f};  // the camera's clear colour for the time of day
-
-// The sun, sky and fog of the time of day; rain draws an overcast grey sky, a dimmer sun and
-// fog closer in over any time of day.
-void SetUpSky(int dayCycle, bool rain) {
-    struct Look {
-        Color sun, ambient, fog, sky;
-        float intensity, pitch;
-    };
-    const Look looks[] = {
-        {{1.f, 0.97f, 0.9f}, {0.45f, 0.5f, 0.58f}, {0.72f, 0.8f, 0.88f}, {0.52f, 0.7f, 0.9f}, 1.1f, 50},
-        {{1.f, 0.62f, 0.35f}, {0.4f, 0.3f, 0.32f}, {0.78f, 0.55f, 0.45f}, {0.85f, 0.5f, 0.35f}, 0.75f, 12},
-        {{0.45f, 0.55f, 0.8f}, {0.09f, 0.1f, 0.16f}, {0.04f, 0.05f, 0.09f}, {0.02f, 0.03f, 0.07f}, 0.2f, 35},
-    };
-    Look l = looks[dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0];
-    if (rain) {
-        const auto overcast = [](const Color& c, float grey, float keep) {
-            const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-            return Color{lum * grey + c.r * keep, lum * grey + c.g * keep,
-                         lum * grey + c.b * keep * 0.9f + 0.02f};
-        };
-        l.sky = overcast(l.sky, 0.55f, 0.12f);
-        l.fog = overcast(l.fog, 0.6f, 0.15f);
-        l.ambient = overcast(l.ambient, 0.75f, 0.1f);
-        l.intensity *= 0.45f;
-    }
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform().SetEulerAngles({l.pitch, 35, 0});
-    auto* light = sun->AddComponent<engine::Light>();
-    light->SetColor(l.sun);
-    light->SetIntensity(l.intensity);
-    engine::RenderSettings::SetAmbientLight(l.ambient);
-    engine::RenderSettings::SetFogColor(l.fog);
-    engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
-    engine::RenderSettings::SetFogStartDistance(dayCycle == 2 || rain ? 40.f : 150.f);
-    engine::RenderSettings::SetFogEndDistance(dayCycle == 2 ? 260.f : rain ? 420.f : 900.f);
-    engine::RenderSettings::SetFog(false);  // the route controller switches it on
-    skyColour = l.sky;
-}
-
 GameObject* BuildRain() {
     GameObject* rain = GameObject::Create("Rain");
     auto* fall = rain->AddComponent<game::RainFall>();
@@ -111,10 +72,11 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     const game::RouteSetUp setUp = game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()),
                                                         static_cast<int>(busCatalogue.size()));
 
-    SetUpSky(setUp.look(), setUp.rain());
-    const TimeOfDay tod{setUp.look(), setUp.rain()};
+    const SkyLook look = SkyLookFor(setUp.look(), setUp.rain());
+    ApplySkyLook(look);
+    const TimeOfDay tod{setUp.look(), setUp.rain(), GroundShadowPerMetre(look)};
     const auto passengers = RegisterPassengerTemplates();
-    const auto buses = RegisterBusTemplates(busCatalogue, setUp.night());
+    const auto buses = RegisterBusTemplates(busCatalogue);
 
     // HUD first: the controller's set-up reads it.
     Hud hud = LoadHud(engine::Assets::Path("ui/hud.json"));
@@ -125,7 +87,8 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     camera->SetFieldOfView(60);
     camera->SetFarClipPlane(game::PrefManager::SettingCameraFar() > 0 ? game::PrefManager::SettingCameraFar()
                                                                       : 1000.f);
-    camera->SetBackgroundColor(skyColour);
+    camera->SetClearFlags(engine::CameraClearFlags::Skybox);
+    camera->SetBackgroundColor(look.sky.horizon);
     auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
     driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) {
         game::FollowCameraRain(m, raining);
@@ -173,7 +136,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     mapTexture->SetRenderTarget(true);
     mapCam->SetTargetTexture(mapTexture);
     mapCam->SetFieldOfView(70);
-    mapCam->SetBackgroundColor(skyColour);
+    mapCam->SetBackgroundColor(look.fog);
     mapCam->SetFarClipPlane(200);
     mapCam->SetDepth(-10);
     mapCamObject->AddComponent<game::Minimap>();

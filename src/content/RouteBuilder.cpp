@@ -35,6 +35,31 @@ void PlaceOnRoad(Transform& t, const RoadPath& road, float distance, float right
     t.SetRotation(engine::Euler(0, road.YawAt(distance), 0));
 }
 
+// The long shadow of something `height` tall and about `width` across standing at `foot`: a
+// dark patch on the ground from its foot away from the sun, never longer than 45 m.
+void AddGroundShadow(Transform* root, const TimeOfDay& tod, const Vector3& foot, float height, float width) {
+    if (!tod.longShadows()) return;
+    static auto* unit = new std::shared_ptr<engine::Mesh>(engine::Mesh::Box({1, 1, 1}));
+    Vector3 off = tod.shadowPerMetre * height;
+    off.y = 0;
+    float len = glm::length(off);
+    if (len < 0.1f) return;
+    constexpr float kLongest = 45.f;
+    if (len > kLongest) {
+        off *= kLongest / len;
+        len = kLongest;
+    }
+    GameObject* patch =
+        AddMesh(root, "LongShadow", *unit,
+                SharedMaterial("LongShadow", {0.12f, 0.06f, 0.14f, 0.38f}, engine::Shading::Unlit, true), {});
+    patch->transform().SetPosition({foot.x + off.x * 0.5f, 0.06f, foot.z + off.z * 0.5f});
+    patch->transform().SetRotation(engine::Euler(0, glm::degrees(std::atan2(off.x, off.z)), 0));
+    patch->transform().SetLocalScale({width, 0.01f, len + width * 0.5f});
+    auto* r = patch->GetComponent<engine::MeshRenderer>();
+    r->SetCastShadows(false);
+    r->SetReceiveShadows(false);
+}
+
 void BuildGround(Transform* root, const RoadPath& road, float width, const TimeOfDay& tod) {
     // One large flat slab under the whole route: the road lies on it, wheels never fall off it.
     Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
@@ -94,6 +119,7 @@ void BuildTown(Transform* root, const RoadPath& road, float from, float to, floa
                        SharedMaterial("Wall" + std::to_string(rng.Range(0, 3)), wall[rng.Range(0, 3)]), {},
                        Solid::Box);
             PlaceOnRoad(b->transform(), road, d, side * (width / 2 + 9.f + size.z / 2), h / 2);
+            AddGroundShadow(root, tod, b->transform().position(), h, (size.x + size.z) * 0.5f);
             // A row of windows on the road side of each floor.
             for (float y = 2.f; y < h - 1; y += 3.f) {
                 GameObject* w = AddBox(&b->transform(), "Windows", {size.x * 0.8f, 1.2f, 0.1f}, window, {});
@@ -114,6 +140,7 @@ void BuildScenery(Transform* root, const RoadPath& road, float width, Rng& rng, 
         PlaceOnRoad(tree->transform(), road, d, side * (width / 2 + rng.Range(10.f, 40.f)));
         AddMesh(&tree->transform(), "Trunk", trunk, bark, {0, 1.5f, 0});
         AddMesh(&tree->transform(), "Crown", crown, leaves, {0, 4.2f, 0});
+        AddGroundShadow(root, tod, tree->transform().position(), 6.4f, 3.f);
     }
     // Street lamps along the whole road; their heads glow after dark.
     auto pole = engine::Mesh::Cylinder(0.12f, 6.f, 8);
@@ -125,6 +152,7 @@ void BuildScenery(Transform* root, const RoadPath& road, float width, Rng& rng, 
         PlaceOnRoad(lamp->transform(), road, d, -(width / 2 + 1.5f));
         AddMesh(&lamp->transform(), "Pole", pole, metal, {0, 3.f, 0});
         AddBox(&lamp->transform(), "Head", {0.5f, 0.25f, 1.2f}, head, {0.f, 6.f, 0.4f});
+        AddGroundShadow(root, tod, lamp->transform().position(), 6.f, 0.3f);
     }
 }
 

@@ -16,7 +16,12 @@ namespace content {
 struct TimeOfDay {
     int dayCycle = 0;  // 0 day, 1 evening, 2 night
     bool wet = false;  // rain: a darker road with a sheen
+    // A low sun's shadows, laid on the ground as dark patches (the route has no real-time
+    // shadows after dark): where the shadow of a point one metre up falls, from its foot.
+    // Zero: no such shadows.
+    engine::Vector3 shadowPerMetre{0};
     bool lampsLit() const { return dayCycle != 0; }
+    bool longShadows() const { return shadowPerMetre.x != 0 || shadowPerMetre.z != 0; }
 };
 
 struct BuiltRoute {

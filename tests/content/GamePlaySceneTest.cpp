@@ -10,13 +10,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/LocalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
+#include "game/route/BusHeadlights.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
@@ -289,4 +293,45 @@ TEST(GamePlaySceneUpgrades, TheSpawnedBusDrivesWithItsOwnStoredUpgrades) {
     EXPECT_FLOAT_EQ(v->tuning.maxEngineTorque, buses[3].torque * (1 + 4 * vehicle::kTorquePerLevel));
     EXPECT_FLOAT_EQ(v->tuning.gripPeak, buses[3].grip * (1 + 10 * vehicle::kGripPerLevel));
     engine::PlayerPrefs::Close();
+}
+
+TEST(GamePlaySceneTimeOfDay, TheBusHeadlightsAndShadowsFollowTheTimeOfDayOnceTheSettingsScreenStarted) {
+    // The settings screen starts with the scene and applies the stored shadows too: at night
+    // they stay off, by a clear day they are on; the beams are on only at night.
+    for (int day : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "DayCycle " << day);
+        engine::PlayerPrefs::OpenInMemory();
+        game::PrefManager::SetWeatherCycle(0);
+        game::PrefManager::SetDayCycle(day);
+        game::PrefManager::SetSettingGraphicQuality(3);  // its preset has shadows on
+        engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+        {
+            engine::Runtime runtime;
+            runtime.AddSystem<engine::PhysicsWorld>();
+            content::RegisterAll();
+            runtime.LoadSceneNow("GamePlay");
+            for (int i = 0; i < 3; ++i) runtime.Frame(1.f / 60.f);
+            game::GameManager* gm = game::GameManager::Instance.Get();
+            ASSERT_NE(gm, nullptr);
+            EXPECT_EQ(engine::QualitySettings::shadows(),
+                      day == 0 ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
+            auto* lights = gm->PlayerCar->GetComponent<game::BusHeadlights>();
+            ASSERT_NE(lights, nullptr);
+            EXPECT_EQ(lights->isOn(), day == 2);
+            int beams = 0;
+            for (engine::LocalLight* l : engine::LocalLight::Enabled())
+                beams += l->gameObject().name() == "HeadlightBeam";
+            EXPECT_EQ(beams, day == 2 ? 2 : 0);
+            // Dark overhead at night, with the glow at the horizon brighter than the zenith.
+            const engine::SkyGradient& sky = engine::RenderSettings::sky();
+            const float zenith = sky.zenith.r + sky.zenith.g + sky.zenith.b;
+            if (day == 2) {
+                EXPECT_LT(zenith, 0.15f);
+                const engine::Color low = sky.At({1, 0, 0});
+                EXPECT_GT(low.r + low.g + low.b, zenith * 3);
+                EXPECT_GT(low.r, low.b);  // warm
+            }
+        }
+        engine::PlayerPrefs::Close();
+    }
 }

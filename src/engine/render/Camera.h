@@ -16,6 +16,7 @@ namespace engine {
 
 enum class CameraClearFlags {
     SolidColor,  // colour and depth
+    Skybox,      // depth, and the sky gradient of RenderSettings behind everything drawn
     Depth,       // depth only: draws over the cameras before it
     Nothing,
 };

@@ -49,25 +49,48 @@ bool GlRenderer::CanCompileEs() {
     return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
-constexpr int kProgramCount = 3;
+constexpr int kProgramCount = GlRenderer::kStagedPrograms;
 
 namespace {
+// Local lights each lit surface variant holds, after the one without any.
+constexpr int kLitCounts[] = {2, 4, 8};
+static_assert(kLitCounts[2] == LocalLight::kMaxPerDraw);
+
 struct ProgramSource {
     const char* vertex;
-    const char* fragment;
-    const char* label;
+    std::string fragment;
+    std::string label;
 };
+// In build order: the UI's program first (the splash needs nothing else), then the 3D ones.
 const ProgramSource& SourceOf(int step) {
-    static const ProgramSource sources[kProgramCount] = {
-        {shaders::kUiVertex, shaders::kUiFragment, "ui"},
-        {shaders::kDepthVertex, shaders::kDepthFragment, "depth"},
-        {shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"}};
-    return sources[step];
+    static const std::vector<ProgramSource> sources = [] {
+        std::vector<ProgramSource> s = {{shaders::kUiVertex, shaders::kUiFragment, "ui"},
+                                        {shaders::kDepthVertex, shaders::kDepthFragment, "depth"},
+                                        {shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"},
+                                        {shaders::kSkyVertex, shaders::kSkyFragment, "sky"}};
+        for (int n : kLitCounts)
+            s.push_back({shaders::kSurfaceVertex,
+                         "#define LOCAL_LIGHTS " + std::to_string(n) + "\n" + shaders::kSurfaceFragment,
+                         "surface with " + std::to_string(n) + " local lights"});
+        return s;
+    }();
+    return sources[static_cast<size_t>(step)];
 }
 }  // namespace
 
+GlProgram& GlRenderer::ProgramOf(int step) {
+    static_assert(kProgramCount == 4 + kLitVariants);
+    switch (step) {
+        case 0: return ui_;
+        case 1: return depth_;
+        case 2: return surface_;
+        case 3: return sky_;
+        default: return surfaceLit_[step - 4];
+    }
+}
+
 bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& error) {
-    GlProgram& program = step == 0 ? ui_ : step == 1 ? depth_ : surface_;
+    GlProgram& program = ProgramOf(step);
     const ProgramSource& src = SourceOf(step);
     // The kept binary first (the window's own dialect only); the compiler when there is none
     // or the driver refuses it, and what it makes is kept for the next start.
@@ -97,12 +120,28 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
         depthLightViewProj_ = depth_.Uniform("uLightViewProj");
         return true;
     }
-    const auto u = [this](const char* n) { return surface_.Uniform(n); };
-    su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
-           u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
-           u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
-           u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
-           u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
+    if (step == 3) {
+        skyInvViewProj_ = sky_.Uniform("uInvViewProj");
+        skyCameraPos_ = sky_.Uniform("uCameraPos");
+        skyZenith_ = sky_.Uniform("uSkyZenith");
+        skyHorizon_ = sky_.Uniform("uSkyHorizon");
+        skyGlow_ = sky_.Uniform("uSkyGlow");
+        skyGlowHeight_ = sky_.Uniform("uGlowHeight");
+        return true;
+    }
+    // A surface program: the plain one (variant 0) or one with local lights.
+    const int v = step == 2 ? 0 : step - 3;
+    const auto u = [&program](const char* n) { return program.Uniform(n); };
+    suVariant_[v] = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
+                     u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
+                     u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
+                     u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
+                     u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
+    localVariant_[v] = {u("uLocalPos"), u("uLocalDir"), u("uLocalColor")};
+    if (v == 0) {
+        su_ = suVariant_[0];
+        surfaceProgram_ = surface_.id();
+    }
     return true;
 }
 
@@ -623,6 +662,8 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     if (pass.clear == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear == CameraClearFlags::Skybox) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the surfaces leave
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -636,7 +677,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(surface_.id());
+    UseLocalLights(pass.localLights);
     SetMatrix(su_.viewProj, pass.projection * pass.view);
     SetMatrix(su_.lightViewProj, sp.lightViewProj);
     glUniform3f(su_.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
@@ -674,7 +715,9 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
         }
     };
     drawList(pass.opaque);
+    if (pass.clear == CameraClearFlags::Skybox) DrawSky(pass);
     if (!pass.transparent.empty()) {
+        glUseProgram(surfaceProgram_);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -684,6 +727,54 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+void GlRenderer::UseLocalLights(const std::vector<LocalLightParams>& lights) {
+    const int count = std::min(static_cast<int>(lights.size()), LocalLight::kMaxPerDraw);
+    int v = 0;
+    while (v < kLitVariants && count > (v == 0 ? 0 : kLitCounts[v - 1])) ++v;
+    su_ = suVariant_[v];
+    surfaceProgram_ = v == 0 ? surface_.id() : surfaceLit_[v - 1].id();
+    glUseProgram(surfaceProgram_);
+    if (v == 0) return;
+    // Slots past the pass's lights stay dark: no colour, no reach.
+    const int slots = kLitCounts[v - 1];
+    float pos[LocalLight::kMaxPerDraw * 4] = {};
+    float dir[LocalLight::kMaxPerDraw * 4] = {};
+    float color[LocalLight::kMaxPerDraw * 4] = {};
+    for (int i = 0; i < slots; ++i) pos[i * 4 + 3] = 1e-3f;
+    for (int i = 0; i < count; ++i) {
+        const LocalLightParams& l = lights[static_cast<size_t>(i)];
+        const float p[] = {l.position.x,  l.position.y, l.position.z, l.range,   l.direction.x, l.direction.y,
+                           l.direction.z, l.cosOuter,   l.color.r,    l.color.g, l.color.b,     l.cosInner};
+        std::memcpy(pos + i * 4, p, sizeof(float) * 4);
+        std::memcpy(dir + i * 4, p + 4, sizeof(float) * 4);
+        std::memcpy(color + i * 4, p + 8, sizeof(float) * 4);
+    }
+    const LocalUniforms& lu = localVariant_[v];
+    glUniform4fv(lu.pos, slots, pos);
+    glUniform4fv(lu.dir, slots, dir);
+    glUniform4fv(lu.color, slots, color);
+}
+
+void GlRenderer::DrawSky(const CameraPass& pass) {
+    // At the far plane behind what was drawn; the depth buffer keeps the surfaces' depths.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    SetMatrix(skyInvViewProj_, glm::inverse(pass.projection * pass.view));
+    glUniform3f(skyCameraPos_, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    const SkyGradient& g = pass.sky;
+    glUniform3f(skyZenith_, g.zenith.r, g.zenith.g, g.zenith.b);
+    glUniform3f(skyHorizon_, g.horizon.r, g.horizon.g, g.horizon.b);
+    glUniform3f(skyGlow_, g.glow.r, g.glow.g, g.glow.b);
+    glUniform1f(skyGlowHeight_, std::max(g.glowHeight, 1e-3f));
+    glBindVertexArray(uiVao_);  // any vertex array: the triangle comes from the vertex index
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current_.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::ResolveScene() {

@@ -19,6 +19,9 @@ namespace engine {
 
 class GlRenderer : public Renderer {
 public:
+    // The programs built at start and over the first frames (see PrepareNext), and kept
+    // between starts: the UI's, depth, the plain surface, the sky and the lit surfaces.
+    static constexpr int kStagedPrograms = 7;
     // Uses the window's current GL context; null (and an error line) when GL 3.3 or the
     // shaders are not available.
     // With a folder, linked programs are kept there (GlProgramCache) for the next start.
@@ -79,6 +82,7 @@ private:
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
     // Builds the program of `step` (0 UI, 1 depth, 2 surface) and looks up its uniforms.
     bool BuildProgram(int step, ShaderDialect dialect, std::string& error);
+    GlProgram& ProgramOf(int step);
     // The 3D programs, built now if the frames before did not get to them; false (logged
     // once) when they cannot be built.
     bool Ensure3dPrograms();
@@ -95,6 +99,9 @@ private:
     unsigned TextureFor(const Texture* texture);
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
+    // Picks the surface variant for the pass's lights (su_, surfaceProgram_) and sets them.
+    void UseLocalLights(const std::vector<LocalLightParams>& lights);
+    void DrawSky(const CameraPass& pass);
     void ResolveScene();
     // Draws a target's colour texture over the whole of another frame buffer with the UI
     // program. Copying by a draw keeps the first frame quick on a software rasteriser, where
@@ -106,6 +113,18 @@ private:
     Window& window_;
     GlProgram surface_, depth_, ui_;
     SurfaceUniforms su_{};
+    // The surface shader's variants by local light count (0: `surface_`, then 2, 4 and 8):
+    // each pass draws with the smallest that holds its lights.
+    static constexpr int kLitVariants = 3;
+    GlProgram surfaceLit_[kLitVariants];
+    SurfaceUniforms suVariant_[kLitVariants + 1]{};
+    struct LocalUniforms {
+        int pos = -1, dir = -1, color = -1;
+    } localVariant_[kLitVariants + 1];
+    unsigned surfaceProgram_ = 0;  // the variant of the pass being drawn
+    GlProgram sky_;
+    int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGlow_ = -1,
+        skyGlowHeight_ = -1;
     int depthLightViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiAlphaOnly_ = -1, uiFlipV_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
@@ -116,10 +135,10 @@ private:
     bool useScene_ = false, sceneDirty_ = false, hasFrame_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     int maxSamples_ = 0;
-    int programsBuilt_ = 0;  // how many of the three programs, in BuildProgram's order
+    int programsBuilt_ = 0;  // how many of the programs, in BuildProgram's order
     GlProgramCache cache_;
-    std::optional<GlProgramCache::Blob> kept_[3];  // read at start, for BuildProgram
-    uint64_t keys_[3] = {};
+    std::optional<GlProgramCache::Blob> kept_[4 + kLitVariants];  // read at start, for BuildProgram
+    uint64_t keys_[4 + kLitVariants] = {};
     int programsFromCache_ = 0;
     bool programsFailed_ = false;
     int warmUpsDone_ = 0;

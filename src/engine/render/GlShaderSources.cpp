@@ -54,6 +54,36 @@ uniform sampler2DShadow uShadowMap;
 uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
+// Local lights (headlights, lamps), built in variants of a fixed count (LOCAL_LIGHTS, put in
+// front of the text): a software rasteriser pays for a loop even when it runs no turn, so the
+// pass without local lights has none. Each: position and range, spot direction and the cosine
+// of the outer half angle, colour times intensity and the cosine of the inner one.
+#ifndef LOCAL_LIGHTS
+#define LOCAL_LIGHTS 0
+#endif
+#if LOCAL_LIGHTS > 0
+uniform vec4 uLocalPos[LOCAL_LIGHTS];
+uniform vec4 uLocalDir[LOCAL_LIGHTS];
+uniform vec4 uLocalColor[LOCAL_LIGHTS];
+
+// Diffuse light from the local lights: a smooth fade to nothing at each light's range, and a
+// smooth edge between a spot's inner and outer cones.
+vec3 LocalLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        vec3 toLight = uLocalPos[i].xyz - vWorldPos;
+        float d2 = dot(toLight, toLight);
+        float fade = max(1.0 - d2 / (uLocalPos[i].w * uLocalPos[i].w), 0.0);
+        fade *= fade;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-6));
+        // Wrapped a little round the surface: a beam skimming the road still lights it.
+        float ndl = max((dot(n, l) + 0.35) / 1.35, 0.0);
+        float cone = smoothstep(uLocalDir[i].w, uLocalColor[i].w, dot(-l, uLocalDir[i].xyz));
+        sum += uLocalColor[i].rgb * (fade * cone * ndl);
+    }
+    return sum;
+}
+#endif
 
 float SunVisibility(vec3 n) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -101,6 +131,9 @@ void main() {
         vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.8);
         rgb = diffuse * uAmbient + (diffuse * ndl + specularColor * specular * ndl) * uSunColor * sun +
               specularColor * uAmbient * uMetallic * 0.5;
+#if LOCAL_LIGHTS > 0
+        rgb += diffuse * LocalLights(n);
+#endif
     }
     if (uFogMode > 0) {
         float d = length(vWorldPos - uCameraPos);
@@ -135,6 +168,35 @@ void main() {
 
 const char* const kDepthFragment = R"(
 void main() {}
+)";
+
+// The sky: one triangle over the whole view at the far plane, drawn after the opaque
+// surfaces so only the pixels they left are shaded.
+const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGlow;
+uniform float uGlowHeight;
+void main() {
+    float e = normalize(vDir).y;
+    vec3 c = mix(uSkyHorizon, uSkyZenith, sqrt(clamp(e, 0.0, 1.0)));
+    c += uSkyGlow * exp(-max(e, 0.0) / uGlowHeight);
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 const char* const kUiVertex = R"(

@@ -10,6 +10,9 @@ extern const char* const kSurfaceFragment;
 // Depth only, for the sun's shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+// The sky gradient behind a camera that clears to the sky.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 // The UI: window pixels, a texture and a vertex colour.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

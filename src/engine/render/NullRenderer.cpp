@@ -20,6 +20,7 @@ void NullRenderer::DrawCamera(const CameraPass& pass) {
             ++current_.drawCalls;
             current_.instances += static_cast<int>(b.instanceCount);
         }
+    if (pass.clear == CameraClearFlags::Skybox) ++current_.drawCalls;  // the sky's triangle
 }
 
 void NullRenderer::DrawUi(const UiDrawList& list) {

@@ -118,6 +118,13 @@ void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int tar
     pass.fog = {
         RenderSettings::fog(),        RenderSettings::fogMode(),          RenderSettings::fogColor(),
         RenderSettings::fogDensity(), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()};
+    pass.sky = RenderSettings::sky();
+    // Lights that reach no farther than the view (or the fog's end) are left out.
+    const float reach = RenderSettings::fog() && RenderSettings::fogMode() == FogMode::Linear
+                            ? std::min(camera.farClipPlane(), RenderSettings::fogEndDistance())
+                            : camera.farClipPlane();
+    SelectLocalLights(LocalLight::Enabled(), pass.cameraPosition, reach, LocalLight::kMaxPerDraw,
+                      pass.localLights);
     const Light* sun = Light::sun();
     pass.hasSun = sun != nullptr;
     if (sun) {

@@ -14,6 +14,7 @@ struct State {
     float start = 0.f;
     float end = 300.f;
     Color ambient{0.38f, 0.4f, 0.46f, 1.f};
+    SkyGradient sky;
 };
 State& S() {
     static State s;
@@ -65,6 +66,23 @@ const Color& RenderSettings::ambientLight() {
 }
 void RenderSettings::SetAmbientLight(const Color& c) {
     S().ambient = c;
+}
+
+const SkyGradient& RenderSettings::sky() {
+    return S().sky;
+}
+void RenderSettings::SetSky(const SkyGradient& sky) {
+    S().sky = sky;
+    S().sky.glowHeight = std::max(Finite(sky.glowHeight, 0.1f), 1e-3f);
+}
+
+Color SkyGradient::At(const Vector3& direction) const {
+    const float e = direction.y;
+    const float up = std::sqrt(std::clamp(e, 0.f, 1.f));
+    const float g = std::exp(-std::max(e, 0.f) / std::max(glowHeight, 1e-3f));
+    const auto mix = [&](float h, float z, float gl) { return h + (z - h) * up + gl * g; };
+    return {mix(horizon.r, zenith.r, glow.r), mix(horizon.g, zenith.g, glow.g),
+            mix(horizon.b, zenith.b, glow.b), 1.f};
 }
 
 float RenderSettings::FogVisibility(float distance) {

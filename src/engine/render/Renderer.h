@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LocalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -61,6 +62,8 @@ struct CameraPass {
     Color sunColor;          // colour times intensity
     Color ambient;
     FogParams fog;
+    SkyGradient sky;                            // drawn where nothing else is (Skybox clear)
+    std::vector<LocalLightParams> localLights;  // at most LocalLight::kMaxPerDraw, nearest first
     ShadowPass shadow;
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;  // back to front

@@ -2,7 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LocalLight.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/audio/WiperSound.h"
+#include "game/route/BusHeadlights.h"
 
 namespace game {
 
@@ -46,6 +49,32 @@ engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<eng
     wipe->AddRule("wipe", true, "Wipe");
     wipe->AddRule("wipe", false, "Idle");
     return wipe;
+}
+
+BusHeadlights* RigBusHeadlights(engine::GameObject& bus, const std::vector<engine::GameObject*>& lamps,
+                                std::shared_ptr<engine::Material> lit,
+                                std::shared_ptr<engine::Material> dark) {
+    auto* lights = bus.AddComponent<BusHeadlights>();
+    lights->lampLit = std::move(lit);
+    lights->lampDark = std::move(dark);
+    for (engine::GameObject* lamp : lamps) {
+        if (!lamp) continue;
+        if (auto* face = lamp->GetComponent<engine::MeshRenderer>()) lights->lamps.push_back(face);
+        // Dipped beams: aimed a few degrees down, they light the road and its verges out to
+        // some 60 m.
+        engine::GameObject* beamObject = engine::GameObject::Create("HeadlightBeam", &lamp->transform());
+        beamObject->transform().SetLocalRotation(engine::Euler(3, 0, 0));
+        auto* beam = beamObject->AddComponent<engine::LocalLight>();
+        beam->SetType(engine::LocalLightType::Spot);
+        beam->SetColor({1.f, 0.95f, 0.82f, 1.f});
+        beam->SetIntensity(5.f);
+        beam->SetRange(70.f);
+        beam->SetConeAngles(14.f, 34.f);
+        beam->SetEnabled(false);
+        lights->beams.push_back(beam);
+    }
+    lights->SetOn(false);
+    return lights;
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // The moving parts of a bus that route play drives, rigged the same for the game's buses and
 // for test buses: the door, which slides out and back on "OpenDoors", and the wipers, which
-// sweep while "wipe" is set and play their sound at each sweep.
+// sweep while "wipe" is set and play their sound at each sweep; and the headlights.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Material;
 }  // namespace engine
 
 namespace game {
@@ -28,5 +30,13 @@ engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& cl
                              const engine::Vector3& out, const engine::Vector3& slide);
 // The wipers' animator on `wipers`, swinging each of `arms` about its local z axis.
 engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<engine::GameObject*>& arms);
+
+class BusHeadlights;
+
+// The headlights on `bus`: a spot light at each of `lamps` shining ahead and a little down
+// onto the road, and the lamp faces shown `lit` or `dark`; all off until switched on.
+BusHeadlights* RigBusHeadlights(engine::GameObject& bus, const std::vector<engine::GameObject*>& lamps,
+                                std::shared_ptr<engine::Material> lit,
+                                std::shared_ptr<engine::Material> dark);
 
 }  // namespace game

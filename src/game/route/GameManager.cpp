@@ -10,6 +10,7 @@
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/UpgradeLevels.h"
+#include "game/route/BusHeadlights.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/route/CharacterSpawner.h"
@@ -21,6 +22,14 @@
 #include "services/ads/AdService.h"
 
 namespace game {
+
+namespace {
+void RestoreClearWeatherShadows() {
+    if (PrefManager::SettingGraphicShadow() != 0 &&
+        engine::QualitySettings::shadows() == engine::ShadowQuality::Disable)
+        engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
+}
+}  // namespace
 
 void GameManager::Awake() {
     Instance = this;
@@ -138,6 +147,11 @@ void GameManager::TOD_Init() {
     }
     const int day = setUp.dayCycle;
     if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+    // The shadow mode is engine-wide: a clear day after a rainy or dark route gets back the
+    // shadows the settings screen gives clear weather.
+    if (weather == 0 && day != 1 && day != 2) RestoreClearWeatherShadows();
+    if (engine::GameObject* bus = PlayerCar.Get())
+        if (auto* lights = bus->GetComponent<BusHeadlights>()) lights->SetOn(HeadlightsOn(day));
 }
 
 void GameManager::Update() {

@@ -347,13 +347,20 @@ void SettingManager::Shadow(int type) {
     Click();
 }
 
+namespace {
+bool DarkTimeOfDay() {
+    return PrefManager::DayCycle() == 1 || PrefManager::DayCycle() == 2;
+}
+}  // namespace
+
 void SettingManager::UpdateShadow(bool gamePlay) {
     if (!gamePlay) return;
     if (PrefManager::SettingGraphicShadow() == 0)
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
-    else if (PrefManager::WeatherCycle() == 0)
+    else if (PrefManager::WeatherCycle() == 0 && !(isGamePlay && DarkTimeOfDay()))
         engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
-    // Other weather keeps what the route's set-up chose (no shadows in the rain).
+    // Other weather keeps what the route's set-up chose (no shadows in the rain), and so does
+    // a route at evening or night: the screen starts after the set-up switched them off.
 }
 
 void SettingManager::ShadowDistance(float value) {

@@ -71,7 +71,7 @@ TEST(GlProgramCache, ARendererStartsFromKeptProgramsAndCompilesAgainWhenTheyAreD
         return gl;
     };
     EXPECT_EQ(start()->programsFromCache(), 0);  // the first start compiles (and keeps) them
-    EXPECT_EQ(start()->programsFromCache(), 3);
+    EXPECT_EQ(start()->programsFromCache(), engine::GlRenderer::kStagedPrograms);
     // Every kept file damaged: compiled again, and the renderer still draws its shaders.
     for (const auto& f : std::filesystem::directory_iterator(dir.str())) {
         std::fstream file(f.path(), std::ios::in | std::ios::out | std::ios::binary);
@@ -83,7 +83,7 @@ TEST(GlProgramCache, ARendererStartsFromKeptProgramsAndCompilesAgainWhenTheyAreD
     std::string error;
     EXPECT_TRUE(again->CheckShaders(engine::ShaderDialect::Desktop330, error)) << error;
     again.reset();
-    EXPECT_EQ(start()->programsFromCache(), 3);  // kept anew
+    EXPECT_EQ(start()->programsFromCache(), engine::GlRenderer::kStagedPrograms);  // kept anew
     // Files that pass their own checks but hold what the driver refuses (another driver's
     // build, say): compiled again all the same.
     for (const auto& f : std::filesystem::directory_iterator(dir.str())) {
@@ -93,5 +93,5 @@ TEST(GlProgramCache, ARendererStartsFromKeptProgramsAndCompilesAgainWhenTheyAreD
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     EXPECT_EQ(start()->programsFromCache(), 0);
-    EXPECT_EQ(start()->programsFromCache(), 3);
+    EXPECT_EQ(start()->programsFromCache(), engine::GlRenderer::kStagedPrograms);
 }

@@ -11,6 +11,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LocalLight.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSystem.h"
@@ -114,9 +115,9 @@ TEST_F(GlRenderTest, ScreenshotFileHoldsTheLitScene) {
 }
 
 TEST_F(GlRenderTest, The3dProgramsAreBuiltOneACallAfterStartOrWhenAPassFirstDraws) {
-    // The UI's program is built at start, the depth and surface ones one a call, then the
-    // three warm-up draws; after that nothing is left.
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(gl_->PrepareNext()) << i;
+    // The UI's program is built at start, the other kept ones one a call, then the three
+    // warm-up draws, the last of which says nothing is left.
+    for (int i = 0; i < engine::GlRenderer::kStagedPrograms - 1 + 2; ++i) EXPECT_TRUE(gl_->PrepareNext()) << i;
     EXPECT_FALSE(gl_->PrepareNext());
     EXPECT_FALSE(gl_->PrepareNext());
     const Image img = Draw(1);
@@ -202,7 +203,70 @@ TEST_F(GlRenderTest, FogBlendsDistantGroundTowardTheFogColour) {
     EXPECT_GT(foggy.Brightness(far.x, far.y), clear.Brightness(far.x, far.y) * 1.3);
 }
 
+TEST_F(GlRenderTest, ASpotLightsTheGroundInsideItsConeAndReach) {
+    // A dark scene: the moon's light and a little ambient.
+    scene_.sun->SetIntensity(0.05f);
+    RenderSettings::SetAmbientLight({0.05f, 0.05f, 0.05f, 1});
+    RenderSettings::SetFog(false);
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetLocalPosition({-6, 4, -6});
+    lamp->transform().SetLocalRotation(Euler(90, 0, 0));  // straight down
+    auto* spot = lamp->AddComponent<LocalLight>();
+    spot->SetConeAngles(30, 50);  // a pool about 3.7 m across on the ground
+    spot->SetRange(8);
+    spot->SetIntensity(3);
+    const Image lit = Draw();
+    Keep("spot");
+    spot->SetEnabled(false);
+    const Image dark = Draw();
+    const auto at = [&](const Image& img, const Vector3& p) {
+        const Vector3 s = OnScreen(p);
+        EXPECT_GT(s.z, 0);
+        return img.Brightness(s.x, s.y, 2);
+    };
+    const Vector3 under{-6, 0, -6}, edge{-6, 0, -6 + 1.2f}, outside{-6, 0, -6 + 4.f};
+    EXPECT_GT(at(lit, under), at(dark, under) * 4);
+    // A soft edge: still lit, less than the middle.
+    EXPECT_GT(at(lit, edge), at(dark, edge) * 1.5);
+    EXPECT_LT(at(lit, edge), at(lit, under));
+    EXPECT_NEAR(at(lit, outside), at(dark, outside), at(dark, outside) * 0.05 + 30);
+    // Out of reach: raised above its range, the lamp lights nothing.
+    spot->SetEnabled(true);
+    lamp->transform().SetLocalPosition({-6, 9, -6});
+    const Image far = Draw();
+    EXPECT_NEAR(at(far, under), at(dark, under), at(dark, under) * 0.05 + 30);
+}
+
+TEST_F(GlRenderTest, ASkyboxCameraDrawsTheSkyGradientBehindTheScene) {
+    SkyGradient sky;
+    sky.zenith = {0, 0.8f, 0, 1};
+    sky.horizon = {0.8f, 0, 0, 1};
+    sky.glow = {0, 0, 0.5f, 1};
+    sky.glowHeight = 0.2f;
+    RenderSettings::SetSky(sky);
+    scene_.mainCamera->SetClearFlags(CameraClearFlags::Skybox);
+    const Image img = Draw();
+    Keep("sky");
+    const Matrix4 inv =
+        glm::inverse(scene_.mainCamera->projectionMatrix(static_cast<float>(kWidth) / kHeight) *
+                     scene_.mainCamera->worldToCameraMatrix());
+    const Vector3 eye = scene_.mainCamera->transform().position();
+    for (const auto& [px, py] : {std::pair{4, 4}, std::pair{kWidth / 2, 6}, std::pair{kWidth - 5, 20}}) {
+        const Vector4 far = inv * Vector4((px + 0.5f) / kWidth * 2 - 1, 1 - (py + 0.5f) / kHeight * 2, 1, 1);
+        const Color want = sky.At(glm::normalize(Vector3(far) / far.w - eye));
+        const uint8_t* got = img.At(px, py);
+        EXPECT_NEAR(got[0], want.r * 255, 4) << px << "," << py;
+        EXPECT_NEAR(got[1], want.g * 255, 4) << px << "," << py;
+        EXPECT_NEAR(got[2], want.b * 255, 4) << px << "," << py;
+    }
+    // The bus still stands in front of it.
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+}
+
 TEST_F(GlRenderTest, NullRendererCountsTheSameDrawCalls) {
+    scene_.mainCamera->SetClearFlags(CameraClearFlags::Skybox);
     Draw();
     const RenderStats gl = system_->stats();
     EXPECT_GT(gl.drawCalls, 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RouteFixture.h"
+#include "engine/render/LocalLight.h"
+#include "game/route/BusHeadlights.h"
 #include "support/LogCapture.h"
 
 using game::GlobalConstant;
@@ -197,7 +199,42 @@ TEST(RouteSetUp, WeatherAndTimeOfDayTable) {
                       noShadows ? engine::ShadowQuality::Disable : engine::ShadowQuality::HardOnly);
             EXPECT_EQ(w.rainObj->activeSelf(), weather != 0);  // 2 leaves them as they were
             EXPECT_EQ(w.rainDropObj->activeSelf(), weather != 0);
+            // The bus drives with its beams on at night.
+            auto* lights = w.bus()->GetComponent<game::BusHeadlights>();
+            ASSERT_NE(lights, nullptr);
+            EXPECT_EQ(lights->isOn(), day == 2);
+            for (engine::LocalLight* beam : lights->beams) EXPECT_EQ(beam->enabled(), day == 2);
         }
+    }
+}
+
+TEST(RouteSetUp, AClearDayGetsBackTheShadowsADarkOrRainyRouteTurnedOff) {
+    // The shadow mode is engine-wide and outlives the scene: the route before left it off.
+    struct Case {
+        int weather, day, storedShadows;
+        engine::ShadowQuality before, after;
+    };
+    using engine::ShadowQuality;
+    const Case cases[] = {
+        {0, 0, 1, ShadowQuality::Disable, ShadowQuality::HardOnly},  // shadows come back
+        {0, 3, 1, ShadowQuality::Disable, ShadowQuality::HardOnly},  // an unknown time looks like day
+        {0, 0, 0, ShadowQuality::Disable, ShadowQuality::Disable},   // the player has them off
+        {0, 0, 1, ShadowQuality::All, ShadowQuality::All},           // what the settings made stays
+        {1, 0, 1, ShadowQuality::Disable, ShadowQuality::Disable},   // rain keeps them off
+        {0, 2, 1, ShadowQuality::Disable, ShadowQuality::Disable},   // so does the night
+        {2, 0, 1, ShadowQuality::Disable, ShadowQuality::Disable},   // weather nobody chose: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "WeatherCycle " << c.weather << ", DayCycle " << c.day
+                                        << ", stored shadows " << c.storedShadows);
+        RouteWorld w;
+        PrefManager::SetWeatherCycle(c.weather);
+        PrefManager::SetDayCycle(c.day);
+        PrefManager::SetSettingGraphicShadow(c.storedShadows);
+        engine::QualitySettings::SetShadows(c.before);
+        w.Load();
+        w.Frame();
+        EXPECT_EQ(engine::QualitySettings::shadows(), c.after);
     }
 }
 

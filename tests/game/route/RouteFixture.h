@@ -98,7 +98,7 @@ inline std::vector<Transform*> Path(Transform* parent, const std::string& name,
 }
 
 // A floating bus: the body box tagged "Player", trigger boxes at the wheel corners, the door
-// and wiper animators, boarding paths from the right-hand kerb, an alighting path and 14 seats.
+// wiper and headlight rigs, boarding paths from the right-hand kerb, an alighting path and 14 seats.
 inline GameObject* BuildBus(bool withController) {
     GameObject* bus = GameObject::Create("TestBus");
     bus->SetTag("Player");
@@ -126,6 +126,12 @@ inline GameObject* BuildBus(bool withController) {
     auto* gate = game::RigBusDoor(*door, {1.27f, 1.5f, 4.f}, {0.13f, 0, 0}, {0, 0, -1.2f});
     GameObject* wipers = GameObject::Create("Wipers", t);
     auto* wipe = game::RigBusWipers(*wipers, {GameObject::Create("WiperPivot", &wipers->transform())});
+    std::vector<GameObject*> lamps;
+    for (float x : {-0.9f, 0.9f}) {
+        lamps.push_back(GameObject::Create("HeadLamp", t));
+        lamps.back()->transform().SetLocalPosition({x, 1.f, 5.f});
+    }
+    game::RigBusHeadlights(*bus, lamps, nullptr, nullptr);
 
     auto* way = bus->AddComponent<game::BusWayPoint>();
     way->GateAnimator = gate;

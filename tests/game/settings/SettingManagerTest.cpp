@@ -269,6 +269,26 @@ TEST(SettingManager, ShadowsFollowTheStoredWeather) {
     EXPECT_EQ(m->GraphicSettings.shadowDistanceText->text(), "12.0");
 }
 
+TEST(SettingManager, OnAClearEveningOrNightRouteShadowsStayAsTheSetUpLeftThem) {
+    // The route's set-up has switched them off before the screen starts; in the menu the
+    // time of day does not count.
+    for (bool gamePlay : {true, false})
+        for (int day : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "gameplay " << gamePlay << ", DayCycle " << day);
+            SettingsWorld w;
+            PrefManager::SetWeatherCycle(0);
+            PrefManager::SetDayCycle(day);
+            auto* m = w.MakeScreen(gamePlay);
+            w.Frame();
+            QualitySettings::SetShadows(ShadowQuality::Disable);
+            m->Shadow(1);
+            const bool kept = gamePlay && day != 0;
+            EXPECT_EQ(QualitySettings::shadows(), kept ? ShadowQuality::Disable : ShadowQuality::HardOnly);
+            m->Shadow(0);
+            EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
+        }
+}
+
 TEST(SettingManager, DrawDistanceReachesTheDrivingCameraOnlyInGameplayOffRaceTracks) {
     const struct {
         bool gamePlay, raceTrack;
