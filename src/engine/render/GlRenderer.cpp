@@ -49,21 +49,45 @@ bool GlRenderer::CanCompileEs() {
     return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
+std::string GlRenderer::SurfaceFragment(int shadowMode, int fogMode) {
+    return "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
+           std::to_string(fogMode) + "\n" + shaders::kSurfaceFragment;
+}
+
+bool GlRenderer::BuildSurface(Surface& s, int shadowMode, int fogMode, ShaderDialect dialect) {
+    s.tried = true;
+    if (!s.program.Build(shaders::kSurfaceVertex, SurfaceFragment(shadowMode, fogMode), dialect,
+                         "surface " + std::to_string(shadowMode) + "/" + std::to_string(fogMode)))
+        return false;
+    const auto u = [&s](const char* n) { return s.program.Uniform(n); };
+    s.u = {u("uViewProj"),       u("uLightViewProj"),  u("uColor"),       u("uTint"),
+           u("uGlossiness"),     u("uMetallic"),       u("uMainTex"),     u("uLit"),
+           u("uToSun"),          u("uSunColor"),       u("uAmbient"),     u("uCameraPos"),
+           u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"), u("uShadowMap"),
+           u("uFogColor"),       u("uFogParams")};
+    s.pass = 0;
+    return true;
+}
+
+GlRenderer::Surface* GlRenderer::SurfaceFor(int shadowMode, int fogMode) {
+    Surface& s = surfaces_[static_cast<size_t>(shadowMode * kFogModes + fogMode)];
+    if (!s.tried && !BuildSurface(s, shadowMode, fogMode, ShaderDialect::Desktop330))
+        Log::Error("cannot build the renderer's shaders: " + s.program.error());
+    return s.program.id() ? &s : nullptr;
+}
+
 bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
-    if (!surface_.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, dialect, "surface") ||
+    // Programs for other shadow and fog modes are built the first time a draw asks for them.
+    for (Surface& s : surfaces_) s.tried = false;
+    Surface& plain = surfaces_[0];
+    if (!BuildSurface(plain, 0, 0, dialect) ||
         !depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, dialect, "depth") ||
         !ui_.Build(shaders::kUiVertex, shaders::kUiFragment, dialect, "ui")) {
-        error = !surface_.error().empty() ? surface_.error()
-                : !depth_.error().empty() ? depth_.error()
-                                          : ui_.error();
+        error = !plain.program.error().empty() ? plain.program.error()
+                : !depth_.error().empty()      ? depth_.error()
+                                               : ui_.error();
         return false;
     }
-    const auto u = [this](const char* n) { return surface_.Uniform(n); };
-    su_ = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
-           u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
-           u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
-           u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
-           u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
     depthLightViewProj_ = depth_.Uniform("uLightViewProj");
     uiScreen_ = ui_.Uniform("uScreen");
     uiTexture_ = ui_.Uniform("uTexture");
@@ -73,7 +97,13 @@ bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
 }
 
 bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
-    const bool ok = BuildPrograms(dialect, error);
+    bool ok = BuildPrograms(dialect, error);
+    for (int shadow = 0; ok && shadow < kShadowModes; ++shadow)
+        for (int fog = 0; ok && fog < kFogModes; ++fog) {
+            GlProgram variant;
+            ok = variant.Build(shaders::kSurfaceVertex, SurfaceFragment(shadow, fog), dialect, "surface");
+            if (!ok) error = variant.error();
+        }
     // Back to the programs this context draws with.
     std::string ignored;
     BuildPrograms(ShaderDialect::Desktop330, ignored);
@@ -414,38 +444,53 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(surface_.id());
-    SetMatrix(su_.viewProj, pass.projection * pass.view);
-    SetMatrix(su_.lightViewProj, sp.lightViewProj);
-    glUniform3f(su_.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
-    const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
-    glUniform3f(su_.sunColor, sun.r, sun.g, sun.b);
-    glUniform3f(su_.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-    glUniform3f(su_.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-    glUniform1f(su_.shadowStrength, sp.strength);
-    glUniform1f(su_.shadowDistance, std::max(sp.distance, 1e-3f));
-    glUniform1f(su_.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
-    glUniform1i(su_.fogMode, FogModeIndex(pass.fog));
-    glUniform3f(su_.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
-    glUniform3f(su_.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
-    glUniform1i(su_.mainTex, 0);
-    glUniform1i(su_.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
     const bool haveMap = sp.enabled && shadowTexture_ != 0;
+    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
+    const int fogMode = FogModeIndex(pass.fog);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, haveMap ? shadowTexture_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE0);
-    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
+
+    // Each program takes this pass's values the first time a batch of the pass uses it.
+    ++passSerial_;
+    Surface* bound = nullptr;
+    const auto use = [&](int shadows) -> const SurfaceUniforms* {
+        Surface* s = SurfaceFor(shadows, fogMode);
+        if (!s) return nullptr;
+        if (s == bound) return &s->u;
+        bound = s;
+        glUseProgram(s->program.id());
+        if (s->pass == passSerial_) return &s->u;
+        s->pass = passSerial_;
+        const SurfaceUniforms& su = s->u;
+        SetMatrix(su.viewProj, pass.projection * pass.view);
+        SetMatrix(su.lightViewProj, sp.lightViewProj);
+        glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
+        const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
+        glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
+        glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+        glUniform1f(su.shadowStrength, sp.strength);
+        glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
+        glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
+        glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
+        glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+        glUniform1i(su.mainTex, 0);
+        glUniform1i(su.shadowMap, 1);
+        return &s->u;
+    };
 
     const auto drawList = [&](const std::vector<DrawBatch>& list) {
         for (const DrawBatch& b : list) {
+            const SurfaceUniforms* su = use(b.receiveShadows ? shadowMode : 0);
+            if (!su) continue;
             const Material& m = *b.material;
             const Color c = m.color(), t = m.tintColor();
-            glUniform4f(su_.color, c.r, c.g, c.b, c.a);
-            glUniform4f(su_.tint, t.r, t.g, t.b, t.a);
-            glUniform1f(su_.glossiness, m.glossiness());
-            glUniform1f(su_.metallic, m.metallic());
-            glUniform1i(su_.lit, m.shading() == Shading::Lit ? 1 : 0);
-            glUniform1i(su_.shadowMode, b.receiveShadows ? shadowMode : 0);
+            glUniform4f(su->color, c.r, c.g, c.b, c.a);
+            glUniform4f(su->tint, t.r, t.g, t.b, t.a);
+            glUniform1f(su->glossiness, m.glossiness());
+            glUniform1f(su->metallic, m.metallic());
+            glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
             DrawInstanced(b);
             current_.instances += static_cast<int>(b.instanceCount);

@@ -5,6 +5,7 @@
 // window and kept, so the last frame can be read back at exit (--screenshot).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,13 +59,25 @@ private:
     };
     struct SurfaceUniforms {
         int viewProj, lightViewProj, color, tint, glossiness, metallic, mainTex, lit, toSun, sunColor,
-            ambient, cameraPos, shadowMode, shadowStrength, shadowDistance, shadowTexel, shadowMap, fogMode,
-            fogColor, fogParams;
+            ambient, cameraPos, shadowStrength, shadowDistance, shadowTexel, shadowMap, fogColor, fogParams;
+    };
+    // The surface program for one shadow mode (0 none, 1 hard, 2 and 3 soft with 4 or 9 taps)
+    // and fog mode (0 off, 1 linear, 2 exponential, 3 squared): what a draw does not use is
+    // left out of its code, as a software rasteriser would run every branch.
+    static constexpr int kShadowModes = 4, kFogModes = 4;
+    struct Surface {
+        GlProgram program;
+        SurfaceUniforms u{};
+        uint64_t pass = 0;  // the camera pass whose values it holds
+        bool tried = false;
     };
 
     explicit GlRenderer(Window& window) : window_(window) {}
     bool Init();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
+    static std::string SurfaceFragment(int shadowMode, int fogMode);
+    bool BuildSurface(Surface& s, int shadowMode, int fogMode, ShaderDialect dialect);
+    Surface* SurfaceFor(int shadowMode, int fogMode);  // built on first use; null when it cannot be
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -78,8 +91,9 @@ private:
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
 
     Window& window_;
-    GlProgram surface_, depth_, ui_;
-    SurfaceUniforms su_{};
+    Surface surfaces_[kShadowModes * kFogModes];
+    uint64_t passSerial_ = 0;
+    GlProgram depth_, ui_;
     int depthLightViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiAlphaOnly_ = -1, uiFlipV_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
