@@ -274,7 +274,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
         return t ? t->texture : white_;
     }
     const size_t expected = static_cast<size_t>(std::max(texture->width(), 0)) *
-                            static_cast<size_t>(std::max(texture->height(), 0)) * 4;
+                            static_cast<size_t>(std::max(texture->height(), 0)) * texture->bytesPerPixel();
     if (expected == 0 || texture->pixels().size() != expected) return white_;
     TextureGpu& t = textures_[KeyOf(*texture)];
     if (!t.texture) {
@@ -288,8 +288,16 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (t.version != texture->version() || t.renderTarget) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        if (texture->alphaOnly()) {
+            // A quarter of the memory of RGBA; sampled as (1, 1, 1, coverage).
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, texture->pixels().data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture->pixels().data());
+        }
         t.version = texture->version();
         t.width = texture->width();
         t.height = texture->height();
