@@ -27,6 +27,7 @@
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -273,6 +274,7 @@ int Program::RunGame() {
     uint64_t worstFrame = 0;  // its index, and the scene active after it
     std::string worstFrameScene;
     double firstFrameSeconds = -1, menuSeconds = -1;
+    int firstFrameQualityLevel = -1;  // what the stored setting gave the renderer
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -312,7 +314,10 @@ int Program::RunGame() {
         simulated += dt;
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
-        if (frames == 1) firstFrameSeconds = sinceLaunch;
+        if (frames == 1) {
+            firstFrameSeconds = sinceLaunch;
+            firstFrameQualityLevel = engine::QualitySettings::GetQualityLevel();
+        }
         if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0)
             menuSeconds = sinceLaunch;
         if (options_.listUi) {
@@ -368,6 +373,7 @@ int Program::RunGame() {
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds}, {"menuSeconds", menuSeconds}};
+        report["firstFrameQualityLevel"] = firstFrameQualityLevel;
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

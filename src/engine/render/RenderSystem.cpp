@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Report.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
@@ -22,8 +21,6 @@ void RenderSystem::Render() {
         qualityVersion_ = QualitySettings::version();
         r.SetVSync(QualitySettings::vSyncCount());
     }
-    // The level the run started drawing at: what the stored setting gave the renderer.
-    if (frames_ == 0) Report::Set("firstFrameQualityLevel", QualitySettings::GetQualityLevel());
 
     if (!r.readsInstances() && !counting_) {
         // Nothing will be drawn and nobody reads the counts: prepare nothing.
