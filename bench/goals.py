@@ -11,6 +11,7 @@ run can be several times slower than a quiet one.
 import argparse
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -21,20 +22,33 @@ LEVELS = range(4)
 DEFAULT_LEVEL = 2  # the stored "SettingGraphicQuality" a new player starts with
 
 
-def run_game(build, args, display=None, timeout=600):
-    """Runs the game once with its own data folder; returns its report."""
+def run_game(build, args, display=None, timeout=600, extra_env=None):
+    """Runs the game once with its own data folder; returns its report, with the CPU seconds
+    the run took (all threads) as "cpuSeconds"."""
     with tempfile.TemporaryDirectory(prefix="coachway-goals-") as data:
         report = os.path.join(data, "report.json")
-        env = dict(os.environ, ALSOFT_DRIVERS="null")
+        env = dict(os.environ, ALSOFT_DRIVERS="null", **(extra_env or {}))
         if display:
             env["DISPLAY"] = display
         cmd = [os.path.join(build, "coachway"), "--data-dir", data, "--report", report] + args
-        done = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                              timeout=timeout, text=True)
+        child = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            _, stderr = child.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            raise
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = usage.ru_utime + usage.ru_stime - run_game.cpu_so_far
+        run_game.cpu_so_far += cpu
         if not os.path.exists(report):
-            raise RuntimeError(" ".join(cmd) + " wrote no report:\n" + done.stderr[-2000:])
+            raise RuntimeError(" ".join(cmd) + " wrote no report:\n" + stderr[-2000:])
         with open(report) as f:
-            return json.load(f)
+            r = json.load(f)
+        r["cpuSeconds"] = cpu
+        return r
+
+
+run_game.cpu_so_far = 0.0
 
 
 def median_of(repeat, fn):
@@ -46,11 +60,15 @@ def line(figure, value, goal, ok):
     print(f"{mark} {figure:<52} {value:<22} goal {goal}", flush=True)
 
 
-def windowed(build, display, size, level, weather, seconds):
+def windowed(build, display, size, level, weather, seconds, extra_env=None):
     sets = ["--set", f"SettingGraphicQuality={level}", "--set", f"WeatherCycle={weather}",
             "--set", "DayCycle=0"]
     return run_game(build, ["--scene", "GamePlay", "--autopilot", "--size", size,
-                            "--seconds", str(seconds)] + sets, display)
+                            "--seconds", str(seconds)] + sets, display, extra_env=extra_env)
+
+
+def cpu_ms_per_frame(r):
+    return 1000.0 * r["cpuSeconds"] / max(1, r["frames"])
 
 
 def physics(build, repeat):
@@ -76,7 +94,8 @@ def main():
     p.add_argument("--only", choices=["windowed", "launch", "headless", "physics"], help="one group of figures")
     p.add_argument("--levels", type=int, nargs="*", default=list(LEVELS), help="quality levels to time")
     a = p.parse_args()
-    print(f"medians of {a.repeat} runs; build {a.build}", flush=True)
+    print(f"medians of {a.repeat} runs; build {a.build}; load average {os.getloadavg()[0]:.1f} "
+          f"on {os.cpu_count()} cores", flush=True)
 
     if a.only in (None, "windowed") and a.small:
         for level in a.levels:
@@ -89,6 +108,13 @@ def main():
                     gated = level == DEFAULT_LEVEL
                     line(f"fps, level {level}{' (default)' if gated else ''}, {name}, {size}", f"{fps:.1f}",
                          f">= {goal}" if gated else "(not gated)", fps >= goal or not gated)
+        # The work a frame takes, whatever the load: CPU time per frame with one raster thread
+        # (Mesa's own knob, for this figure only). On a shared machine the frame rates above
+        # follow the load; this one moves much less.
+        for size in ("1280x720", "2400x1080"):
+            ms = median_of(a.repeat, lambda: cpu_ms_per_frame(
+                windowed(a.build, a.small, size, DEFAULT_LEVEL, 0, a.seconds, {"LP_NUM_THREADS": "1"})))
+            line(f"CPU per frame, one raster thread, default level, {size}", f"{ms:.1f} ms", "(not gated)", True)
     if a.only in (None, "windowed") and a.small:
         runs = [windowed(a.build, a.small, "1280x720", DEFAULT_LEVEL, 0, a.seconds) for _ in range(a.repeat)]
         worst = statistics.median(r["worstFrameMs"] for r in runs)

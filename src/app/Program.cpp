@@ -29,6 +29,7 @@
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -292,6 +293,7 @@ int Program::RunGame() {
     double loadWorstFrameMs = 0;
     uint64_t loadFrames = 0;
     nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
+    int firstFrameQualityLevel = -1;  // what the stored setting gave the renderer
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -337,7 +339,10 @@ int Program::RunGame() {
         simulated += dt;
         // Launch figures: the first drawn frame, and the first frame drawn by the menu.
         const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
-        if (frames == 1) firstFrameSeconds = sinceLaunch;
+        if (frames == 1) {
+            firstFrameSeconds = sinceLaunch;
+            firstFrameQualityLevel = engine::QualitySettings::GetQualityLevel();
+        }
         if (menuSeconds < 0) {
             loadWorstFrameMs = std::max(loadWorstFrameMs, frameMs);
             ++loadFrames;
@@ -405,6 +410,7 @@ int Program::RunGame() {
                             {"loadWorstFrameMs", loadWorstFrameMs},
                             {"loadFrames", loadFrames},
                             {"loadFrameMs", loadFrameMs}};
+        report["firstFrameQualityLevel"] = firstFrameQualityLevel;
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

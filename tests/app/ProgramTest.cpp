@@ -33,3 +33,21 @@ TEST(Program, UnknownFirstSceneExitsWithAnError) {
     auto run = RunGame({"--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir.str()});
     EXPECT_EQ(run.exitCode, 2);
 }
+
+// The stored graphics quality is in force before the first frame, in the first scene (the
+// splash, which has no settings screen to apply it); a value that is no level is clamped.
+TEST(Program, StoredQualityLevelReachesTheFirstFrame) {
+    struct Case {
+        const char* stored;  // nullptr: a fresh install
+        int level;
+    };
+    for (const Case c : {Case{nullptr, 2}, Case{"0", 0}, Case{"3", 3}, Case{"7", 3}}) {
+        TempDir dir;
+        const std::string report = dir.str() + "/report.json";
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", dir.str()};
+        if (c.stored) args.insert(args.end(), {"--set", std::string("SettingGraphicQuality=") + c.stored});
+        auto run = RunGame(args, report);
+        ASSERT_EQ(run.exitCode, 0) << (c.stored ? c.stored : "fresh");
+        EXPECT_EQ(run.report["firstFrameQualityLevel"], c.level) << (c.stored ? c.stored : "fresh");
+    }
+}

@@ -61,17 +61,31 @@ struct ProgramSource {
     std::string fragment;
     std::string label;
 };
-// In build order: the UI's program first (the splash needs nothing else), then the 3D ones.
+}  // namespace
+
+std::string GlRenderer::SurfaceFragment(int shadowMode, int fogMode, int litVariant) {
+    std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
+                          std::to_string(fogMode) + "\n";
+    if (litVariant > 0) defines += "#define LOCAL_LIGHTS " + std::to_string(kLitCounts[litVariant - 1]) + "\n";
+    return defines + shaders::kSurfaceFragment;
+}
+
+GlRenderer::Surface& GlRenderer::SurfaceSlot(int shadowMode, int fogMode, int litVariant) {
+    return surfaces_[static_cast<size_t>((litVariant * kShadowModes + shadowMode) * kFogModes + fogMode)];
+}
+
+namespace {
+// In build order: the UI's program first (the splash needs nothing else), then depth and sky,
+// then the unfogged surfaces of every shadow mode without local lights (what the showroom
+// draws with). Fogged and lit surfaces are built the first time a draw needs them.
 const ProgramSource& SourceOf(int step) {
     static const std::vector<ProgramSource> sources = [] {
         std::vector<ProgramSource> s = {{shaders::kUiVertex, shaders::kUiFragment, "ui"},
                                         {shaders::kDepthVertex, shaders::kDepthFragment, "depth"},
-                                        {shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"},
                                         {shaders::kSkyVertex, shaders::kSkyFragment, "sky"}};
-        for (int n : kLitCounts)
-            s.push_back({shaders::kSurfaceVertex,
-                         "#define LOCAL_LIGHTS " + std::to_string(n) + "\n" + shaders::kSurfaceFragment,
-                         "surface with " + std::to_string(n) + " local lights"});
+        for (int shadow = 0; shadow < 4; ++shadow)
+            s.push_back({shaders::kSurfaceVertex, GlRenderer::SurfaceFragment(shadow, 0, 0),
+                         "surface " + std::to_string(shadow) + "/0"});
         return s;
     }();
     return sources[static_cast<size_t>(step)];
@@ -79,14 +93,40 @@ const ProgramSource& SourceOf(int step) {
 }  // namespace
 
 GlProgram& GlRenderer::ProgramOf(int step) {
-    static_assert(kProgramCount == 4 + kLitVariants);
+    static_assert(kProgramCount == 3 + kShadowModes);
     switch (step) {
         case 0: return ui_;
         case 1: return depth_;
-        case 2: return surface_;
-        case 3: return sky_;
-        default: return surfaceLit_[step - 4];
+        case 2: return sky_;
+        default: return SurfaceSlot(step - 3, 0, 0).program;
     }
+}
+
+void GlRenderer::FindSurfaceUniforms(Surface& s) {
+    const auto u = [&s](const char* n) { return s.program.Uniform(n); };
+    s.u = {u("uViewProj"),       u("uLightViewProj"),  u("uColor"),       u("uTint"),
+           u("uGlossiness"),     u("uMetallic"),       u("uMainTex"),     u("uLit"),
+           u("uToSun"),          u("uSunColor"),       u("uAmbient"),     u("uCameraPos"),
+           u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"), u("uShadowMap"),
+           u("uFogColor"),       u("uFogParams")};
+    s.local = {u("uLocalPos"), u("uLocalDir"), u("uLocalColor")};
+    s.pass = 0;
+    s.tried = true;
+}
+
+GlRenderer::Surface* GlRenderer::SurfaceFor(int shadowMode, int fogMode, int litVariant) {
+    Surface& s = SurfaceSlot(shadowMode, fogMode, litVariant);
+    if (!s.tried) {
+        s.tried = true;
+        const std::string label = "surface " + std::to_string(shadowMode) + "/" + std::to_string(fogMode) + "/" +
+                                  std::to_string(litVariant);
+        if (s.program.Build(shaders::kSurfaceVertex, SurfaceFragment(shadowMode, fogMode, litVariant),
+                            ShaderDialect::Desktop330, label))
+            FindSurfaceUniforms(s);
+        else
+            Log::Error("cannot build the renderer's shaders: " + s.program.error());
+    }
+    return s.program.id() ? &s : nullptr;
 }
 
 bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& error) {
@@ -120,7 +160,7 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
         depthLightViewProj_ = depth_.Uniform("uLightViewProj");
         return true;
     }
-    if (step == 3) {
+    if (step == 2) {
         skyInvViewProj_ = sky_.Uniform("uInvViewProj");
         skyCameraPos_ = sky_.Uniform("uCameraPos");
         skyZenith_ = sky_.Uniform("uSkyZenith");
@@ -129,23 +169,12 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
         skyGlowHeight_ = sky_.Uniform("uGlowHeight");
         return true;
     }
-    // A surface program: the plain one (variant 0) or one with local lights.
-    const int v = step == 2 ? 0 : step - 3;
-    const auto u = [&program](const char* n) { return program.Uniform(n); };
-    suVariant_[v] = {u("uViewProj"),   u("uLightViewProj"),  u("uColor"),          u("uTint"),
-                     u("uGlossiness"), u("uMetallic"),       u("uMainTex"),        u("uLit"),
-                     u("uToSun"),      u("uSunColor"),       u("uAmbient"),        u("uCameraPos"),
-                     u("uShadowMode"), u("uShadowStrength"), u("uShadowDistance"), u("uShadowTexel"),
-                     u("uShadowMap"),  u("uFogMode"),        u("uFogColor"),       u("uFogParams")};
-    localVariant_[v] = {u("uLocalPos"), u("uLocalDir"), u("uLocalColor")};
-    if (v == 0) {
-        su_ = suVariant_[0];
-        surfaceProgram_ = surface_.id();
-    }
+    FindSurfaceUniforms(SurfaceSlot(step - 3, 0, 0));
     return true;
 }
 
 bool GlRenderer::BuildPrograms(ShaderDialect dialect, std::string& error) {
+    for (Surface& surface : surfaces_) surface.tried = false;  // the others again at first use
     for (int step = 0; step < kProgramCount; ++step)
         if (!BuildProgram(step, dialect, error)) return false;
     return true;
@@ -235,13 +264,15 @@ void GlRenderer::WarmUp3d(int part) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(surface_.id());
-    SetMatrix(su_.viewProj, identity);
-    SetMatrix(su_.lightViewProj, identity);
-    glUniform1i(su_.mainTex, 0);
-    glUniform1i(su_.shadowMap, 1);
-    glUniform1i(su_.shadowMode, 2);
-    glUniform1i(su_.lit, 1);
+    const int shadowMode = q.softShadowTaps <= 1 ? 1 : q.softShadowTaps <= 4 ? 2 : 3;
+    const Surface& surface = SurfaceSlot(shadowMode, 0, 0);
+    const SurfaceUniforms& su = surface.u;
+    glUseProgram(surface.program.id());
+    SetMatrix(su.viewProj, identity);
+    SetMatrix(su.lightViewProj, identity);
+    glUniform1i(su.mainTex, 0);
+    glUniform1i(su.shadowMap, 1);
+    glUniform1i(su.lit, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -270,7 +301,14 @@ bool GlRenderer::Ensure3dPrograms() {
 }
 
 bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
-    const bool ok = BuildPrograms(dialect, error);
+    bool ok = BuildPrograms(dialect, error);
+    for (int lit = 0; ok && lit <= kLitVariants; ++lit)
+        for (int shadow = 0; ok && shadow < kShadowModes; ++shadow)
+            for (int fog = 0; ok && fog < kFogModes; ++fog) {
+                GlProgram variant;
+                ok = variant.Build(shaders::kSurfaceVertex, SurfaceFragment(shadow, fog, lit), dialect, "surface");
+                if (!ok) error = variant.error();
+            }
     // Back to the programs this context draws with.
     std::string ignored;
     programsFailed_ = !BuildPrograms(ShaderDialect::Desktop330, ignored);
@@ -498,7 +536,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
         return t ? t->texture : white_;
     }
     const size_t expected = static_cast<size_t>(std::max(texture->width(), 0)) *
-                            static_cast<size_t>(std::max(texture->height(), 0)) * 4;
+                            static_cast<size_t>(std::max(texture->height(), 0)) * texture->bytesPerPixel();
     if (expected == 0 || texture->pixels().size() != expected) return white_;
     TextureGpu& t = textures_[KeyOf(*texture)];
     if (!t.texture) {
@@ -512,8 +550,16 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (t.version != texture->version() || t.renderTarget) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        if (texture->alphaOnly()) {
+            // A quarter of the memory of RGBA; sampled as (1, 1, 1, coverage).
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, texture->pixels().data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture->pixels().data());
+        }
         t.version = texture->version();
         t.width = texture->width();
         t.height = texture->height();
@@ -677,47 +723,66 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    UseLocalLights(pass.localLights);
-    SetMatrix(su_.viewProj, pass.projection * pass.view);
-    SetMatrix(su_.lightViewProj, sp.lightViewProj);
-    glUniform3f(su_.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
-    const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
-    glUniform3f(su_.sunColor, sun.r, sun.g, sun.b);
-    glUniform3f(su_.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-    glUniform3f(su_.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-    glUniform1f(su_.shadowStrength, sp.strength);
-    glUniform1f(su_.shadowDistance, std::max(sp.distance, 1e-3f));
-    glUniform1f(su_.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
-    glUniform1i(su_.fogMode, FogModeIndex(pass.fog));
-    glUniform3f(su_.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
-    glUniform3f(su_.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
-    glUniform1i(su_.mainTex, 0);
-    glUniform1i(su_.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
     const bool haveMap = sp.enabled && shadowTexture_ != 0;
+    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
+    const int fogMode = FogModeIndex(pass.fog);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, haveMap ? shadowTexture_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE0);
-    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
+
+    // Each program takes this pass's values the first time a batch of the pass uses it.
+    ++passSerial_;
+    Surface* bound = nullptr;
+    const int litVariant = LitVariantFor(pass.localLights);
+    const auto use = [&](int shadows) -> const SurfaceUniforms* {
+        Surface* s = SurfaceFor(shadows, fogMode, litVariant);
+        if (!s) return nullptr;
+        if (s == bound) return &s->u;
+        bound = s;
+        glUseProgram(s->program.id());
+        if (s->pass == passSerial_) return &s->u;
+        s->pass = passSerial_;
+        const SurfaceUniforms& su = s->u;
+        SetMatrix(su.viewProj, pass.projection * pass.view);
+        SetMatrix(su.lightViewProj, sp.lightViewProj);
+        glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
+        const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
+        glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
+        glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+        glUniform1f(su.shadowStrength, sp.strength);
+        glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
+        glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
+        glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
+        glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+        glUniform1i(su.mainTex, 0);
+        glUniform1i(su.shadowMap, 1);
+        SetLocalLights(*s, litVariant, pass.localLights);
+        return &s->u;
+    };
 
     const auto drawList = [&](const std::vector<DrawBatch>& list) {
         for (const DrawBatch& b : list) {
+            const SurfaceUniforms* su = use(b.receiveShadows ? shadowMode : 0);
+            if (!su) continue;
             const Material& m = *b.material;
             const Color c = m.color(), t = m.tintColor();
-            glUniform4f(su_.color, c.r, c.g, c.b, c.a);
-            glUniform4f(su_.tint, t.r, t.g, t.b, t.a);
-            glUniform1f(su_.glossiness, m.glossiness());
-            glUniform1f(su_.metallic, m.metallic());
-            glUniform1i(su_.lit, m.shading() == Shading::Lit ? 1 : 0);
-            glUniform1i(su_.shadowMode, b.receiveShadows ? shadowMode : 0);
+            glUniform4f(su->color, c.r, c.g, c.b, c.a);
+            glUniform4f(su->tint, t.r, t.g, t.b, t.a);
+            glUniform1f(su->glossiness, m.glossiness());
+            glUniform1f(su->metallic, m.metallic());
+            glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
             DrawInstanced(b);
             current_.instances += static_cast<int>(b.instanceCount);
         }
     };
     drawList(pass.opaque);
-    if (pass.clear == CameraClearFlags::Skybox) DrawSky(pass);
+    if (pass.clear == CameraClearFlags::Skybox) {
+        DrawSky(pass);
+        bound = nullptr;  // the sky's program is bound now
+    }
     if (!pass.transparent.empty()) {
-        glUseProgram(surfaceProgram_);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -729,16 +794,18 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::UseLocalLights(const std::vector<LocalLightParams>& lights) {
+int GlRenderer::LitVariantFor(const std::vector<LocalLightParams>& lights) {
     const int count = std::min(static_cast<int>(lights.size()), LocalLight::kMaxPerDraw);
     int v = 0;
     while (v < kLitVariants && count > (v == 0 ? 0 : kLitCounts[v - 1])) ++v;
-    su_ = suVariant_[v];
-    surfaceProgram_ = v == 0 ? surface_.id() : surfaceLit_[v - 1].id();
-    glUseProgram(surfaceProgram_);
-    if (v == 0) return;
+    return v;
+}
+
+void GlRenderer::SetLocalLights(const Surface& s, int litVariant, const std::vector<LocalLightParams>& lights) {
+    if (litVariant == 0) return;
+    const int count = std::min(static_cast<int>(lights.size()), LocalLight::kMaxPerDraw);
     // Slots past the pass's lights stay dark: no colour, no reach.
-    const int slots = kLitCounts[v - 1];
+    const int slots = kLitCounts[litVariant - 1];
     float pos[LocalLight::kMaxPerDraw * 4] = {};
     float dir[LocalLight::kMaxPerDraw * 4] = {};
     float color[LocalLight::kMaxPerDraw * 4] = {};
@@ -751,10 +818,9 @@ void GlRenderer::UseLocalLights(const std::vector<LocalLightParams>& lights) {
         std::memcpy(dir + i * 4, p + 4, sizeof(float) * 4);
         std::memcpy(color + i * 4, p + 8, sizeof(float) * 4);
     }
-    const LocalUniforms& lu = localVariant_[v];
-    glUniform4fv(lu.pos, slots, pos);
-    glUniform4fv(lu.dir, slots, dir);
-    glUniform4fv(lu.color, slots, color);
+    glUniform4fv(s.local.pos, slots, pos);
+    glUniform4fv(s.local.dir, slots, dir);
+    glUniform4fv(s.local.color, slots, color);
 }
 
 void GlRenderer::DrawSky(const CameraPass& pass) {

@@ -5,6 +5,7 @@
 // window and kept, so the last frame can be read back at exit (--screenshot).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,11 @@ namespace engine {
 class GlRenderer : public Renderer {
 public:
     // The programs built at start and over the first frames (see PrepareNext), and kept
-    // between starts: the UI's, depth, the plain surface, the sky and the lit surfaces.
+    // between starts: the UI's, depth, the sky and the unfogged surface of each shadow mode.
     static constexpr int kStagedPrograms = 7;
+    // The surface shader's fragment text for a shadow mode (0-3), fog mode (0-3) and
+    // local-light variant (0 none, 1-3: room for 2, 4 or 8 lights).
+    static std::string SurfaceFragment(int shadowMode, int fogMode, int litVariant);
     // Uses the window's current GL context; null (and an error line) when GL 3.3 or the
     // shaders are not available.
     // With a folder, linked programs are kept there (GlProgramCache) for the next start.
@@ -72,15 +76,30 @@ private:
     };
     struct SurfaceUniforms {
         int viewProj, lightViewProj, color, tint, glossiness, metallic, mainTex, lit, toSun, sunColor,
-            ambient, cameraPos, shadowMode, shadowStrength, shadowDistance, shadowTexel, shadowMap, fogMode,
-            fogColor, fogParams;
+            ambient, cameraPos, shadowStrength, shadowDistance, shadowTexel, shadowMap, fogColor, fogParams;
+    };
+    struct LocalUniforms {
+        int pos = -1, dir = -1, color = -1;
+    };
+    // The surface program for one shadow mode (0 none, 1 hard, 2 and 3 soft with 4 or 9 taps),
+    // fog mode (0 off, 1 linear, 2 exponential, 3 squared) and local-light variant (0 none,
+    // then room for 2, 4 or 8): what a draw does not use is left out of its code, as a
+    // software rasteriser would run every branch.
+    static constexpr int kShadowModes = 4, kFogModes = 4, kLitVariants = 3;
+    struct Surface {
+        GlProgram program;
+        SurfaceUniforms u{};
+        LocalUniforms local{};
+        uint64_t pass = 0;  // the camera pass whose values it holds
+        bool tried = false;
     };
 
     GlRenderer(Window& window, const std::string& programCacheDir)
         : window_(window), cache_(programCacheDir) {}
     bool Init();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
-    // Builds the program of `step` (0 UI, 1 depth, 2 surface) and looks up its uniforms.
+    // Builds the kept program of `step` (0 UI, 1 depth, 2 sky, then the unfogged surfaces of
+    // each shadow mode) and looks up its uniforms.
     bool BuildProgram(int step, ShaderDialect dialect, std::string& error);
     GlProgram& ProgramOf(int step);
     // The 3D programs, built now if the frames before did not get to them; false (logged
@@ -91,6 +110,14 @@ private:
     // such state at the first draw, which then no longer lands in the first frame of a scene.
     // `part` 0: the shadow pass, 1: opaque surfaces, 2: transparent ones (one a frame).
     void WarmUp3d(int part);
+    // The surface program for a shadow mode, fog mode and local-light variant; built on first
+    // use, null when it cannot be.
+    Surface* SurfaceFor(int shadowMode, int fogMode, int litVariant);
+    Surface& SurfaceSlot(int shadowMode, int fogMode, int litVariant);
+    void FindSurfaceUniforms(Surface& s);
+    // The smallest local-light variant that holds the pass's lights (0: none).
+    static int LitVariantFor(const std::vector<LocalLightParams>& lights);
+    void SetLocalLights(const Surface& s, int litVariant, const std::vector<LocalLightParams>& lights);
     void EnsureTarget(FrameTarget& t, int w, int h, int samples);
     void ReleaseTarget(FrameTarget& t);
     void EnsureShadowMap(int size);
@@ -100,7 +127,6 @@ private:
     TextureGpu* RenderTargetFor(const Texture& texture);
     void DrawInstanced(const DrawBatch& b);
     // Picks the surface variant for the pass's lights (su_, surfaceProgram_) and sets them.
-    void UseLocalLights(const std::vector<LocalLightParams>& lights);
     void DrawSky(const CameraPass& pass);
     void ResolveScene();
     // Draws a target's colour texture over the whole of another frame buffer with the UI
@@ -111,18 +137,9 @@ private:
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
 
     Window& window_;
-    GlProgram surface_, depth_, ui_;
-    SurfaceUniforms su_{};
-    // The surface shader's variants by local light count (0: `surface_`, then 2, 4 and 8):
-    // each pass draws with the smallest that holds its lights.
-    static constexpr int kLitVariants = 3;
-    GlProgram surfaceLit_[kLitVariants];
-    SurfaceUniforms suVariant_[kLitVariants + 1]{};
-    struct LocalUniforms {
-        int pos = -1, dir = -1, color = -1;
-    } localVariant_[kLitVariants + 1];
-    unsigned surfaceProgram_ = 0;  // the variant of the pass being drawn
-    GlProgram sky_;
+    Surface surfaces_[kShadowModes * kFogModes * (kLitVariants + 1)];
+    uint64_t passSerial_ = 0;
+    GlProgram depth_, ui_, sky_;
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGlow_ = -1,
         skyGlowHeight_ = -1;
     int depthLightViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiAlphaOnly_ = -1, uiFlipV_ = -1;

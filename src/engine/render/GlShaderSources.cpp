@@ -31,6 +31,9 @@ void main() {
 )";
 
 const char* const kSurfaceFragment = R"(
+// SHADOW_MODE (0 none, 1 hard, 2 soft with 4 taps, 3 soft with 9) and FOG_MODE (0 off, 1 linear,
+// 2 exponential, 3 exponential squared) come as defines, one program per pair: a software
+// rasteriser runs both sides of a branch, so what a draw does not use must not be in its code.
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -46,12 +49,10 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uShadowMode;        // 0 none, 1 hard, 2 soft with 4 taps, 3 soft with 9
 uniform float uShadowStrength;
 uniform float uShadowDistance;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
 // Local lights (headlights, lamps), built in variants of a fixed count (LOCAL_LIGHTS, put in
@@ -85,15 +86,17 @@ vec3 LocalLights(vec3 n) {
 }
 #endif
 
+#if SHADOW_MODE > 0
 float SunVisibility(vec3 n) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = clamp(1.0 - dot(n, uToSun), 0.0, 1.0);
     float ref = p.z - (0.0015 + 0.004 * slope);
     float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, vec3(p.xy, ref));
-    } else if (uShadowMode == 2) {
+#if SHADOW_MODE == 1
+    lit = texture(uShadowMap, vec3(p.xy, ref));
+#elif SHADOW_MODE == 2
+    {
         // Each filtered tap blends four texels: four of them at half-texel offsets smooth
         // the edge over two texels.
         lit = 0.0;
@@ -101,18 +104,22 @@ float SunVisibility(vec3 n) {
             for (int x = 0; x < 2; ++x)
                 lit += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, ref));
         lit *= 0.25;
-    } else {
+    }
+#else
+    {
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
                 lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
         lit /= 9.0;
     }
+#endif
     // Fade out over the last tenth of the shadow distance instead of ending on a line.
     float d = length(vWorldPos - uCameraPos);
     float fade = clamp((uShadowDistance - d) / (uShadowDistance * 0.1), 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
+#endif
 
 void main() {
     vec4 base = uColor * uTint * texture(uMainTex, vUv);
@@ -122,7 +129,9 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToSun), 0.0);
         float sun = 1.0;
-        if (uShadowMode > 0 && ndl > 0.0) sun = mix(1.0, SunVisibility(n), uShadowStrength);
+#if SHADOW_MODE > 0
+        if (ndl > 0.0) sun = mix(1.0, SunVisibility(n), uShadowStrength);
+#endif
         vec3 v = normalize(uCameraPos - vWorldPos);
         vec3 h = normalize(uToSun + v);
         float power = exp2(uGlossiness * 10.0 + 1.0);
@@ -135,20 +144,21 @@ void main() {
         rgb += diffuse * LocalLights(n);
 #endif
     }
-    if (uFogMode > 0) {
+#if FOG_MODE > 0
+    {
         float d = length(vWorldPos - uCameraPos);
-        float visible = 1.0;
-        if (uFogMode == 1) {
-            float span = uFogParams.z - uFogParams.y;
-            visible = span > 1e-6 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d < uFogParams.z ? 1.0 : 0.0);
-        } else if (uFogMode == 2) {
-            visible = clamp(exp(-uFogParams.x * d), 0.0, 1.0);
-        } else {
-            float k = uFogParams.x * d;
-            visible = clamp(exp(-k * k), 0.0, 1.0);
-        }
+#if FOG_MODE == 1
+        float span = uFogParams.z - uFogParams.y;
+        float visible = span > 1e-6 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d < uFogParams.z ? 1.0 : 0.0);
+#elif FOG_MODE == 2
+        float visible = clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+#else
+        float k = uFogParams.x * d;
+        float visible = clamp(exp(-k * k), 0.0, 1.0);
+#endif
         rgb = mix(uFogColor, rgb, visible);
     }
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";

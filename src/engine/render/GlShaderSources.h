@@ -5,6 +5,7 @@
 namespace engine::shaders {
 
 // Lit and unlit surfaces, instanced: the world matrix comes per instance in attributes 3-6.
+// The fragment text needs SHADOW_MODE (0-3) and FOG_MODE (0-3) defined in front of it.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, for the sun's shadow map.

@@ -10,11 +10,13 @@ namespace engine {
 
 namespace {
 // Sized for a software rasteriser first: the default (2) holds 60 frames a second at
-// 1280x720 on Mesa's llvmpipe with a route as built. Multisampling multiplies the fill cost,
-// so only the showcase level (3) has it.
+// 1280x720 on Mesa's llvmpipe with a route as built. There, multisampling (or an edge filter
+// after the frame) costs about as much as shading the whole view, so only the showcase level
+// (3) has it; a resolution scale pays only well below 1, since scaling the view up is itself
+// a pass over the window, so level 0 alone draws smaller.
 constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
     {512, 0.7f, 0, 1},
-    {768, 0.85f, 0, 4},
+    {768, 1.f, 0, 1},
     {1024, 1.f, 0, 4},
     {4096, 1.f, 4, 9},
 };

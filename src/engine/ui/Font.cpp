@@ -62,7 +62,7 @@ Font& Font::Icons() {
 }
 
 Font::Font(std::vector<unsigned char> ttf) : impl_(std::make_unique<Impl>()), data_(std::move(ttf)) {
-    atlas_ = std::make_unique<Texture>(kAtlasSize, kAtlasSize);
+    atlas_ = std::make_unique<Texture>(kAtlasSize, kAtlasSize, /*alphaOnly=*/true);
     atlas_->SetName("font atlas");
     if (data_.size() < 12) return;
     const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
@@ -108,10 +108,8 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
 
 void Font::ResetAtlas() {
     glyphs_.clear();
+    // Coverage only: the renderer samples it as white with this alpha.
     std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
-    // White everywhere, so the renderer can sample rgb; alpha carries the coverage.
-    for (size_t i = 0; i < atlas_->pixels().size(); i += 4)
-        atlas_->pixels()[i] = atlas_->pixels()[i + 1] = atlas_->pixels()[i + 2] = 255;
     atlas_->MarkChanged();
     penX_ = penY_ = 1;
     rowHeight_ = 0;
@@ -149,7 +147,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         auto& px = atlas_->pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                px[(static_cast<size_t>(penY_ + y) * kAtlasSize + static_cast<size_t>(penX_ + x)) * 4 + 3] =
+                px[static_cast<size_t>(penY_ + y) * kAtlasSize + static_cast<size_t>(penX_ + x)] =
                     bitmap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
         atlas_->MarkChanged();
         const float inv = 1.f / static_cast<float>(kAtlasSize);

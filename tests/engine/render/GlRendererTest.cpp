@@ -305,14 +305,20 @@ TEST_F(GlRenderTest, ThousandsOfIdenticalBoxesTakeFewDrawCalls) {
     EXPECT_GT(system_->stats().shadowCasters, 1000);
 }
 
+// Each level draws the scene and its shadow: one tap, four and nine are programs of their own.
 TEST_F(GlRenderTest, EachQualityLevelDraws) {
     for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
         QualitySettings::SetQualityLevel(level);
+        QualitySettings::SetShadows(ShadowQuality::All);
         const Image img = Draw(1);
         ASSERT_EQ(img.width, kWidth) << "level " << level;
         const Vector3 side = OnScreen({1.25f, 1.5f, 0});
         const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
         EXPECT_GT(bus[0], bus[1] + 40) << "level " << level;
+        QualitySettings::SetShadows(ShadowQuality::Disable);
+        const Image off = Draw(1);
+        const Vector3 s = OnScreen(kShadowPoints[1]);
+        EXPECT_LT(img.Brightness(s.x, s.y), off.Brightness(s.x, s.y) * 0.8) << "level " << level;
     }
 }
 

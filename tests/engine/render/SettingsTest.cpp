@@ -20,9 +20,26 @@ TEST(QualitySettings, LevelsGrowInShadowDetailAndSharpness) {
         EXPECT_GE(QualitySettings::level(i).resolutionScale, QualitySettings::level(i - 1).resolutionScale);
         EXPECT_GE(QualitySettings::level(i).antiAliasing, QualitySettings::level(i - 1).antiAliasing);
     }
-    QualitySettings::SetQualityLevel(0);
-    EXPECT_EQ(QualitySettings::current().shadowMapSize, 512);
-    EXPECT_LT(QualitySettings::current().resolutionScale, 1.f);
+}
+
+// What each level turns on. Only the showcase multisamples; the default draws the whole window
+// with a 1024 map and four soft-shadow taps; the lowest draws smaller.
+TEST(QualitySettings, EachLevelTurnsOnItsOwnSettings) {
+    struct Case {
+        int level, shadowMapSize;
+        float resolutionScale;
+        int antiAliasing, softShadowTaps;
+    };
+    for (const Case c : {Case{0, 512, 0.7f, 0, 1}, Case{1, 768, 1.f, 0, 1}, Case{2, 1024, 1.f, 0, 4},
+                         Case{3, 4096, 1.f, 4, 9}}) {
+        QualitySettings::SetQualityLevel(c.level);
+        const QualityLevel& q = QualitySettings::current();
+        EXPECT_EQ(q.shadowMapSize, c.shadowMapSize) << c.level;
+        EXPECT_FLOAT_EQ(q.resolutionScale, c.resolutionScale) << c.level;
+        EXPECT_EQ(q.antiAliasing, c.antiAliasing) << c.level;
+        EXPECT_EQ(q.softShadowTaps, c.softShadowTaps) << c.level;
+    }
+    QualitySettings::Reset();
 }
 
 TEST(QualitySettings, LevelOutsideTheListIsClampedAndLogged) {
