@@ -191,8 +191,18 @@ struct TriggerDelivery {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 manifolds and 4096 pair algorithms, every page written up
+// front (about 4 MiB); a scene here keeps a few hundred pairs, and past the pool Bullet takes
+// from the heap, so smaller pools change nothing but the memory held.
+static btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
