@@ -42,6 +42,11 @@ foreach(dir ${test_dirs})
     PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=1")
 endforeach()
 
+# The font tests make faces of their own from the UI font's bytes.
+if(TARGET test_engine_ui)
+  target_compile_definitions(test_engine_ui PRIVATE COACHWAY_FONT_PATH="${COACHWAY_FONT_PATH}")
+endif()
+
 foreach(name test_services_remoteconfig test_game_frontend test_app)
   if(TARGET ${name})
     target_link_libraries(${name} PRIVATE PkgConfig::HTTPLIB)

@@ -62,7 +62,7 @@ Font& Font::Icons() {
 }
 
 Font::Font(std::vector<unsigned char> ttf) : impl_(std::make_unique<Impl>()), data_(std::move(ttf)) {
-    atlas_ = std::make_unique<Texture>(kAtlasSize, kAtlasSize, /*alphaOnly=*/true);
+    atlas_ = std::make_unique<Texture>(atlasSize_, atlasSize_, /*alphaOnly=*/true);
     atlas_->SetName("font atlas");
     if (data_.size() < 12) return;
     const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
@@ -117,6 +117,22 @@ void Font::ResetAtlas() {
     ++anyGeneration_;
 }
 
+void Font::GrowAtlas() {
+    const int old = atlasSize_;
+    atlasSize_ = std::min(old * 2, kAtlasSize);
+    std::vector<uint8_t> kept = std::move(atlas_->pixels());
+    atlas_->Resize(atlasSize_, atlasSize_);
+    auto& px = atlas_->pixels();
+    for (int y = 0; y < old; ++y)
+        std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>(y) * old, old,
+                    px.begin() + static_cast<std::ptrdiff_t>(y) * atlasSize_);
+    // Every glyph keeps its pixels; only its place, as a share of the side, shrinks.
+    const float shrink = static_cast<float>(old) / static_cast<float>(atlasSize_);
+    for (auto& [key, glyph] : glyphs_) glyph.uv *= shrink;
+    ++generation_;
+    ++anyGeneration_;
+}
+
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
@@ -133,12 +149,15 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0 && w < kAtlasSize - 2 && h < kAtlasSize - 2) {
-        if (penX_ + w + 1 > kAtlasSize) {
+        // A glyph wider or taller than the atlas is now makes it grow before it is placed.
+        while (std::max(w, h) + 2 > atlasSize_ && atlasSize_ < kAtlasSize) GrowAtlas();
+        if (penX_ + w + 1 > atlasSize_) {
             penX_ = 1;
             penY_ += rowHeight_ + 1;
             rowHeight_ = 0;
         }
-        if (penY_ + h + 1 > kAtlasSize) {
+        while (penY_ + h + 1 > atlasSize_ && atlasSize_ < kAtlasSize) GrowAtlas();
+        if (penY_ + h + 1 > atlasSize_) {
             // Full: start over. Glyphs handed out before are stale; the generation says so.
             ResetAtlas();
         }
@@ -147,10 +166,11 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         auto& px = atlas_->pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                px[static_cast<size_t>(penY_ + y) * kAtlasSize + static_cast<size_t>(penX_ + x)] =
+                px[static_cast<size_t>(penY_ + y) * static_cast<size_t>(atlasSize_) +
+                   static_cast<size_t>(penX_ + x)] =
                     bitmap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
         atlas_->MarkChanged();
-        const float inv = 1.f / static_cast<float>(kAtlasSize);
+        const float inv = 1.f / static_cast<float>(atlasSize_);
         g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
         g.uv = {static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv,

@@ -1,7 +1,8 @@
 // A UI typeface (DejaVu Sans, its bold weight, and the icon font, each read once at first
 // use) and its glyph atlas: glyphs are
 // rasterised on demand for each pixel size into one texture whose alpha is the coverage.
-// When the atlas fills up it starts over, and `generation` tells users their glyphs moved.
+// The atlas starts small and doubles when it fills, up to `kAtlasSize`; full at that size it
+// starts over. Either way `generation` tells users their glyphs moved.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     // the regular face when its file cannot be read.
     static Font& Bold();
     static Font& Icons();
-    // Goes up whenever any font's atlas starts over (the UI fills its frame again then).
+    // Goes up whenever any font's atlas grows or starts over (the UI fills its frame again then).
     static uint64_t AnyGeneration() { return anyGeneration_; }
     // A font from TrueType bytes (tests, other faces).
     explicit Font(std::vector<unsigned char> ttf);
@@ -47,11 +48,15 @@ public:
     Texture& atlas() { return *atlas_; }
     uint64_t generation() const { return generation_; }
 
+    // The atlas's first and largest side: a screen's glyphs mostly fit the first, and the
+    // renderer keeps a copy of the atlas besides this one.
+    static constexpr int kFirstAtlasSize = 256;
     static constexpr int kAtlasSize = 1024;
     static constexpr int kMaxPixelSize = 256;
 
 private:
     void ResetAtlas();
+    void GrowAtlas();
     float Scale(int pixelSize) const;
 
     struct Impl;
@@ -63,6 +68,7 @@ private:
     // Kerning of each pair met so far, in font units: asking the font walks its tables.
     mutable std::unordered_map<uint64_t, int> kerning_;
     mutable std::vector<float> scales_;  // per pixel size, 0 until first asked
+    int atlasSize_ = kFirstAtlasSize;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     uint64_t generation_ = 0;
     static inline uint64_t anyGeneration_ = 0;

@@ -1,5 +1,9 @@
 // The layout format beyond single widgets: containers, repeat, palette and styles, bindings
 // to a handler table, duplicate names, the kind registry, the screen stack, icons and frames.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
 #include "UiFixture.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Dropdown.h"
@@ -314,6 +318,43 @@ TEST_F(UiFixture, ScreenStackGoesBackTheWayItCame) {
     GameObject::Destroy(s.Find("Store"));
     Frame();
     EXPECT_EQ(stack.depth(), 1);
+}
+
+TEST(FontAtlas, StartsSmallAndGrowsKeepingEveryGlyphsPixels) {
+    std::ifstream in(COACHWAY_FONT_PATH, std::ios::binary);
+    engine::Font font(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(font.ok());
+    engine::Texture& atlas = font.atlas();
+    ASSERT_EQ(atlas.width(), engine::Font::kFirstAtlasSize);
+    // The pixels of a glyph, read through its place in the atlas.
+    auto pixelsOf = [&](const engine::Font::Glyph& g) {
+        std::vector<uint8_t> out;
+        const int x0 = static_cast<int>(std::lround(g.uv.x * static_cast<float>(atlas.width())));
+        const int y0 = static_cast<int>(std::lround(g.uv.y * static_cast<float>(atlas.height())));
+        for (int y = 0; y < static_cast<int>(g.size.y); ++y)
+            for (int x = 0; x < static_cast<int>(g.size.x); ++x)
+                out.push_back(
+                    atlas.pixels()[static_cast<size_t>(y0 + y) * static_cast<size_t>(atlas.width()) +
+                                   static_cast<size_t>(x0 + x)]);
+        return out;
+    };
+    const std::vector<uint8_t> a = pixelsOf(font.GetGlyph('A', 20));
+    ASSERT_FALSE(a.empty());
+    const uint64_t generation = font.generation();
+    // Large glyphs fill the first atlas: it doubles instead of starting over.
+    for (uint32_t c = 'B'; c <= 'Z'; ++c) font.GetGlyph(c, 90);
+    EXPECT_GT(atlas.width(), engine::Font::kFirstAtlasSize);
+    EXPECT_LE(atlas.width(), engine::Font::kAtlasSize);
+    EXPECT_EQ(atlas.height(), atlas.width());
+    EXPECT_GT(font.generation(), generation);
+    EXPECT_EQ(pixelsOf(font.GetGlyph('A', 20)), a);
+    // Every glyph lies inside the grown atlas, at its own pixels.
+    for (uint32_t c = 'B'; c <= 'Z'; ++c) {
+        const engine::Font::Glyph& g = font.GetGlyph(c, 90);
+        EXPECT_LE(g.uv.z, 1.f);
+        EXPECT_LE(g.uv.w, 1.f);
+        EXPECT_FLOAT_EQ((g.uv.z - g.uv.x) * static_cast<float>(atlas.width()), g.size.x);
+    }
 }
 
 TEST_F(UiFixture, IconsComeFromTheIconFontByCodePoint) {
