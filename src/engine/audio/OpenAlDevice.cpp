@@ -51,6 +51,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Mode mode, int sampleRate) {
                                 sampleRate,
                                 ALC_HRTF_SOFT,
                                 ALC_FALSE,
+                                ALC_MAX_AUXILIARY_SENDS,
+                                0,
                                 0};
         h->context = alcCreateContext(h->device, attrs);
     } else {
@@ -59,7 +61,10 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Mode mode, int sampleRate) {
             Log::Info("audio: no output device, sound is off");
             return nullptr;
         }
-        h->context = alcCreateContext(h->device, nullptr);
+        // No effect slots are used: a voice without auxiliary sends is smaller, and the context
+        // makes hundreds of them up front.
+        const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        h->context = alcCreateContext(h->device, attrs);
         ALCint rate = 0;
         alcGetIntegerv(h->device, ALC_FREQUENCY, 1, &rate);
         if (rate > 0) sampleRate = rate;
