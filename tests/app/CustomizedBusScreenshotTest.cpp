@@ -5,23 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/render/Texture.h"
-#include "engine/ui/SpriteFile.h"
 #include "support/RunGame.h"
+#include "support/ShotPixels.h"
 #include "support/TempDir.h"
 
-namespace {
+using testing_support::MagentaPixels;
 
-// Pixels of the shot close to magenta.
-int MagentaPixels(const std::string& path) {
-    const std::unique_ptr<engine::Texture> shot(engine::SpriteFile::Read(path));  // ours to free
-    if (!shot) return -1;
-    const auto& px = shot->pixels();
-    int n = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-        n += px[i] > 180 && px[i + 1] < 80 && px[i + 2] > 180 ? 1 : 0;
-    return n;
-}
+namespace {
 
 int RunRoute(const std::string& dir, std::vector<std::string> stored) {
     std::vector<std::string> args{"--scene",    "GamePlay",    "--frames",     "60",

@@ -7,28 +7,13 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/render/Texture.h"
-#include "engine/ui/SpriteFile.h"
 #include "support/RunGame.h"
+#include "support/ShotPixels.h"
 #include "support/TempDir.h"
 
+using testing_support::MagentaPixels;
 using testing_support::RunGameCapturing;
 using testing_support::TempDir;
-
-namespace {
-
-// Pixels of the shot close to magenta, which nothing on a route has.
-int MagentaPixels(const std::string& path) {
-    const std::unique_ptr<engine::Texture> shot(engine::SpriteFile::Read(path));  // ours to free
-    if (!shot) return -1;
-    const auto& px = shot->pixels();
-    int n = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-        n += px[i] > 180 && px[i + 1] < 80 && px[i + 2] > 180 ? 1 : 0;
-    return n;
-}
-
-}  // namespace
 
 TEST(ShowroomToRoute, TheBusPaintedAndFittedInTheShowroomDrivesTheRouteInItsLooks) {
     TempDir dir;

@@ -133,30 +133,15 @@ engine::Material* VehicleCustomization::WindowSlot() const {
 }
 
 void VehicleCustomization::ApplyColor(Color colour, PaintType type) {
-    switch (type) {
-        case PaintType::Body:
-            for (const VehicleMaterial& m : vehicleMaterials)
-                if (engine::MeshRenderer* r = m.renderer.Get())
-                    if (engine::Material* mat = r->material(m.materialIndex)) mat->SetColor(colour);
-            break;
-        case PaintType::Rim:
-            if (TyreMat) TyreMat->SetColor(colour);
-            break;
-        case PaintType::Cliper:
-            if (CliperMat) CliperMat->SetColor(colour);
-            break;
-        case PaintType::WindowTint:
-            colour.a = PrefManager::GetSavedCustomization(P::windowtintTransparency, VehicleId);
-            if (WindowTintMat) WindowTintMat->SetColor(colour);
-            if (engine::Material* slot = WindowSlot()) slot->SetColor(colour);
-            break;
-        case PaintType::smoke: {
-            const Color smoke{colour.r, colour.g, colour.b, kSmokeAlpha};
-            if (ringMat) ringMat->SetColor("_TintColor", smoke);
-            if (wheelSlip) wheelSlip->SetColor("_TintColor", smoke);
-            break;
-        }
+    if (type == PaintType::smoke) {
+        const Color smoke{colour.r, colour.g, colour.b, kSmokeAlpha};
+        if (ringMat) ringMat->SetColor("_TintColor", smoke);
+        if (wheelSlip) wheelSlip->SetColor("_TintColor", smoke);
+        return;
     }
+    if (type == PaintType::WindowTint)
+        colour.a = PrefManager::GetSavedCustomization(P::windowtintTransparency, VehicleId);
+    for (engine::Material* m : MaterialsOf(type)) m->SetColor(colour);
 }
 
 void VehicleCustomization::SetColor(Color colour, PaintType type) {
@@ -211,58 +196,49 @@ Color VehicleCustomization::GetSavedColor(PaintType type) const {
     return names ? HexToColor(PrefManager::GetSavedColor(names->colourPrefix, VehicleId)) : Color::White();
 }
 
-void VehicleCustomization::SetSmoothness(float value, PaintType type) {
-    const PaintNames* names = NamesOf(type);
-    if (!names || type == PaintType::smoke) return;
+std::vector<engine::Material*> VehicleCustomization::MaterialsOf(PaintType type) const {
+    std::vector<engine::Material*> out;
+    const auto add = [&out](engine::Material* m) {
+        if (m) out.push_back(m);
+    };
     switch (type) {
         case PaintType::Body:
             for (const VehicleMaterial& m : vehicleMaterials)
-                if (engine::MeshRenderer* r = m.renderer.Get())
-                    if (engine::Material* mat = r->material(m.materialIndex))
-                        mat->SetFloat("_Glossiness", value);
+                if (engine::MeshRenderer* r = m.renderer.Get()) add(r->material(m.materialIndex));
             break;
         case PaintType::Rim:
-            if (TyreMat) TyreMat->SetFloat("_Glossiness", value);
+            add(TyreMat.get());
             break;
         case PaintType::Cliper:
-            if (CliperMat) CliperMat->SetFloat("_Glossiness", value);
+            add(CliperMat.get());
             break;
         case PaintType::WindowTint:
-            if (WindowTintMat) WindowTintMat->SetFloat("_Glossiness", value);
-            if (engine::Material* slot = WindowSlot()) slot->SetFloat("_Glossiness", value);
+            add(WindowTintMat.get());
+            add(WindowSlot());
             break;
-        default:
+        case PaintType::smoke:
             break;
     }
+    return out;
+}
+
+void VehicleCustomization::SetSmoothness(float value, PaintType type) {
+    const PaintNames* names = NamesOf(type);
+    if (!names || type == PaintType::smoke) return;
+    for (engine::Material* m : MaterialsOf(type)) m->SetFloat("_Glossiness", value);
     PrefManager::SaveCustomization(names->gloss, VehicleId, value);
 }
 
 void VehicleCustomization::SetMatlic(float value, PaintType type) {
     const PaintNames* names = NamesOf(type);
     if (!names || type == PaintType::smoke) return;
-    switch (type) {
-        case PaintType::Body:
-            for (const VehicleMaterial& m : vehicleMaterials)
-                if (engine::MeshRenderer* r = m.renderer.Get())
-                    if (engine::Material* mat = r->material(m.materialIndex))
-                        mat->SetFloat("_Metallic", value);
-            break;
-        case PaintType::Rim:
-            if (TyreMat) TyreMat->SetFloat("_Metallic", value);
-            break;
-        case PaintType::Cliper:
-            if (CliperMat) CliperMat->SetFloat("_Metallic", value);
-            break;
-        case PaintType::WindowTint: {
-            // The tint's transparency is its colour's alpha.
-            Color c = WindowTintMat ? WindowTintMat->color() : Color::White();
-            c.a = value;
-            if (WindowTintMat) WindowTintMat->SetColor(c);
-            if (engine::Material* slot = WindowSlot()) slot->SetColor(c);
-            break;
-        }
-        default:
-            break;
+    if (type == PaintType::WindowTint) {
+        // The tint's transparency is its colour's alpha.
+        Color c = WindowTintMat ? WindowTintMat->color() : Color::White();
+        c.a = value;
+        for (engine::Material* m : MaterialsOf(type)) m->SetColor(c);
+    } else {
+        for (engine::Material* m : MaterialsOf(type)) m->SetFloat("_Metallic", value);
     }
     PrefManager::SaveCustomization(names->metal, VehicleId, value);
 }

@@ -113,6 +113,8 @@ private:
     void LoadPaint(PaintType type, std::string_view flag, std::string_view gloss, std::string_view metal,
                    const engine::Color* fallback);
     engine::Material* WindowSlot() const;
+    // The materials a colour, gloss or metallic change of `type` lands on (none for smoke).
+    std::vector<engine::Material*> MaterialsOf(PaintType type) const;
 };
 
 }  // namespace game
