@@ -1,9 +1,8 @@
 #include "services/remoteconfig/ConfigFetch.h"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
+
+#include "services/remoteconfig/CurlLibrary.h"
 
 namespace services {
 
@@ -49,19 +48,18 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
+// Handles that give themselves back through the loaded library.
 struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    const CurlApi* api;
+    void operator()(CURL* c) const { api->easy_cleanup(c); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    const CurlApi* api;
+    void operator()(CURLM* m) const { api->multi_cleanup(m); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    const CurlApi* api;
+    void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 
 }  // namespace
@@ -74,10 +72,13 @@ bool IsSendableEtag(const std::string& etag) {
 }
 
 FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>& cancel) {
-    GlobalInit();
     FetchOutcome out;
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    // Declared first, so the handles below are given back before the library may unload.
+    const CurlLease curl = AcquireCurl(out.error);
+    if (!curl) return out;
+    const CurlApi& api = *curl;
+    std::unique_ptr<CURL, EasyDeleter> easy(api.easy_init(), EasyDeleter{&api});
+    std::unique_ptr<CURLM, MultiDeleter> multi(api.multi_init(), MultiDeleter{&api});
     if (!easy || !multi) {
         out.error = "cannot start a transfer";
         return out;
@@ -86,58 +87,59 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     t.maxBody = request.limits.maxBodyBytes;
     const bool isFile = request.url.rfind("file://", 0) == 0;
     CURL* c = easy.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
     // A file:// address comes only from the game's settings or its command line; no server
     // may redirect to one.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.limits.maxRedirects);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise signals in a thread
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Accept: application/json"));
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+    api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, request.limits.maxRedirects);
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connectTimeout.count()));
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.totalTimeout.count()));
+    api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBodyBytes));
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise signals in a thread
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    std::unique_ptr<curl_slist, ListDeleter> headers(api.slist_append(nullptr, "Accept: application/json"),
+                                                     ListDeleter{&api});
     const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
     if (sendsEtag)
         headers.reset(
-            curl_slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+            api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     // The multi interface lets the worker look at `cancel` while the transfer waits.
-    curl_multi_add_handle(multi.get(), c);
+    api.multi_add_handle(multi.get(), c);
     int running = 1;
     while (running > 0) {
         if (cancel) {
-            curl_multi_remove_handle(multi.get(), c);
+            api.multi_remove_handle(multi.get(), c);
             out.error = "cancelled";
             return out;
         }
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
-        if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+        if (api.multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (running > 0) api.multi_poll(multi.get(), nullptr, 0, 50, nullptr);
     }
     CURLcode result = CURLE_FAILED_INIT;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
+    while (CURLMsg* msg = api.multi_info_read(multi.get(), &queued))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
-    curl_multi_remove_handle(multi.get(), c);
+    api.multi_remove_handle(multi.get(), c);
 
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         out.error = "the document is larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes";
         return out;
     }
     if (result != CURLE_OK) {
-        out.error = curl_easy_strerror(result);
+        out.error = api.easy_strerror(result);
         return out;
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (isFile) status = 200;  // a read file has no status
     if (status == 304 && sendsEtag) {
         out.kind = FetchOutcome::Kind::NotModified;

@@ -1,6 +1,7 @@
-// One download of a configuration document over libcurl, within hard limits: the connect
-// and whole-transfer timeouts, a body cap, http and https only (redirects too, and only a
-// few of them), TLS verified. A file:// address is read the same way for play-testing.
+// One download of a configuration document over libcurl (loaded for the download only), within
+// hard limits: the connect and whole-transfer timeouts, a body cap, http and https only
+// (redirects too, and only a few of them), TLS verified. A file:// address is read the same
+// way for play-testing.
 // Blocking: the remote configuration service calls it on its worker thread.
 #pragma once
 
