@@ -192,14 +192,21 @@ int Program::RunGame() {
     services::RemoteConfigService remoteConfig(remoteSettings);
     std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
-        window = engine::Window::Open({"Coachway", options_.width, options_.height, true});
+        // Only a run that takes pictures (a screenshot, a script's) reads frames back; every
+        // other draws straight into the window, a window-sized buffer smaller.
+        const bool takesPictures = !options_.screenshotPath.empty() || !options_.scriptPath.empty();
+        engine::WindowSettings windowSettings{"Coachway", options_.width, options_.height, true};
+        windowSettings.depthBuffer = !takesPictures;
+        window = engine::Window::Open(windowSettings);
         if (!window) {
             engine::Log::Error("no window could be opened; try --headless");
             return 1;
         }
         // Linked shader programs are kept in the data folder for the next start.
-        renderer = engine::GlRenderer::Create(*window, options_.dataDir + "/shader-cache");
-        if (!renderer) return 1;
+        auto gl = engine::GlRenderer::Create(*window, options_.dataDir + "/shader-cache");
+        if (!gl) return 1;
+        gl->SetKeepsFrames(takesPictures);
+        renderer = std::move(gl);
     } else {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
     }

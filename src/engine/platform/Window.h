@@ -14,6 +14,9 @@ struct WindowSettings {
     int height = 720;
     bool resizable = true;
     bool visible = true;  // hidden windows still draw (benchmarks, tests)
+    // For a renderer that draws 3D straight into the window; one that draws into buffers of
+    // its own and only copies colour over needs none (a window-sized allocation saved).
+    bool depthBuffer = false;
 };
 
 class Window {

@@ -375,10 +375,9 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    // The frame's own buffer at the window's size, and the code for the UI's two states (drawn
-    // over the frame, and the frame copied to the window), made now rather than in the first
-    // frame: a software rasteriser generates it at the first draw of each.
-    EnsureTarget(final_, std::max(window_.width(), 1), std::max(window_.height(), 1), 0);
+    // The code for the UI's states (drawn over a buffer of ours and over the window, and a
+    // buffer copied to the window), made now rather than in the first frame: a software
+    // rasteriser generates it at the first draw of each.
     const UiVertex dot[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {1, 0}, Color::White()},
                              {{0, 1}, {0, 1}, Color::White()}};
     glUseProgram(ui_.id());
@@ -387,22 +386,26 @@ bool GlRenderer::Init() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(dot), dot, GL_STREAM_DRAW);
     const uint32_t dotIndices[3] = {0, 1, 2};
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(dotIndices), dotIndices, GL_STREAM_DRAW);
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-    glViewport(0, 0, final_.width, final_.height);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform2f(uiScreen_, static_cast<float>(final_.width), static_cast<float>(final_.height));
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
     FrameTarget dotTarget;
     EnsureTarget(dotTarget, 4, 4, 0);
-    DrawTargetOver(dotTarget, 0, 4, 4, false);  // the window's back buffer: the first frame covers it
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(uiScreen_, 4.f, 4.f);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    for (const unsigned fbo : {dotTarget.fbo, 0u}) {  // the window's back buffer: the first frame covers it
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, 4, 4);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    DrawTargetOver(dotTarget, 0, 4, 4, false);
     ReleaseTarget(dotTarget);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLenum initError = glGetError();
     if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
+    // Whether 3D can be drawn straight into the window (see SetKeepsFrames).
+    windowDepthBits_ = DefaultFramebufferDepthBits();
     return initError == GL_NO_ERROR;
 }
 
@@ -606,14 +609,25 @@ void GlRenderer::BeginFrame() {
     const int samples = q.antiAliasing > 1 ? std::min(q.antiAliasing, maxSamples_) : 0;
     // A multisampled buffer resolves only at its own size, so anti-aliasing draws at full size.
     const float scale = samples > 1 ? 1.f : std::clamp(q.resolutionScale, 0.1f, 1.f);
-    EnsureTarget(final_, frameWidth_, frameHeight_, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    // Clears and UI alone (a menu) draw straight into the frame: no scene buffer to allocate.
+    useScene_ = frameHasMeshes_ && (samples > 1 || scale < 1.f);
+    // The frame goes straight into the window's back buffer unless it must be read back (that
+    // buffer is undefined after the swap), multisampling must be resolved (a blit into the
+    // window costs a software rasteriser a tenth of a second the first time), or 3D is drawn
+    // at full size into a window without a depth buffer.
+    const bool depthInWindow = frameHasMeshes_ && !useScene_;
+    useFinal_ = keepsFrames_ || (useScene_ && samples > 1) || (depthInWindow && windowDepthBits_ == 0);
+    if (useFinal_) {
+        EnsureTarget(final_, frameWidth_, frameHeight_, 0);
+    } else {
+        ReleaseTarget(final_);
+    }
+    frameFbo_ = useFinal_ ? final_.fbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Clears and UI alone (a menu) draw straight into the frame: no scene buffer to allocate.
-    useScene_ = frameHasMeshes_ && (samples > 1 || scale < 1.f);
     if (useScene_) {
         EnsureTarget(scene_, std::max(1, static_cast<int>(std::lround(frameWidth_ * scale))),
                      std::max(1, static_cast<int>(std::lround(frameHeight_ * scale))),
@@ -700,7 +714,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
               static_cast<int>(std::lround((vp.y + vp.height) * sy)) - y0};
         sceneDirty_ = true;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     }
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
@@ -849,11 +863,11 @@ void GlRenderer::ResolveScene() {
     if (scene_.samples > 0) {
         // Only a blit resolves samples.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, final_.width, final_.height,
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frameWidth_, frameHeight_,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
-        DrawTargetOver(scene_, final_.fbo, final_.width, final_.height, true);
+        DrawTargetOver(scene_, frameFbo_, frameWidth_, frameHeight_, true);
     }
     sceneDirty_ = false;
 }
@@ -891,7 +905,7 @@ void GlRenderer::DrawTargetOver(const FrameTarget& source, unsigned fbo, int wid
 void GlRenderer::DrawUi(const UiDrawList& list) {
     ResolveScene();
     if (list.batches.empty() || list.vertices.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -931,10 +945,10 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
 
 void GlRenderer::EndFrame() {
     ResolveScene();
-    DrawTargetOver(final_, 0, frameWidth_, frameHeight_, false);
+    if (useFinal_) DrawTargetOver(final_, 0, frameWidth_, frameHeight_, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.Swap();
-    hasFrame_ = true;
+    hasFrame_ = useFinal_;
     stats_ = current_;
     if (++frames_ % 300 == 0) Prune();
 }
@@ -977,6 +991,19 @@ bool GlRenderer::ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t
         std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
                     raw.data() + static_cast<size_t>(h - 1 - y) * row, row);
     return glGetError() == GL_NO_ERROR;
+}
+
+int GlRenderer::DefaultFramebufferDepthBits() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    // A driver that will not say is taken to have none: frames then go through a buffer of ours.
+    if (glGetError() != GL_NO_ERROR) bits = 0;
+    return bits;
 }
 
 bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -55,6 +55,14 @@ public:
     void Finish();
     // Whether the offscreen scene buffer (multisampled or scaled) has been allocated.
     bool hasSceneBuffer() const { return scene_.fbo != 0; }
+    // Whether frames are drawn into a window-sized buffer of the renderer's own, copied to the
+    // window at the end, so that ReadLastFrame can read them after the swap. On by default.
+    // Off, frames go straight into the window's back buffer (one window-sized colour and
+    // depth buffer less) and ReadLastFrame has nothing; 3D then needs a window with a depth
+    // buffer, and without one, or with multisampling, the own buffer is used all the same.
+    void SetKeepsFrames(bool keeps) { keepsFrames_ = keeps; }
+    bool hasFrameBuffer() const { return final_.fbo != 0; }
+    int windowDepthBits() const { return windowDepthBits_; }
     // How many programs came from the kept binaries rather than the compiler.
     int programsFromCache() const { return programsFromCache_; }
 
@@ -135,6 +143,7 @@ private:
     void DrawTargetOver(const FrameTarget& source, unsigned fbo, int width, int height, bool smooth);
     void Prune();
     bool ReadFramebuffer(unsigned fbo, int w, int h, std::vector<uint8_t>& rgba);
+    static int DefaultFramebufferDepthBits();
 
     Window& window_;
     Surface surfaces_[kShadowModes * kFogModes * (kLitVariants + 1)];
@@ -150,6 +159,9 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     FrameTarget final_, scene_;
     bool useScene_ = false, sceneDirty_ = false, hasFrame_ = false;
+    bool keepsFrames_ = true, useFinal_ = true;
+    unsigned frameFbo_ = 0;  // what this frame draws into: final_'s, or 0 for the window
+    int windowDepthBits_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     int maxSamples_ = 0;
     int programsBuilt_ = 0;  // how many of the programs, in BuildProgram's order

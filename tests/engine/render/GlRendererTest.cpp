@@ -5,6 +5,8 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -42,7 +44,7 @@ struct Image {
 class GlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = OpenTestWindow();
+        window_ = OpenWindow();
         if (!window_) {
             if (DisplayRequired()) FAIL() << "no display although one is required";
             GTEST_SKIP() << "no display";
@@ -51,7 +53,7 @@ protected:
         auto gl = GlRenderer::Create(*window_);
         ASSERT_TRUE(gl) << "GL 3.3 renderer could not start";
         gl_ = gl.get();
-        system_ = runtime_->AddSystem<RenderSystem>(std::move(gl));
+        system_ = runtime_->AddSystem<RenderSystem>(Wrap(std::move(gl)));
         scene_ = BuildScene();
         system_->SetUiDrawList(&scene_.ui);
     }
@@ -59,6 +61,8 @@ protected:
         runtime_.reset();
         window_.reset();
     }
+    virtual std::unique_ptr<Window> OpenWindow() { return OpenTestWindow(); }
+    virtual std::unique_ptr<Renderer> Wrap(std::unique_ptr<GlRenderer> gl) { return gl; }
     Image Draw(int frames = 2) {
         for (int i = 0; i < frames; ++i) runtime_->Frame(1.f / 60.f);
         Image img;
@@ -351,6 +355,114 @@ TEST_F(GlRenderTest, ResizedWindowDrawsAtTheNewSize) {
     EXPECT_EQ(img.width, window_->width());
     EXPECT_EQ(img.height, window_->height());
     EXPECT_EQ(Screen::width(), window_->width());
+}
+
+// Reads the window's back buffer just before each swap: what a frame drawn straight into
+// the window shows there (after the swap that buffer is undefined).
+class BackBufferPeek : public Renderer {
+public:
+    explicit BackBufferPeek(std::unique_ptr<GlRenderer> gl) : gl_(std::move(gl)) {}
+    const char* name() const override { return gl_->name(); }
+    int width() const override { return gl_->width(); }
+    int height() const override { return gl_->height(); }
+    void BeginFrame() override {
+        gl_->SetFrameHasMeshes(frameHasMeshes_);
+        gl_->BeginFrame();
+    }
+    void DrawCamera(const CameraPass& pass) override { gl_->DrawCamera(pass); }
+    void DrawUi(const UiDrawList& list) override { gl_->DrawUi(list); }
+    void EndFrame() override {
+        const int w = gl_->width(), h = gl_->height();
+        std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        window = {w, h, std::vector<uint8_t>(raw.size())};
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(raw.data() + static_cast<size_t>(h - 1 - y) * row, row, window.rgba.data() + y * row);
+        gl_->EndFrame();
+        stats_ = gl_->stats();
+    }
+    void SetVSync(int count) override { gl_->SetVSync(count); }
+    bool ReadLastFrame(std::vector<uint8_t>& rgba, int& w, int& h) override { return gl_->ReadLastFrame(rgba, w, h); }
+    bool ReadRenderTarget(const Texture& t, std::vector<uint8_t>& rgba, int& w, int& h) override {
+        return gl_->ReadRenderTarget(t, rgba, w, h);
+    }
+    bool PrepareNext() override { return gl_->PrepareNext(); }
+
+    Image window;  // the back buffer as the last frame left it, top row first
+
+private:
+    std::unique_ptr<GlRenderer> gl_;
+};
+
+// A window with a depth buffer, as a run that takes no pictures opens.
+class GlDirectTest : public GlRenderTest {
+protected:
+    std::unique_ptr<Window> OpenWindow() override {
+        WindowSettings s{"render test", kWidth, kHeight, false, false};
+        s.depthBuffer = true;
+        return Window::Open(s);
+    }
+    std::unique_ptr<Renderer> Wrap(std::unique_ptr<GlRenderer> gl) override {
+        auto peek = std::make_unique<BackBufferPeek>(std::move(gl));
+        peek_ = peek.get();
+        return peek;
+    }
+    BackBufferPeek* peek_ = nullptr;
+};
+
+TEST_F(GlDirectTest, FramesDrawnStraightIntoTheWindowMatchTheKeptOnes) {
+    ASSERT_GT(gl_->windowDepthBits(), 0);
+    const Image kept = Draw();
+    EXPECT_TRUE(gl_->hasFrameBuffer());
+
+    gl_->SetKeepsFrames(false);
+    for (int i = 0; i < 2; ++i) runtime_->Frame(1.f / 60.f);
+    EXPECT_FALSE(gl_->hasFrameBuffer()) << "the window-sized buffer is given back";
+    Image none;
+    EXPECT_FALSE(gl_->ReadLastFrame(none.rgba, none.width, none.height)) << "nothing is kept to read";
+    const Image& direct = peek_->window;
+    ASSERT_EQ(direct.width, kept.width);
+    ASSERT_EQ(direct.height, kept.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(kept.rgba[i + c] - direct.rgba[i + c]) > 2) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0u) << "of " << kept.rgba.size() / 4 << " pixels";
+    // The scene's parts as the kept picture has them: the lit red bus, the blue panel.
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = direct.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+    EXPECT_EQ(direct.At(static_cast<int>(kPanelX + 10), static_cast<int>(kPanelY + 10))[2], 255);
+
+    // Multisampling is resolved through the renderer's own buffer whatever the setting.
+    QualitySettings::SetQualityLevel(QualitySettings::kLevelCount - 1);
+    runtime_->Frame(1.f / 60.f);
+    EXPECT_TRUE(gl_->hasFrameBuffer());
+    QualitySettings::SetQualityLevel(2);
+    runtime_->Frame(1.f / 60.f);
+    EXPECT_FALSE(gl_->hasFrameBuffer());
+}
+
+TEST_F(GlRenderTest, WithoutADepthBufferInTheWindow3dStillGoesThroughItsOwnBuffer) {
+    gl_->SetKeepsFrames(false);
+    const Image img = Draw();  // readable: the frame went through the renderer's buffer
+    EXPECT_TRUE(gl_->hasFrameBuffer());
+    const Vector3 side = OnScreen({1.25f, 1.5f, 0});
+    const uint8_t* bus = img.At(static_cast<int>(side.x) - 3, static_cast<int>(side.y));
+    EXPECT_GT(bus[0], bus[1] + 40);
+    // UI alone needs no depth: straight into the window.
+    const std::vector<MeshRenderer*> meshes = MeshRenderer::Enabled();
+    for (MeshRenderer* m : meshes) m->SetEnabled(false);
+    runtime_->Frame(1.f / 60.f);
+    EXPECT_FALSE(gl_->hasFrameBuffer());
+    for (MeshRenderer* m : meshes) m->SetEnabled(true);
 }
 
 }  // namespace
