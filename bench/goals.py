@@ -72,15 +72,17 @@ def cpu_ms_per_frame(r):
 
 
 def physics(build, repeat):
+    """Median step time in ms and trigger pairs, keyed by (passengers, solid), of the crowded stand."""
     out = subprocess.run([os.path.join(build, "bench_physics"), "--benchmark_format=json",
                           f"--benchmark_repetitions={repeat}",
-                          "--benchmark_filter=BM_PhysicsStepBusPassengersRoad/passengers:[0-9]+/crowded:1"],
+                          "--benchmark_filter=BM_PhysicsStepBusPassengersRoad/passengers:[0-9]+/crowded:1/"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True)
     figures = {}
     for b in json.loads(out.stdout)["benchmarks"]:
         if b.get("aggregate_name") == "median":
             n = int(b["run_name"].split("passengers:")[1].split("/")[0])
-            figures[n] = b["real_time"] / 1000.0  # microseconds to milliseconds
+            solid = b["run_name"].endswith("solid:1")
+            figures[(n, solid)] = (b["real_time"] / 1000.0, b["triggerPairs"])  # microseconds to milliseconds
     return figures
 
 
@@ -144,10 +146,24 @@ def main():
         x = median_of(a.repeat, ratio)
         line(f"headless autopilot, route {route}, simulated / wall", f"{x:.0f}x", ">= 150x", x >= 150)
 
-    for n, ms in sorted(physics(a.build, a.repeat).items() if a.only in (None, "physics") else []):
-        gated = n == 40
-        line(f"physics step, {n} passengers at one stand", f"{ms:.3f} ms", "<= 0.4 ms" if gated else "(linear)",
-             ms <= 0.4 or not gated)
+    # Passengers as the game builds them (a trigger, no solid shape), then solid capsules under
+    # gravity that overlap at a crowded stand (heavier than any route, so not gated). "Linear
+    # in pairs": the cost per trigger pair at 160 passengers within twice that at 40.
+    figures = physics(a.build, a.repeat) if a.only in (None, "physics") else {}
+    for solid in (False, True):
+        kind = "solid capsules" if solid else "as in the game"
+        per_pair = {}
+        for (n, s), (ms, pairs) in sorted(figures.items()):
+            if s != solid:
+                continue
+            per_pair[n] = 1000.0 * ms / max(pairs, 1)
+            gated = n == 40 and not solid
+            line(f"physics step, {n} passengers at one stand, {kind}", f"{ms:.3f} ms, {per_pair[n]:.2f} us/pair",
+                 "<= 0.4 ms" if gated else "(not gated)", ms <= 0.4 or not gated)
+        if 40 in per_pair and 160 in per_pair:
+            ratio = per_pair[160] / per_pair[40]
+            line(f"cost per pair, 160 against 40 passengers, {kind}", f"{ratio:.2f}x",
+                 "<= 2x" if not solid else "(not gated)", ratio <= 2 or solid)
     return 0
 
 
