@@ -30,8 +30,8 @@ TEST(PauseRun, TheBusStaysStillAndKeepsItsGearBehindThePause) {
                               << c.before << gear << "click PauseBtn\nwait 15\nexpect SpeedText 0\n"
                               << gear << "click ResumeBtn\nwait 0.5\n"
                               << gear;
-        auto run = RunGameCapturing({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data", "--scene",
-                                     "GamePlay", "--script", script},
+        auto run = RunGameCapturing({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
+                                     "--scene", "GamePlay", "--script", script},
                                     dir.str());
         EXPECT_EQ(run.exitCode, 0) << run.err;
     }

@@ -142,9 +142,9 @@ TEST_F(DrivingControlsTest, ABrakeForcedDownHoldsTheBusInItsGear) {
     // pedal still down when the hold ends is no fresh press either.
     struct Case {
         const char* name;
-        bool reverse;       // in R before the hold
-        bool cruise;        // cruise on through the hold
-        KeyCode keyHeld;    // pressed through the hold and after it
+        bool reverse;     // in R before the hold
+        bool cruise;      // cruise on through the hold
+        KeyCode keyHeld;  // pressed through the hold and after it
     };
     const Case cases[] = {
         {"at rest in drive", false, false, KeyCode::None},
