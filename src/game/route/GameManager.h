@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "game/route/Cockpit.h"
 #include "game/route/CommercialBreakTimer.h"
+#include "game/route/ControlsVisibility.h"
 #include "game/route/LevelResult.h"
 #include "game/route/RouteServices.h"
 #include "game/route/RouteSetUp.h"
@@ -119,9 +120,9 @@ public:
 private:
     // Builds the route's jobs once the bus and the route are in place.
     void BuildJobs();
-    void SetControlsVisible(bool visible);
     void SetBrakeHeld(bool held);
 
+    ControlsVisibility controls_;
     std::optional<StandCycle> stands_;
     std::optional<Cockpit> cockpit_;
     std::optional<CommercialBreakTimer> breakTimer_;
