@@ -260,6 +260,9 @@ void GameManager::CruiseControll(engine::Image* image) {
 void GameManager::ChangeSpeedLimit(bool isUp) {
     if (cockpit_) cockpit_->ChangeSpeedLimit(isUp);
 }
+void GameManager::ChangeSpeedUnit(vehicle::SpeedUnit from, vehicle::SpeedUnit to) {
+    if (cockpit_) cockpit_->ChangeSpeedUnit(from, to);
+}
 void GameManager::Tow() {
     if (cockpit_) cockpit_->Tow(RespawnPoint);
 }

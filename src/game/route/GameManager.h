@@ -93,6 +93,8 @@ public:
     void RightMirrir(engine::Image* image);
     void CruiseControll(engine::Image* image);
     void ChangeSpeedLimit(bool isUp);
+    // The settings changed the speed unit: the cruise target follows.
+    void ChangeSpeedUnit(vehicle::SpeedUnit from, vehicle::SpeedUnit to);
     void Tow();
 
     // Commercial break timer.
