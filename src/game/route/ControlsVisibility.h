@@ -18,7 +18,6 @@ public:
 
     void Hide(Reason why);
     void Show(Reason why);
-    bool HiddenFor(Reason why) const { return (hiders_ & Bit(why)) != 0; }
     bool Shown() const { return hiders_ == 0; }
 
 private:
