@@ -24,6 +24,7 @@
 #include "vehicle/PedalButton.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringButtons.h"
+#include "vehicle/SteeringControlsView.h"
 #include "vehicle/SteeringWheelControl.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
@@ -139,13 +140,15 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     if (GameObject* stick = hud.Find("Joystick"))
         controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
 
-    // Show the steering of the stored option (tilt has no on-screen steering).
-    using vehicle::MobileController;
-    const MobileController mode = game::ApplySteeringOption(gm->setUp.steeringOption);
+    // The steering of the stored option from the first frame, then of whatever mode the
+    // settings choose during the route.
+    auto* view = holder->AddComponent<vehicle::SteeringControlsView>();
     for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
-        if (GameObject* o = hud.Find(name)) o->SetActive(mode == MobileController::TouchScreen);
-    if (GameObject* o = hud.Find("SteeringWheel")) o->SetActive(mode == MobileController::SteeringWheel);
-    if (GameObject* o = hud.Find("Joystick")) o->SetActive(mode == MobileController::Joystick);
+        if (GameObject* o = hud.Find(name)) view->buttons.emplace_back(o);
+    view->wheel = hud.Find("SteeringWheel");
+    view->joystick = hud.Find("Joystick");
+    view->buttonSteering = controls->steeringButtons;
+    view->Show(game::ApplySteeringOption(gm->setUp.steeringOption));
 
     engine::Ref<game::GameManager> g(gm);
     controls->cruiseEnabled = [] { return game::PrefManager::IsCruiseEnable(); };

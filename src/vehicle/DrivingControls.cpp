@@ -70,21 +70,30 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     if (!std::isfinite(stick) || std::abs(stick) < 0.1f) stick = 0;
     steer = std::clamp(Bigger(steer, stick), -1.f, 1.f);
 
+    // A brake the game forces down holds the bus: it brakes in every gear, passes no throttle
+    // (pedals, keys or cruise) and is no press, so it never picks a direction.
+    const PedalButton* brakeButton = brakePedal.Get();
+    const bool heldByGame = brakeButton && brakeButton->forcePressed();
+
     // Reverse in automatic: a fresh press at rest changes direction; held pedals never do.
     const bool gasDown = gas > 0.05f, brakeDown = brake > 0.05f;
     Gearbox& box = v.gearbox();
     const bool atRest = std::abs(v.speedKmh()) < 1.f;
-    if (box.mode() == GearboxMode::Automatic) {
+    if (box.mode() == GearboxMode::Automatic && !heldByGame) {
         const bool reversing = box.targetGear() < 0;
         if (!reversing && atRest && brakeDown && !brakeWasDown_ && !gasDown)
             box.StartGearChange(-1);
         else if (reversing && atRest && gasDown && !gasWasDown_ && !brakeDown)
             box.StartGearChange(0);
     }
-    gasWasDown_ = gasDown;
-    brakeWasDown_ = brakeDown;
+    // A pedal already down when the hold ends is not a fresh press.
+    gasWasDown_ = gasDown || heldByGame;
+    brakeWasDown_ = brakeDown || heldByGame;
     DriveInput out;
-    if (box.mode() == GearboxMode::Automatic && box.targetGear() < 0) {
+    if (heldByGame) {
+        out.throttle = 0;
+        out.brake = 1;
+    } else if (box.mode() == GearboxMode::Automatic && box.targetGear() < 0) {
         out.throttle = brake;
         out.brake = gas;
     } else {
@@ -92,7 +101,7 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
         out.brake = brake;
     }
     out.steer = steer;
-    if (cruiseEnabled && cruiseEnabled() && box.targetGear() >= 0)
+    if (!heldByGame && cruiseEnabled && cruiseEnabled() && box.targetGear() >= 0)
         out.throttle = CruiseControl::Throttle(cruiseTarget ? cruiseTarget() : 0.f, v.speed());
 
     if (in.KeyDown(KeyCode::C))

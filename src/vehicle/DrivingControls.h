@@ -4,7 +4,8 @@
 // the left stick steer. In automatic, a fresh brake press at rest selects reverse, where the
 // pedals swap, and a fresh gas press at rest goes back to drive. C changes the camera mode,
 // H sounds the horn while held, Q/E the indicators, Escape pauses. While the game's cruise
-// flag is on, throttle is the cruise rule's value instead of the gas pedal.
+// flag is on, throttle is the cruise rule's value instead of the gas pedal. While the game
+// forces the brake pedal down (the pause), the bus is held braked and keeps its gear.
 #pragma once
 
 #include <functional>

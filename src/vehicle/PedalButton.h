@@ -1,5 +1,5 @@
 // An on-screen pedal: the gas pedal (normal: full at once; gradual: ramps up while held)
-// or the brake, whose pressed state can be forced (held down while the bus stands at a stop).
+// or the brake, whose pressed state can be forced: the game holding the bus (the pause).
 // Presses come from the UI event system; Press/Release are the same operations for tests.
 #pragma once
 
@@ -17,6 +17,7 @@ public:
     void Release() { held_ = false; }
     void SetForcePressed(bool on) { forced_ = on; }
     bool pressed() const { return held_ || forced_; }
+    bool forcePressed() const { return forced_; }
     // 0..1
     float value() const { return value_; }
     // Advances the ramp; run every frame by Update.

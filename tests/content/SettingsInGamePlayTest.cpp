@@ -18,6 +18,7 @@
 #include "game/settings/ManualGear.h"
 #include "game/settings/SettingManager.h"
 #include "vehicle/DrivingCamera.h"
+#include "vehicle/SteeringButtons.h"
 #include "vehicle/SteeringWheelControl.h"
 #include "vehicle/VehicleSettings.h"
 
@@ -33,6 +34,12 @@ protected:
         ASSERT_NE(registry, nullptr);
     }
     game::GenralManager* registry = nullptr;
+
+    engine::GameObject* HudWidget(const std::string& name) const {
+        for (const auto& o : runtime->objects())
+            if (o && o->name() == name) return o.get();
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -106,4 +113,46 @@ TEST_F(SettingsInGamePlay, TheBusCarriesItsEngineSoundsAndCameraLink) {
     EXPECT_FALSE(link->exteriorSounds->activeSelf());
     EXPECT_TRUE(link->interiorSounds->activeSelf());
     EXPECT_TRUE(link->interiorSounds->GetComponent<game::EngineSound>()->source()->isPlaying());
+}
+
+TEST_F(SettingsInGamePlay, TheHudSteeringFollowsEveryChangeOfTheSteeringMode) {
+    // Options: 0 wheel, 1 buttons, 2 tilt (nothing on screen), 3 joystick.
+    auto expectShown = [&](int option) {
+        SCOPED_TRACE(testing::Message() << "option " << option);
+        for (const char* name : {"SteerLeftBtn", "SteerRightBtn"}) {
+            ASSERT_NE(HudWidget(name), nullptr) << name;
+            EXPECT_EQ(HudWidget(name)->activeSelf(), option == 1) << name;
+        }
+        ASSERT_NE(HudWidget("SteeringWheel"), nullptr);
+        EXPECT_EQ(HudWidget("SteeringWheel")->activeSelf(), option == 0);
+        ASSERT_NE(HudWidget("Joystick"), nullptr);
+        EXPECT_EQ(HudWidget("Joystick")->activeSelf(), option == 3);
+    };
+    expectShown(1);  // a fresh install steers with the buttons
+    for (int from = 0; from < 4; ++from)
+        for (int to = 0; to < 4; ++to) {
+            if (from == to) continue;
+            SCOPED_TRACE(testing::Message() << from << " to " << to);
+            Click("Steer" + std::to_string(from));
+            runtime->Frame(1.f / 60.f);
+            Click("Steer" + std::to_string(to));
+            runtime->Frame(1.f / 60.f);
+            expectShown(to);
+        }
+
+    // A button held as its row hides does not keep steering when the buttons come back.
+    Click("Steer1");
+    runtime->Frame(1.f / 60.f);
+    vehicle::SteeringButtons* buttons = nullptr;
+    for (const auto& o : runtime->objects())
+        if (auto* b = o ? o->GetComponent<vehicle::SteeringButtons>() : nullptr) buttons = b;
+    ASSERT_NE(buttons, nullptr);
+    buttons->SetLeft(true);
+    for (int i = 0; i < 30; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_LT(buttons->value(), 0.f);
+    Click("Steer0");
+    runtime->Frame(1.f / 60.f);
+    Click("Steer1");
+    for (int i = 0; i < 60; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_FLOAT_EQ(buttons->value(), 0.f);
 }

@@ -137,6 +137,52 @@ TEST_F(DrivingControlsTest, KeysDriveAndAFreshBrakePressAtRestReverses) {
     EXPECT_EQ(horn, -9);
 }
 
+TEST_F(DrivingControlsTest, ABrakeForcedDownHoldsTheBusInItsGear) {
+    // Whatever the bus was doing, a forced brake stops it and leaves its direction alone; a
+    // pedal still down when the hold ends is no fresh press either.
+    struct Case {
+        const char* name;
+        bool reverse;     // in R before the hold
+        bool cruise;      // cruise on through the hold
+        KeyCode keyHeld;  // pressed through the hold and after it
+    };
+    const Case cases[] = {
+        {"at rest in drive", false, false, KeyCode::None},
+        {"at rest in reverse", true, false, KeyCode::None},
+        {"cruising", false, true, KeyCode::None},
+        {"gas key held", false, false, KeyCode::W},
+        {"brake key held", false, false, KeyCode::S},
+        {"brake key held in reverse", true, false, KeyCode::S},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlatGround scene;
+        auto* bus = vehicle_test::MakeBus();
+        auto* controls = engine::GameObject::Create("Controls")->AddComponent<vehicle::DrivingControls>();
+        auto* brake = engine::GameObject::Create("BrakePedal")->AddComponent<vehicle::PedalButton>();
+        controls->brakePedal = brake;
+        ScriptedInput keys;
+        controls->input = &keys;
+        controls->cruiseEnabled = [&] { return c.cruise; };
+        controls->cruiseTarget = [] { return 60.f; };
+        scene.Seconds(2);
+        if (c.reverse) bus->gearbox().ForceGear(-1);
+        const int gear = bus->gearbox().targetGear();
+        brake->SetForcePressed(true);
+        if (c.keyHeld != KeyCode::None) keys.Press(c.keyHeld);
+        scene.Steps(1);
+        keys.EndFrame();
+        scene.Seconds(8);
+        EXPECT_LT(std::abs(bus->speedKmh()), 1.f);
+        EXPECT_EQ(bus->gearbox().targetGear(), gear);
+        EXPECT_FLOAT_EQ(controls->last().throttle, 0);
+        EXPECT_FLOAT_EQ(controls->last().brake, 1);
+        brake->SetForcePressed(false);
+        scene.Steps(3);
+        EXPECT_EQ(bus->gearbox().targetGear(), gear);
+    }
+}
+
 TEST(OnScreenControlsTest, PedalsNormalGradualAndForced) {
     vehicle::PedalButton gas;
     gas.Press();

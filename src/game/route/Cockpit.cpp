@@ -1,6 +1,7 @@
 #include "game/route/Cockpit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -10,6 +11,7 @@
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/BusWayPoint.h"
+#include "game/route/PlayerVehicle.h"
 #include "game/route/UIManager.h"
 #include "services/ads/AdService.h"
 
@@ -22,7 +24,30 @@ const engine::Color kTintOff{1, 1, 1, 1};
 void TintImage(engine::Image* image, const engine::Color& c) {
     if (image) image->color = c;
 }
+
+constexpr double kMphPerKmh = 0.621371;
+
+double FromKmh(double kmh, vehicle::SpeedUnit unit) {
+    return unit == vehicle::SpeedUnit::MPH ? kmh * kMphPerKmh : kmh;
+}
+double ToKmh(double speed, vehicle::SpeedUnit unit) {
+    return unit == vehicle::SpeedUnit::MPH ? speed / kMphPerKmh : speed;
+}
+// The step of the cruise target nearest `speed`.
+int NearestStep(double speed) {
+    return static_cast<int>(std::lround(speed / Cockpit::kCruiseStep)) * Cockpit::kCruiseStep;
+}
 }  // namespace
+
+Cockpit::CruiseRange Cockpit::CruiseRangeIn(vehicle::SpeedUnit unit) {
+    return {NearestStep(FromKmh(kCruiseMinKmh, unit)), NearestStep(FromKmh(kCruiseMaxKmh, unit))};
+}
+
+int Cockpit::ConvertCruiseTarget(int target, vehicle::SpeedUnit from, vehicle::SpeedUnit to) {
+    if (from == to) return target;
+    const CruiseRange range = CruiseRangeIn(to);
+    return std::clamp(NearestStep(FromKmh(ToKmh(target, from), to)), range.min, range.max);
+}
 
 Cockpit::Cockpit(Parts parts, Fields fields) : parts_(std::move(parts)), fields_(fields) {}
 
@@ -72,7 +97,14 @@ void Cockpit::CruiseControll(engine::Image* image) {
 
 void Cockpit::ChangeSpeedLimit(bool isUp) {
     int& target = fields_.targetSpeed;
-    target = std::clamp(target + (isUp ? kCruiseStep : -kCruiseStep), kCruiseMin, kCruiseMax);
+    const CruiseRange range = CruiseRangeIn(VehicleSpeedUnit());
+    target = std::clamp(target + (isUp ? kCruiseStep : -kCruiseStep), range.min, range.max);
+    ShowTarget();
+}
+
+void Cockpit::ChangeSpeedUnit(vehicle::SpeedUnit from, vehicle::SpeedUnit to) {
+    if (from == to) return;
+    fields_.targetSpeed = ConvertCruiseTarget(fields_.targetSpeed, from, to);
     ShowTarget();
 }
 

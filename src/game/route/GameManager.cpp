@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/Canvas.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/UpgradeLevels.h"
@@ -37,6 +36,7 @@ void GameManager::Awake() {
     timeValue = 0;
     if (Environment) Environment->SetActive(true);
     uiManager = GetComponent<UIManager>();
+    controls_ = ControlsVisibility(uiManager);
     // Boarding state outlives scenes; a route left half-way must not leak into this one.
     GlobalConstant::Reset();
     PrefManager::SetIsCruiseEnable(false);
@@ -57,6 +57,7 @@ void GameManager::BuildJobs() {
         level && level->parkingLevels ? level->parkingLevels->GetComponent<LevelManager>() : nullptr;
     stands_.emplace(
         StandCycle::Parts{.ui = uiManager,
+                          .controls = &controls_,
                           .stands = manager ? manager->busStands : std::vector<engine::GameObject*>{},
                           .bus = PlayerCar,
                           .routeCash = level ? level->LevelCash : 0,
@@ -71,6 +72,7 @@ void GameManager::BuildJobs() {
                         isLevelComplete);
     result_.emplace(
         LevelResult::Parts{.ui = uiManager,
+                           .controls = &controls_,
                            .bus = PlayerCar,
                            .routeLabel = level ? std::optional<std::string>(level->levelNo) : std::nullopt,
                            .services = services,
@@ -158,10 +160,6 @@ void GameManager::Update() {
     if (isShowTime && !isLevelComplete) timeValue += engine::Time::deltaTime();
 }
 
-void GameManager::SetControlsVisible(bool visible) {
-    if (uiManager && uiManager->ControlsCanvas) uiManager->ControlsCanvas->SetEnabled(visible);
-}
-
 void GameManager::SetBrakeHeld(bool held) {
     if (uiManager) ForceBrakeControl(uiManager->breakBtn, held);
 }
@@ -169,7 +167,11 @@ void GameManager::SetBrakeHeld(bool held) {
 void GameManager::GameSetting(bool active) {
     if (!uiManager) return;
     if (uiManager->gameSettingCanvas) uiManager->gameSettingCanvas->SetActive(active);
-    SetControlsVisible(!active);
+    // Closing gives back only what the stop or the level's end had not hidden.
+    if (active)
+        controls_.Hide(ControlsVisibility::Reason::Pause);
+    else
+        controls_.Show(ControlsVisibility::Reason::Pause);
     SetBrakeHeld(active);
     if (!active) services.ads().ShowInterstitial();
 }
@@ -204,7 +206,7 @@ engine::Sequence GameManager::LoadScene(std::string scene) {
 }
 
 void GameManager::TimeOver() {
-    SetControlsVisible(false);
+    controls_.Hide(ControlsVisibility::Reason::LevelEnded);
     if (uiManager && uiManager->TimeOverPanel) uiManager->TimeOverPanel->SetActive(true);
     isShowTime = false;
     isLevelComplete = true;
@@ -257,6 +259,9 @@ void GameManager::CruiseControll(engine::Image* image) {
 }
 void GameManager::ChangeSpeedLimit(bool isUp) {
     if (cockpit_) cockpit_->ChangeSpeedLimit(isUp);
+}
+void GameManager::ChangeSpeedUnit(vehicle::SpeedUnit from, vehicle::SpeedUnit to) {
+    if (cockpit_) cockpit_->ChangeSpeedUnit(from, to);
 }
 void GameManager::Tow() {
     if (cockpit_) cockpit_->Tow(RespawnPoint);

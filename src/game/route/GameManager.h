@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "game/route/Cockpit.h"
 #include "game/route/CommercialBreakTimer.h"
+#include "game/route/ControlsVisibility.h"
 #include "game/route/LevelResult.h"
 #include "game/route/RouteServices.h"
 #include "game/route/RouteSetUp.h"
@@ -92,6 +93,8 @@ public:
     void RightMirrir(engine::Image* image);
     void CruiseControll(engine::Image* image);
     void ChangeSpeedLimit(bool isUp);
+    // The settings changed the speed unit: the cruise target follows.
+    void ChangeSpeedUnit(vehicle::SpeedUnit from, vehicle::SpeedUnit to);
     void Tow();
 
     // Commercial break timer.
@@ -119,9 +122,9 @@ public:
 private:
     // Builds the route's jobs once the bus and the route are in place.
     void BuildJobs();
-    void SetControlsVisible(bool visible);
     void SetBrakeHeld(bool held);
 
+    ControlsVisibility controls_;
     std::optional<StandCycle> stands_;
     std::optional<Cockpit> cockpit_;
     std::optional<CommercialBreakTimer> breakTimer_;

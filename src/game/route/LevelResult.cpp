@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/route/ControlsVisibility.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RouteFormat.h"
 #include "game/route/RouteStats.h"
@@ -39,7 +39,7 @@ LevelResult::LevelResult(Parts parts, Fields fields, engine::Component& host)
 }
 
 void LevelResult::LevelComplete(int cash) {
-    if (parts_.ui && parts_.ui->ControlsCanvas) parts_.ui->ControlsCanvas->SetEnabled(false);
+    if (parts_.controls) parts_.controls->Hide(ControlsVisibility::Reason::LevelEnded);
     SetVehicleEngineRunning(parts_.bus.Get(), false);
     fields_.isShowTime = false;
     fields_.isLevelComplete = true;

@@ -22,6 +22,7 @@ class GameObject;
 
 namespace game {
 
+class ControlsVisibility;
 class UIManager;
 
 class LevelResult {
@@ -29,9 +30,10 @@ public:
     static constexpr int kInGameReward = 2000;  // premium currency for a watched video
 
     struct Parts {
-        UIManager* ui = nullptr;                // the result panels and labels, driving controls
-        engine::Ref<engine::GameObject> bus;    // its engine stops at the finish
-        std::optional<std::string> routeLabel;  // the played route's label, shown upper-cased
+        UIManager* ui = nullptr;                 // the result panels and labels
+        ControlsVisibility* controls = nullptr;  // the driving controls, hidden for good
+        engine::Ref<engine::GameObject> bus;     // its engine stops at the finish
+        std::optional<std::string> routeLabel;   // the played route's label, shown upper-cased
         RouteServices services;
         std::shared_ptr<RouteWallet> wallet;
         std::function<void()> goHome;  // leaves for the menu (a skipped level)

@@ -6,12 +6,17 @@
 #include "vehicle/PedalButton.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace game {
 
 float PlayerVehicleSpeed() {
     vehicle::VehicleController* v = vehicle::PlayerVehicles::Active();
     return v ? v->speed() : 0.f;
+}
+
+vehicle::SpeedUnit VehicleSpeedUnit() {
+    return vehicle::VehicleSettings::Instance().units;
 }
 
 void ApplyVehicleUpgrades(engine::GameObject* bus, const vehicle::UpgradeLevels& levels) {

@@ -9,12 +9,15 @@ namespace vehicle {
 struct UpgradeLevels;
 class PedalButton;
 enum class CameraMode;
+enum class SpeedUnit;
 }  // namespace vehicle
 
 namespace game {
 
 // Current speed of the active player vehicle in its speed unit; 0 when none is active.
 float PlayerVehicleSpeed();
+// The unit the package reads and shows speeds in.
+vehicle::SpeedUnit VehicleSpeedUnit();
 // The garage's upgrade levels applied to the driving package of a freshly spawned `bus`.
 void ApplyVehicleUpgrades(engine::GameObject* bus, const vehicle::UpgradeLevels& levels);
 // The engine-running flag of the vehicle controller on `bus`.

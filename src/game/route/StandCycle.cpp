@@ -3,10 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CharacterSpawner.h"
+#include "game/route/ControlsVisibility.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RouteStats.h"
 #include "game/route/UIManager.h"
@@ -22,7 +22,11 @@ BusWayPoint* StandCycle::Way() const {
 }
 
 void StandCycle::SetControlsVisible(bool visible) {
-    if (parts_.ui && parts_.ui->ControlsCanvas) parts_.ui->ControlsCanvas->SetEnabled(visible);
+    if (!parts_.controls) return;
+    if (visible)
+        parts_.controls->Show(ControlsVisibility::Reason::Stop);
+    else
+        parts_.controls->Hide(ControlsVisibility::Reason::Stop);
 }
 
 CharacterSpawner* StandCycle::ActiveStand() const {

@@ -20,12 +20,14 @@ namespace game {
 
 class BusWayPoint;
 class CharacterSpawner;
+class ControlsVisibility;
 class UIManager;
 
 class StandCycle {
 public:
     struct Parts {
-        UIManager* ui = nullptr;                  // door button, driving controls, driving camera
+        UIManager* ui = nullptr;                  // door button, driving camera
+        ControlsVisibility* controls = nullptr;   // the driving controls, hidden during a stop
         std::vector<engine::GameObject*> stands;  // the played route's, in driving order
         engine::Ref<engine::GameObject> bus;      // the spawned bus with its BusWayPoint
         int routeCash = 0;                        // what completing the route pays

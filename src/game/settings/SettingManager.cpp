@@ -416,13 +416,7 @@ void SettingManager::UpdateSpeedUnit(bool gamePlay) {
     const vehicle::SpeedUnit before = s->units;
     s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
     // The cruise target is kept in the shown unit: it keeps its speed, in the new unit's steps.
-    GameManager* gm = GameManager::Instance.Get();
-    if (before == s->units || !gm) return;
-    const float kmh = s->units == vehicle::SpeedUnit::MPH ? static_cast<float>(gm->targetSpeed)
-                                                          : gm->targetSpeed / 0.621371f;
-    gm->targetSpeed = std::clamp(static_cast<int>(std::lround(s->FromKmh(kmh) / 5.f)) * 5, 30, 120);
-    if (gm->uiManager && gm->uiManager->speedText)
-        gm->uiManager->speedText->SetText(std::to_string(gm->targetSpeed));
+    if (GameManager* gm = GameManager::Instance.Get()) gm->ChangeSpeedUnit(before, s->units);
 }
 
 void SettingManager::SideViewCamera(int type) {

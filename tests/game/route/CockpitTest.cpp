@@ -55,6 +55,7 @@ TEST(Cockpit, TheCruiseTargetStepsByFiveBetweenThirtyAndOneTwenty) {
     };
     const Case cases[] = {{118, true, 120}, {120, true, 120}, {115, true, 120}, {33, false, 30},
                           {30, false, 30},  {35, false, 30},  {60, true, 65},   {60, false, 55}};
+    vehicle::VehicleSettings::Instance().units = vehicle::SpeedUnit::KMH;
     RouteWorld w;
     w.Load();
     ASSERT_FALSE(PrefManager::IsCruiseEnable());
@@ -67,6 +68,27 @@ TEST(Cockpit, TheCruiseTargetStepsByFiveBetweenThirtyAndOneTwenty) {
         EXPECT_EQ(w.ui->speedText->text(), std::to_string(c.want));
         EXPECT_FALSE(w.ui->speedChange->activeSelf());
     }
+}
+
+TEST(Cockpit, InMilesPerHourTheCruiseTargetStepsBetweenTheSameSpeeds) {
+    // 30 to 120 km/h is 20 to 75 mph on the steps of five.
+    struct Case {
+        int from;
+        bool up;
+        int want;
+    };
+    const Case cases[] = {{70, true, 75}, {75, true, 75}, {25, false, 20}, {20, false, 20}, {60, true, 65}};
+    vehicle::VehicleSettings::Instance().units = vehicle::SpeedUnit::MPH;
+    RouteWorld w;
+    w.Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.up ? " up" : " down"));
+        w.gm()->targetSpeed = c.from;
+        w.gm()->ChangeSpeedLimit(c.up);
+        EXPECT_EQ(w.gm()->targetSpeed, c.want);
+        EXPECT_EQ(w.ui->speedText->text(), std::to_string(c.want));
+    }
+    vehicle::VehicleSettings::Instance().units = vehicle::SpeedUnit::KMH;
 }
 
 TEST(Cockpit, CruiseControlTogglesAndReEnablingReturnsToSixty) {

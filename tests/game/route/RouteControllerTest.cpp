@@ -303,6 +303,51 @@ TEST(PauseOverlay, EachCloseShowsOneInterstitialAndOpeningShowsNone) {
     EXPECT_FALSE(w.ui->settingWindow->activeSelf());
 }
 
+TEST(PauseOverlay, ClosingGivesBackOnlyTheControlsThatWereShown) {
+    // During a stop the pedals stay away until the drive-off, however the pause comes and goes.
+    {
+        SCOPED_TRACE("closed while passengers board");
+        RouteWorld w;
+        w.Load();
+        w.ParkAt(0);
+        w.Frames(3);
+        ASSERT_TRUE(w.DoorOpen());
+        w.gm()->GameSetting(true);
+        w.Run(0.5f);
+        w.gm()->GameSetting(false);
+        EXPECT_TRUE(w.DoorOpen());
+        EXPECT_FALSE(w.controlsCanvas->enabled());
+        w.gm()->EnableCloseGateBtn();
+        w.Run(1.5f);
+        EXPECT_EQ(w.gm()->busStopNo, 1);
+        EXPECT_TRUE(w.controlsCanvas->enabled());
+    }
+    {
+        SCOPED_TRACE("the drive-off falls behind the pause");
+        RouteWorld w;
+        w.Load();
+        w.ParkAt(0);
+        w.Frames(3);
+        w.gm()->GameSetting(true);
+        w.gm()->EnableCloseGateBtn();
+        w.Run(2.f);
+        EXPECT_EQ(w.gm()->busStopNo, 1);
+        EXPECT_FALSE(w.controlsCanvas->enabled());  // not under the overlay
+        w.gm()->GameSetting(false);
+        EXPECT_TRUE(w.controlsCanvas->enabled());
+    }
+    {
+        SCOPED_TRACE("after time over");
+        RouteWorld w;
+        w.Load();
+        w.Frame();
+        w.gm()->TimeOver();
+        w.gm()->GameSetting(true);
+        w.gm()->GameSetting(false);
+        EXPECT_FALSE(w.controlsCanvas->enabled());
+    }
+}
+
 TEST(LeavingTheRoute, GameHomeLoadsTheMenuAfterTwoSecondsWithTheClockRunning) {
     RouteWorld w;
     w.Load();

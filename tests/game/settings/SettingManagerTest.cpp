@@ -415,4 +415,22 @@ TEST(SettingManager, TheCruiseTargetKeepsItsSpeedInTheNewUnit) {
     EXPECT_EQ(gm->targetSpeed, 50);
     m->SpeedUnit(0);
     EXPECT_EQ(gm->targetSpeed, 80);
+
+    // Converted, then kept inside the new unit's range: the same 30 to 120 km/h of speeds, in
+    // mph 20 to 75, so the bus's speed changes as little as the steps allow.
+    struct Case {
+        int from;
+        int toUnit;  // 0 km/h, 1 mph
+        int want;
+    };
+    const Case cases[] = {{30, 1, 20}, {120, 1, 75}, {60, 1, 35}, {35, 1, 20},  // 35 km/h is 21.7 mph
+                          {20, 0, 30}, {75, 0, 120}, {35, 0, 55}, {60, 0, 95}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.toUnit ? " km/h in mph" : " mph in km/h"));
+        m->SpeedUnit(1 - c.toUnit);
+        gm->targetSpeed = c.from;
+        m->SpeedUnit(c.toUnit);
+        EXPECT_EQ(gm->targetSpeed, c.want);
+        EXPECT_EQ(label->text(), std::to_string(c.want));
+    }
 }
