@@ -71,3 +71,16 @@ TEST(RemoteConfigRun, OnlyHttpHttpsAndFileAddressesAreAccepted) {
                                          "--remote-config", "ftp://127.0.0.1/config"});
     EXPECT_EQ(run.exitCode, 2);
 }
+
+// A fresh install names no address: its runs say so once and print no error.
+TEST(RemoteConfigRun, NoAddressIsOneLineOfInformationAndNoError) {
+    testing_support::TempDir dir;
+    const auto run = testing_support::RunGameCapturing(
+        {"--headless", "--frames", "300", "--data-dir", dir.str() + "/data"}, dir.str());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    const std::string line = "[info]  no remote configuration address is set; the defaults apply\n";
+    const auto at = run.err.find(line);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << run.err;
+}

@@ -68,6 +68,7 @@ void RemoteConfigService::RequestFetch() {
         // Nothing to ask: the fetch fails at once, and is still delivered from the frame hook.
         Done done;
         done.response.error = "no remote configuration address is set";
+        done.noAddress = true;
         done_.push_back(std::move(done));
         return;
     }
@@ -143,7 +144,13 @@ void RemoteConfigService::DeliverCompleted() {
                 source_ = ConfigSource::Network;
                 break;
             case FetchResponse::Status::Failed:
-                engine::Log::Error("remote configuration fetch failed: " + done.response.error);
+                if (done.noAddress)
+                    // A build without a server is configured that way: nothing went wrong.
+                    engine::Log::Info(done.response.error + "; " +
+                                      (source_ == ConfigSource::Kept ? "the kept configuration applies"
+                                                                     : "the defaults apply"));
+                else
+                    engine::Log::Error("remote configuration fetch failed: " + done.response.error);
                 break;
         }
         ++fetchesCompleted_;

@@ -25,7 +25,9 @@
 namespace services {
 
 struct RemoteConfigSettings {
-    std::string baseAddress;  // http(s):// or file://; empty: no address, every fetch fails at once
+    // http(s):// or file://; empty: no address, so nothing is fetched and every fetch completes
+    // at once as failed (a set-up without a server, logged as information, not as an error)
+    std::string baseAddress;
     std::string keptPath;     // the kept document; empty keeps nothing
     FetchLimits limits;
 };
@@ -93,6 +95,7 @@ private:
         FetchResponse response;
         nlohmann::json config;  // Fetched: the new document
         std::string url, etag;
+        bool noAddress = false;  // Failed because nothing is configured to fetch from
     };
 
     void WorkerLoop();

@@ -242,6 +242,36 @@ TEST(RemoteConfigService, WithoutAnAddressEveryFetchFailsAtOnceFromTheFrameHook)
     EXPECT_EQ(client.service.FetchAddress(), "");
 }
 
+// A build without a server is a set-up, not a fault: one line of information per fetch, and
+// the error line only for a fetch that had somewhere to go and failed.
+TEST(RemoteConfigService, NoAddressIsInformationAndOnlyARealFailureIsAnError) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    ASSERT_TRUE(services::SaveKeptConfig(kept, {"http://elsewhere/production.json", "", {{"A", 1}}}));
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.Start();
+    struct Case {
+        std::string base, kept, info;  // info: the line expected, or empty for an error instead
+    } cases[] = {
+        {"", "", "no remote configuration address is set; the defaults apply"},
+        {"", kept, "no remote configuration address is set; the kept configuration applies"},
+        {server.base(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base + " " + c.kept);
+        testing_support::LogCapture log;
+        Client client(At(c.base, c.kept));
+        EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Failed);
+        if (c.info.empty()) {
+            EXPECT_TRUE(log.HasErrorContaining("HTTP status 500"));
+            continue;
+        }
+        EXPECT_EQ(log.errors, std::vector<std::string>{});
+        EXPECT_EQ(log.infos, std::vector<std::string>{c.info});
+    }
+}
+
 TEST(RemoteConfigService, ReadsAFileAddressAndEncodesTheEnvironmentIntoOnePathSegment) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "play test.json") << R"({"AndroidShowAd": true})";
