@@ -260,7 +260,8 @@ int Program::RunGame() {
     }
     services::AdService::SetInstance(ads.get());
     services::RemoteConfigService::SetInstance(&remoteConfig);
-    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig);
+    // Headless frames wait for a fetch as they wait for load work (same options, same values).
+    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig, options_.headless);
     struct ServicesSession {
         ~ServicesSession() {
             services::AdService::SetInstance(nullptr);

@@ -3,7 +3,9 @@
 // from the kept document; the report says where the values came from.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "support/LoopbackHttp.h"
 #include "support/RunGame.h"
@@ -83,4 +85,24 @@ TEST(RemoteConfigRun, NoAddressIsOneLineOfInformationAndNoError) {
     const auto at = run.err.find(line);
     EXPECT_NE(at, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << run.err;
+}
+
+// A headless run is on a simulated clock: it waits for the fetch as it waits for load work, so a
+// slow server (or a busy machine) still gives the served values within the same eight seconds.
+TEST(RemoteConfigRun, AHeadlessRunWaitsForTheFetchItStarted) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        // Far longer than the whole run takes without waiting.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        res.set_content(R"({"AndroidShowAd": true, "AndroidVersion": "99.0"})", "application/json");
+    });
+    server.Start();
+    testing_support::TempDir dir;
+    const auto run = testing_support::RunGame({"--headless", "--seconds", "8", "--data-dir", dir.str() + "/data",
+                                               "--remote-config", server.base()},
+                                              dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["remoteConfig"],
+              (nlohmann::json{{"source", "network"}, {"showAd", true}, {"version", "99.0"}}));
+    EXPECT_EQ(run.report["updatePopUpShown"], true);
 }

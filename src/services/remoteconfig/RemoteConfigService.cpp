@@ -74,6 +74,7 @@ void RemoteConfigService::RequestFetch() {
     }
     // The kept tag is only worth sending to the address that gave it.
     jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string()});
+    ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
 }
@@ -92,7 +93,14 @@ void RemoteConfigService::WorkerLoop() {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         done_.push_back(std::move(done));
+        --outstanding_;
+        finished_.notify_all();
     }
+}
+
+void RemoteConfigService::WaitForOutstanding() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
 RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {

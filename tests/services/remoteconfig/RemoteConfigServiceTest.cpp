@@ -283,6 +283,42 @@ TEST(RemoteConfigService, ReadsAFileAddressAndEncodesTheEnvironmentIntoOnePathSe
     EXPECT_EQ(client.service.FetchAddress(), "file://" + dir.str() + "/..%2Fsecrets%2Fx.json");
 }
 
+// The frame hook of a run on a simulated clock hands over every fetch requested before its
+// frame, answered late or never (then within the fetch's own limits, as failed).
+TEST(RemoteConfigService, AWaitingFrameHookDeliversEveryFetchRequestedBeforeItsFrame) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content(R"({"AndroidShowAd": true})", "application/json");
+    });
+    server.Start();
+    testing_support::StalledListener stalled;
+    struct Case {
+        std::string base;
+        FetchResponse::Status status;
+        bool showAd;
+    } cases[] = {
+        {server.base(), FetchResponse::Status::Fetched, true},
+        {"http://127.0.0.1:" + std::to_string(stalled.port()), FetchResponse::Status::Failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        testing_support::LogCapture log;
+        RemoteConfigSettings settings = At(c.base, "");
+        settings.limits.connectTimeout = std::chrono::milliseconds(300);
+        settings.limits.totalTimeout = std::chrono::milliseconds(1000);
+        Client client(settings);
+        services::RemoteConfigSystem hook(client.service, /*waitForFetches=*/true);
+        client.service.RequestFetch();
+        hook.BeginFrame();
+        ASSERT_EQ(client.responses.size(), 1u);
+        EXPECT_EQ(client.responses[0].status, c.status);
+        EXPECT_EQ(client.service.GetBool("AndroidShowAd", false), c.showAd);
+        hook.BeginFrame();  // nothing outstanding: returns at once, delivers nothing
+        EXPECT_EQ(client.responses.size(), 1u);
+    }
+}
+
 TEST(RemoteConfigService, HandlersAreCalledOncePerFetchAndNotAfterRemoval) {
     testing_support::LoopbackServer server;
     server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
