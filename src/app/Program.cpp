@@ -197,9 +197,11 @@ int Program::RunGame() {
         const bool takesPictures = !options_.screenshotPath.empty() || !options_.scriptPath.empty();
         engine::WindowSettings windowSettings{"Coachway", options_.width, options_.height, true};
         windowSettings.depthBuffer = !takesPictures;
-        window = engine::Window::Open(windowSettings);
+        std::string whyNoWindow;
+        window = engine::Window::Open(windowSettings, &whyNoWindow);
         if (!window) {
-            engine::Log::Error("no window could be opened; try --headless");
+            // One line, and at once: a game nobody can see should not run on.
+            engine::Log::Error(whyNoWindow + "; run with --headless to play without a window");
             return 1;
         }
         // Linked shader programs are kept in the data folder for the next start.
