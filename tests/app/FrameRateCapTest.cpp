@@ -27,8 +27,8 @@ TEST(FrameRateCap, OptionZeroKeepsThirtyFramesASecondAndOptionOneLeavesItToTheDi
     };
     for (const auto& c : cases) {
         testing_support::TempDir dir;
-        std::vector<std::string> args = {"--scene", "Garage", "--frames", "5", "--size", "320x240",
-                                         "--data-dir", dir.str() + "/data"};
+        std::vector<std::string> args = {"--scene", "Garage",  "--frames",   "5",
+                                         "--size",  "320x240", "--data-dir", dir.str() + "/data"};
         args.insert(args.end(), c.sets.begin(), c.sets.end());
         SCOPED_TRACE(c.sets.empty() ? "fresh install" : c.sets.back());
         const auto run = testing_support::RunGame(args, dir.str() + "/report.json");
@@ -41,8 +41,8 @@ TEST(FrameRateCap, OptionZeroKeepsThirtyFramesASecondAndOptionOneLeavesItToTheDi
 
 TEST(FrameRateCap, HeadlessRunsKeepToNone) {
     testing_support::TempDir dir;
-    const auto run = testing_support::RunGame({"--headless", "--frames", "3", "--data-dir", dir.str() + "/data"},
-                                              dir.str() + "/report.json");
+    const auto run = testing_support::RunGame(
+        {"--headless", "--frames", "3", "--data-dir", dir.str() + "/data"}, dir.str() + "/report.json");
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.report.contains("frameRateCap"));
     EXPECT_TRUE(run.report["frameRateCap"].is_null());

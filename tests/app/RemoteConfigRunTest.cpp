@@ -98,9 +98,9 @@ TEST(RemoteConfigRun, AHeadlessRunWaitsForTheFetchItStarted) {
     });
     server.Start();
     testing_support::TempDir dir;
-    const auto run = testing_support::RunGame({"--headless", "--seconds", "8", "--data-dir", dir.str() + "/data",
-                                               "--remote-config", server.base()},
-                                              dir.str() + "/report.json");
+    const auto run = testing_support::RunGame(
+        {"--headless", "--seconds", "8", "--data-dir", dir.str() + "/data", "--remote-config", server.base()},
+        dir.str() + "/report.json");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.report["remoteConfig"],
               (nlohmann::json{{"source", "network"}, {"showAd", true}, {"version", "99.0"}}));

@@ -8,8 +8,9 @@ void FramePacer::SetRate(double framesPerSecond) {
     const double rate = std::isfinite(framesPerSecond) && framesPerSecond > 0 ? framesPerSecond : 0.0;
     if (rate == rate_) return;
     rate_ = rate;
-    interval_ = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate))
-                         : Clock::duration::zero();
+    interval_ = rate > 0
+                    ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate))
+                    : Clock::duration::zero();
     lastStart_.reset();
 }
 

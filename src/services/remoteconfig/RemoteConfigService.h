@@ -28,7 +28,7 @@ struct RemoteConfigSettings {
     // http(s):// or file://; empty: no address, so nothing is fetched and every fetch completes
     // at once as failed (a set-up without a server, logged as information, not as an error)
     std::string baseAddress;
-    std::string keptPath;     // the kept document; empty keeps nothing
+    std::string keptPath;  // the kept document; empty keeps nothing
     FetchLimits limits;
 };
 

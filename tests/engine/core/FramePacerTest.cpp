@@ -16,7 +16,7 @@ namespace {
 // Runs `frames` frames of the given work times through the pacer, sleeping as told (plus a
 // late wake-up of `oversleep`), and returns when each frame started.
 std::vector<Clock::time_point> RunFrames(FramePacer& pacer, const std::vector<Clock::duration>& work,
-                                   Clock::duration oversleep = Clock::duration::zero()) {
+                                         Clock::duration oversleep = Clock::duration::zero()) {
     std::vector<Clock::time_point> starts;
     Clock::time_point now{};  // the clock the loop would read
     for (const Clock::duration w : work) {

@@ -249,7 +249,8 @@ TEST(RemoteConfigService, NoAddressIsInformationAndOnlyARealFailureIsAnError) {
     const std::string kept = dir.str() + "/remote-config.json";
     ASSERT_TRUE(services::SaveKeptConfig(kept, {"http://elsewhere/production.json", "", {{"A", 1}}}));
     testing_support::LoopbackServer server;
-    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.http.Get("/production.json",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     server.Start();
     struct Case {
         std::string base, kept, info;  // info: the line expected, or empty for an error instead
