@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <thread>
 
 #include "app/FrameTimes.h"
 #include "app/PrefsCommandLine.h"
@@ -18,6 +19,7 @@
 #include "content/AppSettings.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
@@ -197,9 +199,11 @@ int Program::RunGame() {
         const bool takesPictures = !options_.screenshotPath.empty() || !options_.scriptPath.empty();
         engine::WindowSettings windowSettings{"Coachway", options_.width, options_.height, true};
         windowSettings.depthBuffer = !takesPictures;
-        window = engine::Window::Open(windowSettings);
+        std::string whyNoWindow;
+        window = engine::Window::Open(windowSettings, &whyNoWindow);
         if (!window) {
-            engine::Log::Error("no window could be opened; try --headless");
+            // One line, and at once: a game nobody can see should not run on.
+            engine::Log::Error(whyNoWindow + "; run with --headless to play without a window");
             return 1;
         }
         // Linked shader programs are kept in the data folder for the next start.
@@ -260,7 +264,8 @@ int Program::RunGame() {
     }
     services::AdService::SetInstance(ads.get());
     services::RemoteConfigService::SetInstance(&remoteConfig);
-    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig);
+    // Headless frames wait for a fetch as they wait for load work (same options, same values).
+    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig, options_.headless);
     struct ServicesSession {
         ~ServicesSession() {
             services::AdService::SetInstance(nullptr);
@@ -310,12 +315,18 @@ int Program::RunGame() {
         scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     FrameTimes frameTimes;
+    // Windowed frames keep to the engine's standard rate unless the display paces them;
+    // headless ones run on a simulated clock, as fast as they can.
+    engine::FramePacer pacer;
     nlohmann::json sceneFirstFrameMs = nlohmann::json::object();
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
         double dt = kHeadlessStep;
         if (window) {
+            // The vertical-sync setting may change in any frame (the settings screen's FPS).
+            pacer.SetRate(engine::FramePacer::RateFor(engine::QualitySettings::vSyncCount()));
+            std::this_thread::sleep_for(pacer.WaitBeforeNextFrame(Clock::now()));
             if (!window->PumpEvents()) break;
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -418,6 +429,9 @@ int Program::RunGame() {
                             {"loadFrames", loadFrames},
                             {"loadFrameMs", loadFrameMs}};
         report["firstFrameQualityLevel"] = firstFrameQualityLevel;
+        // The frames a second the windowed loop kept to at the end (0 while the display paced
+        // it); null for headless runs.
+        report["frameRateCap"] = window ? nlohmann::json(pacer.rate()) : nlohmann::json();
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;

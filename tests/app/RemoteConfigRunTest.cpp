@@ -3,7 +3,9 @@
 // from the kept document; the report says where the values came from.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "support/LoopbackHttp.h"
 #include "support/RunGame.h"
@@ -70,4 +72,37 @@ TEST(RemoteConfigRun, OnlyHttpHttpsAndFileAddressesAreAccepted) {
     auto run = testing_support::RunGame({"--headless", "--frames", "1", "--data-dir", dir.str(),
                                          "--remote-config", "ftp://127.0.0.1/config"});
     EXPECT_EQ(run.exitCode, 2);
+}
+
+// A fresh install names no address: its runs say so once and print no error.
+TEST(RemoteConfigRun, NoAddressIsOneLineOfInformationAndNoError) {
+    testing_support::TempDir dir;
+    const auto run = testing_support::RunGameCapturing(
+        {"--headless", "--frames", "300", "--data-dir", dir.str() + "/data"}, dir.str());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    const std::string line = "[info]  no remote configuration address is set; the defaults apply\n";
+    const auto at = run.err.find(line);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << run.err;
+}
+
+// A headless run is on a simulated clock: it waits for the fetch as it waits for load work, so a
+// slow server (or a busy machine) still gives the served values within the same eight seconds.
+TEST(RemoteConfigRun, AHeadlessRunWaitsForTheFetchItStarted) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        // Far longer than the whole run takes without waiting.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        res.set_content(R"({"AndroidShowAd": true, "AndroidVersion": "99.0"})", "application/json");
+    });
+    server.Start();
+    testing_support::TempDir dir;
+    const auto run = testing_support::RunGame(
+        {"--headless", "--seconds", "8", "--data-dir", dir.str() + "/data", "--remote-config", server.base()},
+        dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["remoteConfig"],
+              (nlohmann::json{{"source", "network"}, {"showAd", true}, {"version", "99.0"}}));
+    EXPECT_EQ(run.report["updatePopUpShown"], true);
 }

@@ -55,7 +55,9 @@ inline GameRun RunGame(std::vector<std::string> args, const std::string& reportP
 }
 
 // Like RunGame, with the child's standard output and error read back into `out` and `err`.
-inline GameRun RunGameCapturing(std::vector<std::string> args, const std::string& scratchDir) {
+// A non-empty `environment` ("NAME=value" each) replaces the inherited one.
+inline GameRun RunGameCapturing(std::vector<std::string> args, const std::string& scratchDir,
+                                std::vector<std::string> environment = {}) {
     args.insert(args.begin(), COACHWAY_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -65,9 +67,13 @@ inline GameRun RunGameCapturing(std::vector<std::string> args, const std::string
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     GameRun run;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return run;
     int status = 0;

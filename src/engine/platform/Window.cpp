@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstdlib>
 #include <future>
 
 namespace engine {
@@ -47,16 +48,40 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
+namespace {
+// SDL's last resorts when it reaches no display: windows nobody can see.
+bool IsUnseenVideoDriver(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
+std::string NoDisplayText() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "no display to show the window on (DISPLAY is not set)";
+    return std::string("no display to show the window on (cannot reach DISPLAY ") + display + ")";
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
+    const auto fail = [error](const std::string& why) -> std::unique_ptr<Window> {
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    };
     const bool init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     // The window's GL comes next: the driver's loading must be over (or happen now).
     if (DriverPreload().valid())
         DriverPreload().get();
     else
         LoadGlDriver();
-    if (!init) {
-        Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
-        return nullptr;
+    if (!init) return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    // Off screen by SDL's own fallback, not because SDL_VIDEODRIVER asked for it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (settings.visible && IsUnseenVideoDriver(SDL_GetCurrentVideoDriver()) && !(asked && *asked)) {
+        SDL_Quit();
+        return fail(NoDisplayText());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -70,16 +95,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     SDL_Window* w = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      settings.width, settings.height, flags);
     if (!w) {
-        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        const std::string why = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
-        return nullptr;
+        return fail(why);
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        Log::Error(std::string("cannot create a GL 3.3 context: ") + SDL_GetError());
+        const std::string why = std::string("cannot create a GL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_Quit();
-        return nullptr;
+        return fail(why);
     }
     std::unique_ptr<Window> win(new Window());
     win->window_ = w;

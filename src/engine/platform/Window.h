@@ -26,8 +26,11 @@ public:
     // of start-up instead of the window's opening. Open waits for it; harmless when the
     // libraries are not there (the window loads what it needs itself).
     static void PreloadDriver();
-    // Opens the window; null (and an error line) when no display or GL 3.3 context can be had.
-    static std::unique_ptr<Window> Open(const WindowSettings& settings);
+    // Opens the window; null when no display or GL 3.3 context can be had, with why in
+    // `error` (logged as an error line when no `error` is given). A window meant to be seen
+    // needs a display: when SDL finds none and falls back to drawing off screen, a visible
+    // window is refused; a hidden one (tests, benchmarks) may still draw there.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error = nullptr);
     ~Window();
 
     // Handles pending window events; false once the player closed the window. Every event is

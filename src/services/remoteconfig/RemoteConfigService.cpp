@@ -68,11 +68,13 @@ void RemoteConfigService::RequestFetch() {
         // Nothing to ask: the fetch fails at once, and is still delivered from the frame hook.
         Done done;
         done.response.error = "no remote configuration address is set";
+        done.noAddress = true;
         done_.push_back(std::move(done));
         return;
     }
     // The kept tag is only worth sending to the address that gave it.
     jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string()});
+    ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
 }
@@ -91,7 +93,14 @@ void RemoteConfigService::WorkerLoop() {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         done_.push_back(std::move(done));
+        --outstanding_;
+        finished_.notify_all();
     }
+}
+
+void RemoteConfigService::WaitForOutstanding() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
 RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
@@ -143,7 +152,13 @@ void RemoteConfigService::DeliverCompleted() {
                 source_ = ConfigSource::Network;
                 break;
             case FetchResponse::Status::Failed:
-                engine::Log::Error("remote configuration fetch failed: " + done.response.error);
+                if (done.noAddress)
+                    // A build without a server is configured that way: nothing went wrong.
+                    engine::Log::Info(done.response.error + "; " +
+                                      (source_ == ConfigSource::Kept ? "the kept configuration applies"
+                                                                     : "the defaults apply"));
+                else
+                    engine::Log::Error("remote configuration fetch failed: " + done.response.error);
                 break;
         }
         ++fetchesCompleted_;

@@ -25,8 +25,10 @@
 namespace services {
 
 struct RemoteConfigSettings {
-    std::string baseAddress;  // http(s):// or file://; empty: no address, every fetch fails at once
-    std::string keptPath;     // the kept document; empty keeps nothing
+    // http(s):// or file://; empty: no address, so nothing is fetched and every fetch completes
+    // at once as failed (a set-up without a server, logged as information, not as an error)
+    std::string baseAddress;
+    std::string keptPath;  // the kept document; empty keeps nothing
     FetchLimits limits;
 };
 
@@ -83,6 +85,9 @@ public:
 
     // Main thread: applies the fetches that finished and calls the handlers for each.
     void DeliverCompleted();
+    // Blocks until every fetch requested so far has finished (each within its own limits),
+    // so the next DeliverCompleted hands them all over. For runs on a simulated clock only.
+    void WaitForOutstanding();
 
 private:
     struct Job {
@@ -93,6 +98,7 @@ private:
         FetchResponse response;
         nlohmann::json config;  // Fetched: the new document
         std::string url, etag;
+        bool noAddress = false;  // Failed because nothing is configured to fetch from
     };
 
     void WorkerLoop();
@@ -113,20 +119,29 @@ private:
     // Shared with the worker.
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable finished_;  // a fetch moved to done_
+    int outstanding_ = 0;               // requested and not yet in done_
     std::deque<Job> jobs_;
     std::deque<Done> done_;
     std::atomic<bool> stopping_{false};
     std::thread worker_;
 };
 
-// Delivers finished fetches once per frame, at the start of it.
+// Delivers finished fetches once per frame, at the start of it. A run on a simulated clock
+// (headless) waits for the fetches still running first, as it waits for load work: the frame
+// a fetch completes in, and what it stores, then do not depend on the machine's speed.
 class RemoteConfigSystem : public engine::RuntimeSystem {
 public:
-    explicit RemoteConfigSystem(RemoteConfigService& service) : service_(service) {}
-    void BeginFrame() override { service_.DeliverCompleted(); }
+    explicit RemoteConfigSystem(RemoteConfigService& service, bool waitForFetches = false)
+        : service_(service), waitForFetches_(waitForFetches) {}
+    void BeginFrame() override {
+        if (waitForFetches_) service_.WaitForOutstanding();
+        service_.DeliverCompleted();
+    }
 
 private:
     RemoteConfigService& service_;
+    bool waitForFetches_;
 };
 
 }  // namespace services

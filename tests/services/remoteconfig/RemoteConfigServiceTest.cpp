@@ -242,6 +242,37 @@ TEST(RemoteConfigService, WithoutAnAddressEveryFetchFailsAtOnceFromTheFrameHook)
     EXPECT_EQ(client.service.FetchAddress(), "");
 }
 
+// A build without a server is a set-up, not a fault: one line of information per fetch, and
+// the error line only for a fetch that had somewhere to go and failed.
+TEST(RemoteConfigService, NoAddressIsInformationAndOnlyARealFailureIsAnError) {
+    testing_support::TempDir dir;
+    const std::string kept = dir.str() + "/remote-config.json";
+    ASSERT_TRUE(services::SaveKeptConfig(kept, {"http://elsewhere/production.json", "", {{"A", 1}}}));
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.Start();
+    struct Case {
+        std::string base, kept, info;  // info: the line expected, or empty for an error instead
+    } cases[] = {
+        {"", "", "no remote configuration address is set; the defaults apply"},
+        {"", kept, "no remote configuration address is set; the kept configuration applies"},
+        {server.base(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base + " " + c.kept);
+        testing_support::LogCapture log;
+        Client client(At(c.base, c.kept));
+        EXPECT_EQ(client.FetchOnce().status, FetchResponse::Status::Failed);
+        if (c.info.empty()) {
+            EXPECT_TRUE(log.HasErrorContaining("HTTP status 500"));
+            continue;
+        }
+        EXPECT_EQ(log.errors, std::vector<std::string>{});
+        EXPECT_EQ(log.infos, std::vector<std::string>{c.info});
+    }
+}
+
 TEST(RemoteConfigService, ReadsAFileAddressAndEncodesTheEnvironmentIntoOnePathSegment) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "play test.json") << R"({"AndroidShowAd": true})";
@@ -251,6 +282,42 @@ TEST(RemoteConfigService, ReadsAFileAddressAndEncodesTheEnvironmentIntoOnePathSe
     EXPECT_TRUE(client.service.GetBool("AndroidShowAd", false));
     client.service.SetEnvironmentID("../secrets/x");
     EXPECT_EQ(client.service.FetchAddress(), "file://" + dir.str() + "/..%2Fsecrets%2Fx.json");
+}
+
+// The frame hook of a run on a simulated clock hands over every fetch requested before its
+// frame, answered late or never (then within the fetch's own limits, as failed).
+TEST(RemoteConfigService, AWaitingFrameHookDeliversEveryFetchRequestedBeforeItsFrame) {
+    testing_support::LoopbackServer server;
+    server.http.Get("/production.json", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content(R"({"AndroidShowAd": true})", "application/json");
+    });
+    server.Start();
+    testing_support::StalledListener stalled;
+    struct Case {
+        std::string base;
+        FetchResponse::Status status;
+        bool showAd;
+    } cases[] = {
+        {server.base(), FetchResponse::Status::Fetched, true},
+        {"http://127.0.0.1:" + std::to_string(stalled.port()), FetchResponse::Status::Failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        testing_support::LogCapture log;
+        RemoteConfigSettings settings = At(c.base, "");
+        settings.limits.connectTimeout = std::chrono::milliseconds(300);
+        settings.limits.totalTimeout = std::chrono::milliseconds(1000);
+        Client client(settings);
+        services::RemoteConfigSystem hook(client.service, /*waitForFetches=*/true);
+        client.service.RequestFetch();
+        hook.BeginFrame();
+        ASSERT_EQ(client.responses.size(), 1u);
+        EXPECT_EQ(client.responses[0].status, c.status);
+        EXPECT_EQ(client.service.GetBool("AndroidShowAd", false), c.showAd);
+        hook.BeginFrame();  // nothing outstanding: returns at once, delivers nothing
+        EXPECT_EQ(client.responses.size(), 1u);
+    }
 }
 
 TEST(RemoteConfigService, HandlersAreCalledOncePerFetchAndNotAfterRemoval) {
