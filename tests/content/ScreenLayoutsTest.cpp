@@ -164,15 +164,19 @@ std::vector<std::string> Faults(const Seen& s, Size size) {
     return out;
 }
 
-// An object by name, or by "Parent/Name"; one on screen first.
+// An object by name, or by the end of its path ("Parent/Name"); one on screen first.
 GameObject* Named(engine::Runtime& rt, const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
     auto matches = [&](const GameObject& o) {
-        if (o.name() != name) return false;
-        const engine::Transform* p = o.transform().parent();
-        return parent.empty() || (p && p->gameObject().name() == parent);
+        const engine::Transform* t = &o.transform();
+        size_t end = path.size();
+        while (true) {
+            const size_t slash = path.rfind('/', end - 1);
+            const size_t from = slash == std::string::npos ? 0 : slash + 1;
+            if (!t || t->gameObject().name() != path.substr(from, end - from)) return false;
+            if (slash == std::string::npos) return true;
+            end = slash;
+            t = t->parent();
+        }
     };
     for (const bool onScreen : {true, false})
         for (const auto& o : rt.objects())
@@ -244,6 +248,10 @@ TEST_F(ScreenLayouts, EveryMenuScreenHoldsAtEveryAspect) {
     Press("RoomBackBtn");
     Press("BackBtn");
     Check("settings");
+    for (const char* tab : {"Tab1", "Tab2", "Tab3"}) {
+        Press(std::string("SettingPanel/SettingsDialog/SettingsScreen/") + tab);
+        Check(std::string("settings, ") + tab);
+    }
     Press("BackBtn");
 
     Press("PlayBtn");
@@ -293,6 +301,10 @@ TEST_F(ScreenLayouts, EveryRouteScreenHoldsAtEveryAspect) {
     Check("pause menu");
     Press("SettingsBtn");
     Check("pause menu settings");
+    for (const char* tab : {"Tab1", "Tab2", "Tab3"}) {
+        Press(std::string("SettingWindow/SettingsScreen/") + tab);
+        Check(std::string("pause menu settings, ") + tab);
+    }
     Press("SettingCloseBtn");
     Press("ResumeBtn");
     Show("TimeOverPanel");
