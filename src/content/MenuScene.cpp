@@ -1,5 +1,6 @@
 #include "content/MenuScene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -95,6 +96,7 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
     json nodes = json::array();
     const json towns = map.value("towns", json::object());
     const float pinAt = map.value("pinAt", 0.42f);
+    const json pinsAt = map.value("pinsAt", json::array());
     auto place = [&](const std::string& town, float* x, float* y) {
         if (!towns.contains(town) || !towns[town].is_array() || towns[town].size() != 2) return false;
         *x = towns[town][0].get<float>();
@@ -141,6 +143,10 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
     for (size_t r = 0; r < routes.size(); ++r) {
         float x0, y0, x1, y1;
         if (!place(routes[r].from, &x0, &y0) || !place(routes[r].to, &x1, &y1)) continue;
+        // A route's own place for its pin, where the common one would cover a town's name.
+        float at = pinAt;
+        if (pinsAt.is_array() && r < pinsAt.size() && pinsAt[r].is_number())
+            at = std::clamp(pinsAt[r].get<float>(), 0.f, 1.f);
         nodes.push_back({{"name", "Pin" + std::to_string(r)},
                          {"kind", "button"},
                          {"color", "#00000000"},
@@ -152,7 +158,7 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
                          {"bold", true},
                          {"textColor", "#FFFFFF"},
                          {"iconInset", 0},
-                         {"anchor", {x0 + (x1 - x0) * pinAt, y0 + (y1 - y0) * pinAt}},
+                         {"anchor", {x0 + (x1 - x0) * at, y0 + (y1 - y0) * at}},
                          {"pivot", {0.3, 0.85}},
                          {"size", {108, 80}},
                          {"onClick", "levels.SelectMap(" + std::to_string(r) + ")"}});

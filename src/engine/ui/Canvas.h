@@ -18,6 +18,10 @@ public:
     Vector2 referenceResolution{1280, 720};
     // 0 fits the width, 1 the height, between them a blend (in log space).
     float matchWidthOrHeight = 0.5f;
+    // Expand takes the smaller of the two fits instead, so the whole reference area is always
+    // on screen and the canvas only grows (wider at 20:9, taller at 4:3): a layout that holds
+    // at the reference aspect holds at every other.
+    bool expand = false;
     // Used in constant pixel size mode.
     float scaleFactor = 1;
     // Canvases with a higher order are drawn over and take touches before lower ones.

@@ -515,7 +515,14 @@ GameObject* BuildNode(const json& raw, Transform* parent, LayoutContext& ctx, in
     if (kind == "canvas") {
         auto* c = go->AddComponent<Canvas>();
         c->referenceResolution = node.Vec("referenceResolution", c->referenceResolution);
-        c->matchWidthOrHeight = Clamp01(node.Num("match", c->matchWidthOrHeight));
+        if (node.Has("match") && node.data()["match"].is_string()) {
+            if (node.Str("match", "") == "expand")
+                c->expand = true;
+            else
+                node.Bad("match", "a number from 0 to 1 or \"expand\"");
+        } else {
+            c->matchWidthOrHeight = Clamp01(node.Num("match", c->matchWidthOrHeight));
+        }
         c->sortingOrder = node.Int("sortingOrder", 0, -32768, 32767);
         if (node.Str("scaleMode", "scale") == "constant") {
             c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;

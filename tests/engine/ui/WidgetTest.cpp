@@ -11,6 +11,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScreen.h"
+#include "support/LogCapture.h"
 
 using engine::Image;
 using engine::UiRect;
@@ -129,6 +132,46 @@ TEST_F(UiFixture, AnchorsKeepWidgetsInPlaceAcrossWindowSizes) {
     }
     // Same aspect as the reference: everything scales by the size ratio.
     EXPECT_FLOAT_EQ(canvas->GetComponent<engine::Canvas>()->ComputeScale({1920, 1080}), 1.5f);
+}
+
+// An expanding canvas keeps the whole reference area on screen at every aspect: a corner
+// widget and a centred one, placed apart at 16:9, stay apart and inside the window at 4:3 and
+// 20:9, where a blended match squeezes the canvas below the reference width or height.
+TEST_F(UiFixture, AnExpandingCanvasKeepsTheReferenceAreaOnScreenAtEveryAspect) {
+    testing_support::LogCapture log;
+    engine::GameObject* root = engine::UiLayout::Parse(R"({
+      "name": "Wide", "kind": "canvas", "referenceResolution": [1920, 1080], "match": "expand",
+      "children": [
+        {"name": "Corner", "kind": "button", "anchor": [1, 0], "pivot": [1, 0], "position": [-20, 0], "size": [300, 100]},
+        {"name": "Middle", "kind": "panel", "anchor": [0.5, 0], "pivot": [0.5, 0], "size": [1200, 100]},
+        {"name": "Low", "kind": "button", "anchor": [1, 0.5], "pivot": [1, 0], "position": [0, 440], "size": [100, 100]}
+      ]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.errors.empty());
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    EXPECT_TRUE(canvas->expand);
+    auto rectOf = [&](const char* name) {
+        return engine::UiScreen::FindIn(root, name)->GetComponent<engine::RectTransform>()->screenRect();
+    };
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (const Case c : {Case{1280, 720, 2.f / 3}, Case{1024, 768, 1024.f / 1920}, Case{2400, 1080, 1}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_FLOAT_EQ(canvas->ComputeScale({static_cast<float>(c.w), static_cast<float>(c.h)}), c.scale);
+        ui->SetScreenSize(c.w, c.h);
+        ui->Layout();
+        const UiRect corner = rectOf("Corner"), middle = rectOf("Middle"), low = rectOf("Low");
+        EXPECT_LE(middle.xMax(), corner.x);  // 1920 wide at least: 1560 + 20 + 300 <= 1920
+        EXPECT_LE(low.yMax(), static_cast<float>(c.h) + 1e-3f);
+        EXPECT_GE(middle.x, 0);
+    }
+    // A match that is neither a number nor "expand" is reported and leaves the blend.
+    engine::GameObject* bad = engine::UiLayout::Parse(R"({"kind": "canvas", "match": "wide"})");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(log.HasErrorContaining("\"match\""));
+    EXPECT_FALSE(bad->GetComponent<engine::Canvas>()->expand);
 }
 
 TEST_F(UiFixture, TextWrapsWithinItsRect) {
