@@ -231,13 +231,14 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
 void BuildTrack(Transform* root, const RoadPath& road, float from, float to, float lane,
                 std::vector<GameObject*>& out) {
     // Chevrons on the lane that lead to the next stand; shown once the previous stand is done.
+    // Each arm leans in towards the lane centre ahead, so the tip points the way to go.
     auto paint = SharedMaterial("TrackPaint", {0.2f, 0.85f, 1.f, 0.6f}, engine::Shading::Unlit, true);
     GameObject* track = GameObject::Create("MapTrack", root);
     for (float d = from + 20; d < to - 10; d += 25) {
         for (float side : {-1.f, 1.f}) {
             GameObject* c = AddBox(&track->transform(), "Chevron", {0.3f, 0.02f, 1.4f}, paint, {});
             PlaceOnRoad(c->transform(), road, d, lane, 0.05f);
-            c->transform().Rotate({0, side * 35.f, 0});
+            c->transform().Rotate({0, -side * 35.f, 0});
             c->transform().Translate(c->transform().right() * (side * 0.45f));
         }
     }
