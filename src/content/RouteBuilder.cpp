@@ -311,7 +311,17 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         previousGate = checkpoint;
     }
 
-    for (const Vector3& p : road.Resample(100.f)) built.waypoints.push_back(AddPoint(t, "Waypoint", p));
+    // The distance display's path: along the lane from the first stand, where the door first
+    // closes and the display starts counting, to the final stand, a point every 100 m. The bus
+    // passes within a few metres of each, so each one is met as the bus drives the route.
+    if (!route.stands.empty()) {
+        const float first = route.stands.front().distance, last = route.stands.back().distance;
+        for (float d = first;; d += 100.f) {
+            const float at = std::min(d, last);
+            built.waypoints.push_back(AddPoint(t, "Waypoint", road.PointAt(at) + road.RightAt(at) * lane));
+            if (at >= last) break;
+        }
+    }
     for (float d = 0; d <= road.length(); d += 3.f)
         built.drivingLine.push_back(road.PointAt(d) + road.RightAt(d) * lane);
     return built;

@@ -67,4 +67,28 @@ TEST_P(RouteBuilder, TheLaneChevronsPointTowardsTheNextStand) {
     EXPECT_GT(arms, 20);
 }
 
+// The display's path starts where the door first closes, at the first stand, runs along the
+// lane the bus drives with no gap the bus could pass without meeting a point (a point is met
+// within 50 m), and ends at the final stand.
+TEST_P(RouteBuilder, TheDistancePathRunsAlongTheLaneFromTheFirstStandToTheLast) {
+    const auto& w = built.waypoints;
+    ASSERT_GE(w.size(), 2u);
+    const float first = data->stands.front().distance, last = data->stands.back().distance;
+    auto [startAlong, startOff] = OnLane(w.front()->position());
+    EXPECT_NEAR(startAlong, first, 1.f);
+    auto [endAlong, endOff] = OnLane(w.back()->position());
+    EXPECT_NEAR(endAlong, last, 1.f);
+    float previous = -1;
+    for (size_t i = 0; i < w.size(); ++i) {
+        auto [along, off] = OnLane(w[i]->position());
+        EXPECT_LT(std::abs(off), 0.5f) << "point " << i;
+        EXPECT_GT(along, previous) << "point " << i;
+        if (i > 0) {
+            EXPECT_LE(glm::length(w[i]->position() - w[i - 1]->position()), 100.5f) << "point " << i;
+        }
+        previous = along;
+    }
+    EXPECT_GE(w.size(), static_cast<size_t>((last - first) / 100.f) + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedRoutes, RouteBuilder, ::testing::Values(0, 3, 8));
