@@ -395,7 +395,8 @@ Vector3 DriverEye(const nlohmann::json& b, const BusEntry& e) {
     if (it != b.end() && it->is_array() && it->size() == 3 &&
         std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
         const Vector3 authored{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-        if (std::isfinite(authored.x) && std::isfinite(authored.y) && std::isfinite(authored.z)) eye = authored;
+        if (std::isfinite(authored.x) && std::isfinite(authored.y) && std::isfinite(authored.z))
+            eye = authored;
     }
     eye.x = std::clamp(eye.x, -kBusWidth / 2 + 0.3f, kBusWidth / 2 - 0.3f);
     eye.y = std::clamp(eye.y, kFloorHeight + 0.8f, s.roof - 0.3f);

@@ -2,8 +2,9 @@
 // modes. The third-person chase view sits `tpsDistance` behind and `tpsHeight` above the
 // bus; while `isParked` is set it is held at a yaw of -45 degrees from the bus's heading,
 // so a parked bus is seen from its door side. The cab and side views sit where the vehicle
-// says (its driver's eye and side-camera position), so each bus is seen from its own seat. The mode-changed hook lets the game follow
-// mode changes (the rain heard inside or outside the cab).
+// says (its driver's eye and side-camera position), so each bus is seen from its own seat.
+// The mode-changed hook lets the game follow mode changes (the rain heard inside or outside
+// the cab).
 #pragma once
 
 #include <functional>
@@ -26,7 +27,7 @@ public:
     engine::Ref<VehicleController> target;  // null: the active player vehicle
     float tpsDistance = 12.f;
     float tpsHeight = 4.f;
-    float tpsYawSmoothing = 4.f;                     // per second
+    float tpsYawSmoothing = 4.f;  // per second
     float topHeight = 30.f;
     bool isParked = false;
 

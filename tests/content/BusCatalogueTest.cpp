@@ -205,8 +205,11 @@ TEST(BusCatalogue, TheDriversEyeIsReadAndKeptInsideTheCab) {
         {"length": 10, "driverEye": [-9, 40, 30]}]})";
     const auto buses = content::LoadBusCatalogue(path);
     ASSERT_EQ(buses.size(), 5u);
-    const std::vector<engine::Vector3> expected = {
-        {-0.6f, 2.5f, 3.9f}, {-0.7f, 2.4f, 3.9f}, {-0.7f, 2.4f, 3.9f}, {-0.7f, 2.4f, 3.9f}, {-0.95f, 2.95f, 4.2f}};
+    const std::vector<engine::Vector3> expected = {{-0.6f, 2.5f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.95f, 2.95f, 4.2f}};
     for (size_t i = 0; i < buses.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(buses[i].driverEye.x, expected[i].x, 1e-4f);

@@ -115,7 +115,8 @@ TEST_F(GamePlayScene, NineRouteRecordsAndOnlyTheStoredRouteBuiltAndActive) {
 // whole path.
 TEST_F(GamePlayScene, TheDistanceDisplayCountsDownAsTheBusDrivesTheLane) {
     std::string error;
-    const auto catalog = content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
+    const auto catalog =
+        content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
     ASSERT_TRUE(catalog) << error;
     const content::RouteData& route = catalog->routes[4];
     const content::RoadPath road(route.controlPoints);
@@ -131,7 +132,8 @@ TEST_F(GamePlayScene, TheDistanceDisplayCountsDownAsTheBusDrivesTheLane) {
             bus.SetPosition(road.PointAt(d) + road.RightAt(d) * lane);
             const int before = tracker->currentWaypoint;
             tracker->Update();
-            if (tracker->currentWaypoint != before) shown.push_back(std::stoi(ui->distanceTrackerText->text()));
+            if (tracker->currentWaypoint != before)
+                shown.push_back(std::stoi(ui->distanceTrackerText->text()));
         }
     };
     const float first = route.stands.front().distance, last = route.stands.back().distance;
@@ -145,7 +147,8 @@ TEST_F(GamePlayScene, TheDistanceDisplayCountsDownAsTheBusDrivesTheLane) {
     const auto& path = ui->LevelTaxi[4].waypoints;
     ASSERT_EQ(shown.size(), path.size()) << "every point of the path is met once";
     float whole = 0;
-    for (size_t i = 0; i + 1 < path.size(); ++i) whole += glm::length(path[i + 1]->position() - path[i]->position());
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        whole += glm::length(path[i + 1]->position() - path[i]->position());
     // Met at the first stand: the path beyond its next point, about 14 km-figures on this route.
     EXPECT_GE(shown.front(), static_cast<int>((last - first) / 100.f) - 1);
     for (size_t i = 1; i + 1 < shown.size(); ++i) {

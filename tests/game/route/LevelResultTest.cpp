@@ -115,7 +115,8 @@ TEST(LevelResult, TheEarningsCountEndsOnTheCashPaid) {
         int cash;
         uint64_t seed;
     };
-    const std::vector<Case> cases = {{1600, 1}, {1600, 2}, {1300, 3}, {2357, 4}, {250, 5}, {40, 6}, {3000, 7}};
+    const std::vector<Case> cases = {{1600, 1}, {1600, 2}, {1300, 3}, {2357, 4},
+                                     {250, 5},  {40, 6},   {3000, 7}};
     for (const auto& [cash, seed] : cases) {
         SCOPED_TRACE(testing::Message() << "cash " << cash << " seed " << seed);
         RouteWorld w({.seed = seed});
