@@ -209,12 +209,15 @@ engine::Animator* BuildWipers(Transform* t, const BusEntry& entry) {
 void BuildCab(Transform* t, const BusEntry& entry) {
     auto uniform = SharedMaterial("DriverUniform", {0.15f, 0.22f, 0.4f});
     auto skin = SharedMaterial("DriverSkin", {0.85f, 0.65f, 0.5f});
+    // The figure is built round its eyes, 2.4 m above its feet on the floor line.
+    const Vector3 eye = entry.driverEye;
     GameObject* driver = GameObject::Create("Driver", t);
-    driver->transform().SetLocalPosition({-0.7f, 0, entry.length / 2 - 1.1f});
+    driver->transform().SetLocalPosition({eye.x, eye.y - 2.4f, eye.z});
     AddBox(&driver->transform(), "Torso", {0.5f, 0.65f, 0.3f}, uniform, {0, 1.85f, 0});
     AddBox(&driver->transform(), "Head", {0.26f, 0.3f, 0.26f}, skin, {0, 2.35f, 0});
+    // The hands on the wheel, low ahead of the eye, where the cab view sees them.
     GameObject* hands = GameObject::Create("DriverHands", t);
-    hands->transform().SetLocalPosition({-0.7f, 2.0f, entry.length / 2 - 0.4f});
+    hands->transform().SetLocalPosition({eye.x, eye.y - 0.4f, eye.z + 0.7f});
     for (float x : {-0.2f, 0.2f}) {
         AddBox(&hands->transform(), "Hand", {0.09f, 0.08f, 0.14f}, skin, {x, 0, 0});
         AddBox(&hands->transform(), "Sleeve", {0.11f, 0.1f, 0.3f}, uniform, {x * 1.3f, -0.05f, -0.2f});
@@ -222,7 +225,7 @@ void BuildCab(Transform* t, const BusEntry& entry) {
     hands->SetActive(false);
     GameObject* sideCamera =
         AddBox(t, "SideViewCamera", {0.07f, 0.05f, 0.08f}, SharedMaterial("CabCamera", {0.1f, 0.1f, 0.1f}),
-               {-1.05f, 2.62f, entry.length / 2 - 0.4f});
+               {eye.x - 0.35f, eye.y + 0.22f, eye.z + 0.7f});
     AddBox(&sideCamera->transform(), "Lens", {0.03f, 0.03f, 0.015f},
            SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.045f});
     sideCamera->SetActive(false);
@@ -290,6 +293,9 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
     controller->tuning.brakeCapacity = entry.brakes;
     controller->tuning.centerOfMass = {0, entry.comHeight, 0};
     controller->autoStartEngine = !showroom;
+    controller->driverEye = entry.driverEye;
+    // The side view looks past the front wheel from a couple of metres behind it.
+    controller->sideCameraPosition = {-kBusWidth / 2 - 0.35f, 0.7f, entry.frontAxle - 2.2f};
     auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
     const struct {
@@ -380,6 +386,23 @@ std::string Str(const nlohmann::json& b, const char* key, const std::string& fal
     const auto it = b.find(key);
     return it != b.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
+// The authored eye, kept inside the cab: across the body, between the floor and the roof,
+// behind the windscreen. Absent or not three numbers: a driver a metre behind the nose.
+Vector3 DriverEye(const nlohmann::json& b, const BusEntry& e) {
+    const Shape s = ShapeOf(e);
+    Vector3 eye{-0.7f, 2.4f, e.length / 2 - 1.1f};
+    const auto it = b.find("driverEye");
+    if (it != b.end() && it->is_array() && it->size() == 3 &&
+        std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+        const Vector3 authored{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        if (std::isfinite(authored.x) && std::isfinite(authored.y) && std::isfinite(authored.z))
+            eye = authored;
+    }
+    eye.x = std::clamp(eye.x, -kBusWidth / 2 + 0.3f, kBusWidth / 2 - 0.3f);
+    eye.y = std::clamp(eye.y, kFloorHeight + 0.8f, s.roof - 0.3f);
+    eye.z = std::clamp(eye.z, s.rear + 0.5f, s.front - 0.8f);
+    return eye;
+}
 }  // namespace
 
 std::string ShowroomTemplateName(const BusEntry& bus) {
@@ -415,6 +438,7 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
             s.comHeight = Clamped(b, "comHeight", 1.f, 0.6f, 2.f);
             s.cameraDistance = Clamped(b, "cameraDistance", 16.f, 6.f, 40.f);
             s.cameraHeight = Clamped(b, "cameraHeight", 6.f, 2.f, 20.f);
+            s.driverEye = DriverEye(b, s);
             s.CarPrice = ClampedInt(b, "CarPrice", 0, 0, 100000000);
             s.displayPrice = Str(b, "displayPrice", std::to_string(s.CarPrice));
             s.rewardCount = ClampedInt(b, "rewardCount", 0, 0, 1000);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/garage/VehicleManager.h"
 
 namespace engine {
@@ -35,6 +36,9 @@ struct BusEntry {
     float brakes = 1.2f;     // brake force as a multiple of weight x grip
     float comHeight = 1.0f;  // centre of mass above the road
     float cameraDistance = 16, cameraHeight = 6;
+    // The driver's eye, bus-local metres (x right, y up, z forward from the centre): the cab
+    // view looks from here, and the driver, the hands and the cab's side-view camera sit by it.
+    engine::Vector3 driverEye{-0.7f, 2.4f, 4.9f};
     // Garage.
     int CarPrice = 0;
     std::string displayPrice;

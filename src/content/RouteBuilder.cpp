@@ -231,13 +231,14 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
 void BuildTrack(Transform* root, const RoadPath& road, float from, float to, float lane,
                 std::vector<GameObject*>& out) {
     // Chevrons on the lane that lead to the next stand; shown once the previous stand is done.
+    // Each arm leans in towards the lane centre ahead, so the tip points the way to go.
     auto paint = SharedMaterial("TrackPaint", {0.2f, 0.85f, 1.f, 0.6f}, engine::Shading::Unlit, true);
     GameObject* track = GameObject::Create("MapTrack", root);
     for (float d = from + 20; d < to - 10; d += 25) {
         for (float side : {-1.f, 1.f}) {
             GameObject* c = AddBox(&track->transform(), "Chevron", {0.3f, 0.02f, 1.4f}, paint, {});
             PlaceOnRoad(c->transform(), road, d, lane, 0.05f);
-            c->transform().Rotate({0, side * 35.f, 0});
+            c->transform().Rotate({0, -side * 35.f, 0});
             c->transform().Translate(c->transform().right() * (side * 0.45f));
         }
     }
@@ -310,7 +311,17 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         previousGate = checkpoint;
     }
 
-    for (const Vector3& p : road.Resample(100.f)) built.waypoints.push_back(AddPoint(t, "Waypoint", p));
+    // The distance display's path: along the lane from the first stand, where the door first
+    // closes and the display starts counting, to the final stand, a point every 100 m. The bus
+    // passes within a few metres of each, so each one is met as the bus drives the route.
+    if (!route.stands.empty()) {
+        const float first = route.stands.front().distance, last = route.stands.back().distance;
+        for (float d = first;; d += 100.f) {
+            const float at = std::min(d, last);
+            built.waypoints.push_back(AddPoint(t, "Waypoint", road.PointAt(at) + road.RightAt(at) * lane));
+            if (at >= last) break;
+        }
+    }
     for (float d = 0; d <= road.length(); d += 3.f)
         built.drivingLine.push_back(road.PointAt(d) + road.RightAt(d) * lane);
     return built;

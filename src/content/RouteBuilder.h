@@ -26,7 +26,7 @@ struct TimeOfDay {
 
 struct BuiltRoute {
     engine::GameObject* root = nullptr;
-    std::vector<engine::Transform*> waypoints;  // the path for the distance display, every 100 m
+    std::vector<engine::Transform*> waypoints;  // distance display path: first to last stand
     std::vector<engine::Vector3> drivingLine;   // right-lane centre every few metres
 };
 

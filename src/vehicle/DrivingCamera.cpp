@@ -83,10 +83,10 @@ void DrivingCamera::Follow(float dt) {
             break;
         }
         case CameraMode::FirstPerson:
-            cam.SetPositionAndRotation(onBus(cabPosition), busRot);
+            cam.SetPositionAndRotation(onBus(v->driverEye), busRot);
             break;
         case CameraMode::Wheel:
-            cam.SetPositionAndRotation(onBus(wheelCameraPosition), busRot);
+            cam.SetPositionAndRotation(onBus(v->sideCameraPosition), busRot);
             break;
         case CameraMode::Fixed:
             if (snap)

@@ -1,8 +1,10 @@
 // The driving camera: follows the active player vehicle (or a given one) in one of six
 // modes. The third-person chase view sits `tpsDistance` behind and `tpsHeight` above the
 // bus; while `isParked` is set it is held at a yaw of -45 degrees from the bus's heading,
-// so a parked bus is seen from its door side. The mode-changed hook lets the game follow
-// mode changes (the rain heard inside or outside the cab).
+// so a parked bus is seen from its door side. The cab and side views sit where the vehicle
+// says (its driver's eye and side-camera position), so each bus is seen from its own seat.
+// The mode-changed hook lets the game follow mode changes (the rain heard inside or outside
+// the cab).
 #pragma once
 
 #include <functional>
@@ -25,9 +27,7 @@ public:
     engine::Ref<VehicleController> target;  // null: the active player vehicle
     float tpsDistance = 12.f;
     float tpsHeight = 4.f;
-    float tpsYawSmoothing = 4.f;                     // per second
-    engine::Vector3 cabPosition{-0.7f, 2.4f, 4.8f};  // driver's eye, vehicle-local
-    engine::Vector3 wheelCameraPosition{-1.6f, 0.7f, 2.2f};
+    float tpsYawSmoothing = 4.f;  // per second
     float topHeight = 30.f;
     bool isParked = false;
 

@@ -87,6 +87,11 @@ public:
     bool isPlayerVehicle = true;  // registers as the active player vehicle on start
     bool autoStartEngine = true;
     bool loadCustomizationAtFirst = true;  // registration hooks apply stored customization
+    // Where the driving camera's on-board views sit on this vehicle, vehicle-local: the cab
+    // view at the driver's eye, and the side view low beside the left flank, looking ahead
+    // along it past the front wheel.
+    engine::Vector3 driverEye{-0.7f, 2.4f, 4.8f};
+    engine::Vector3 sideCameraPosition{-1.6f, 0.7f, 2.2f};
 
     // Driving aids.
     bool ABS = true;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "content/BusBuilder.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "game/garage/UpgradeLevels.h"
 #include "game/route/BusWayPoint.h"
+#include "support/TempDir.h"
+#include "vehicle/DrivingCamera.h"
 #include "vehicle/VehicleController.h"
 
 namespace {
@@ -147,5 +150,70 @@ TEST(BusCatalogue, EveryBusFitsTheStandsAndBoardsThroughItsFrontDoor) {
         engine::GameObject::Destroy(bus);
         engine::GameObject::Destroy(shown);
         runtime.Frame(1.f / 60.f);
+    }
+}
+
+// The cab view looks from each bus's own driver's seat: at the driver's head, behind the
+// windscreen, the hands just ahead; the side view sits outside the left flank a couple of
+// metres behind the front wheel, whatever the bus's length.
+TEST(BusCatalogue, EveryBusIsDrivenFromItsOwnDriversSeat) {
+    using vehicle::CameraMode;
+    engine::Runtime runtime;
+    const auto buses = content::LoadBusCatalogue(kCatalogue);
+    content::RegisterBusTemplates(buses);
+    auto* camera = engine::GameObject::Create("VehicleCamera")->AddComponent<vehicle::DrivingCamera>();
+    for (const auto& b : buses) {
+        SCOPED_TRACE(b.name);
+        engine::GameObject* bus = engine::GameObject::Instantiate(b.templateName, {}, {});
+        ASSERT_NE(bus, nullptr);
+        camera->target = bus->GetComponent<vehicle::VehicleController>();
+        camera->ChangeCamera(CameraMode::FirstPerson);
+        camera->Follow(0);
+        const engine::Vector3 cab = camera->transform().position();  // the bus stands at the origin
+        engine::Transform* head = bus->transform().Find("Driver/Head");
+        engine::Transform* hands = bus->transform().Find("DriverHands");
+        ASSERT_NE(head, nullptr);
+        ASSERT_NE(hands, nullptr);
+        EXPECT_LT(glm::length(cab - head->position()), 0.2f);
+        EXPECT_LT(cab.z, b.length / 2 - 0.5f);  // behind the windscreen
+        EXPECT_GT(cab.z, b.length / 2 - 2.f);   // and not back among the seats
+        EXPECT_GT(hands->position().z, cab.z + 0.3f);
+        EXPECT_LT(hands->position().z, cab.z + 1.f);
+
+        camera->ChangeCamera(CameraMode::Wheel);
+        camera->Follow(0);
+        const engine::Vector3 side = camera->transform().position();
+        EXPECT_LT(side.x, -content::kBusWidth / 2);
+        EXPECT_GT(b.frontAxle - side.z, 1.5f);
+        EXPECT_LT(b.frontAxle - side.z, 3.f);
+        camera->ChangeCamera(CameraMode::ThirdPerson);
+        engine::GameObject::Destroy(bus);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+// The eye comes from the catalogue entry; one that is missing, malformed or outside the body
+// gives a driver seated inside the cab.
+TEST(BusCatalogue, TheDriversEyeIsReadAndKeptInsideTheCab) {
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/vehicles.json";
+    std::ofstream(path) << R"({"buses": [
+        {"length": 10, "driverEye": [-0.6, 2.5, 3.9]},
+        {"length": 10},
+        {"length": 10, "driverEye": "front"},
+        {"length": 10, "driverEye": [1, 2]},
+        {"length": 10, "driverEye": [-9, 40, 30]}]})";
+    const auto buses = content::LoadBusCatalogue(path);
+    ASSERT_EQ(buses.size(), 5u);
+    const std::vector<engine::Vector3> expected = {{-0.6f, 2.5f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.7f, 2.4f, 3.9f},
+                                                   {-0.95f, 2.95f, 4.2f}};
+    for (size_t i = 0; i < buses.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(buses[i].driverEye.x, expected[i].x, 1e-4f);
+        EXPECT_NEAR(buses[i].driverEye.y, expected[i].y, 1e-4f);
+        EXPECT_NEAR(buses[i].driverEye.z, expected[i].z, 1e-4f);
     }
 }

@@ -4,6 +4,9 @@
 
 #include "content/BusBuilder.h"
 #include "content/Content.h"
+#include "content/RoadPath.h"
+#include "content/RouteBuilder.h"
+#include "content/RouteCatalog.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,11 +20,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
 #include "game/route/BusHeadlights.h"
 #include "game/route/BusWayPoint.h"
+#include "game/route/CarDistanceTracker.h"
 #include "game/route/GameManager.h"
 #include "game/route/LevelManager.h"
 #include "game/route/UIManager.h"
@@ -102,6 +107,56 @@ TEST_F(GamePlayScene, NineRouteRecordsAndOnlyTheStoredRouteBuiltAndActive) {
         EXPECT_GE(level.waypoints.size(), 15u);  // a point every 100 m of 1.5 km or more
         EXPECT_TRUE(level.parkingLevels->activeSelf());
     }
+}
+
+// The bus driven along its lane from the spawn point to the final stand: the display keeps its
+// text until the door first closes at the first stand, then counts the path left down, one
+// kilometre-figure per point passed, and once the last point is reached starts again from the
+// whole path.
+TEST_F(GamePlayScene, TheDistanceDisplayCountsDownAsTheBusDrivesTheLane) {
+    std::string error;
+    const auto catalog =
+        content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
+    ASSERT_TRUE(catalog) << error;
+    const content::RouteData& route = catalog->routes[4];
+    const content::RoadPath road(route.controlPoints);
+    const float lane = content::LaneOffset(route);
+    auto* tracker = gm->PlayerCar->GetComponent<game::CarDistanceTracker>();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_TRUE(tracker->enabled());
+    engine::Transform& bus = gm->PlayerCar->transform();
+    const std::string untouched = ui->distanceTrackerText->text();
+    std::vector<int> shown;  // the figure after each point met
+    const auto drive = [&](float from, float to) {
+        for (float d = from; d <= to; d += 2.f) {
+            bus.SetPosition(road.PointAt(d) + road.RightAt(d) * lane);
+            const int before = tracker->currentWaypoint;
+            tracker->Update();
+            if (tracker->currentWaypoint != before)
+                shown.push_back(std::stoi(ui->distanceTrackerText->text()));
+        }
+    };
+    const float first = route.stands.front().distance, last = route.stands.back().distance;
+    gm->isLevelStarted = false;
+    drive(content::kSpawnDistance, first);
+    EXPECT_TRUE(shown.empty());  // nothing before the first door close
+    EXPECT_EQ(ui->distanceTrackerText->text(), untouched);
+    gm->isLevelStarted = true;
+    drive(first, last);
+
+    const auto& path = ui->LevelTaxi[4].waypoints;
+    ASSERT_EQ(shown.size(), path.size()) << "every point of the path is met once";
+    float whole = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        whole += glm::length(path[i + 1]->position() - path[i]->position());
+    // Met at the first stand: the path beyond its next point, about 14 km-figures on this route.
+    EXPECT_GE(shown.front(), static_cast<int>((last - first) / 100.f) - 1);
+    for (size_t i = 1; i + 1 < shown.size(); ++i) {
+        EXPECT_LE(shown[i], shown[i - 1]) << "point " << i;
+        EXPECT_GE(shown[i], shown[i - 1] - 1) << "point " << i;
+    }
+    EXPECT_EQ(shown[shown.size() - 2], 0);
+    EXPECT_EQ(shown.back(), std::lround(whole / 100.f));  // past the last point: the whole path again
 }
 
 TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {

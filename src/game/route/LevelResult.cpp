@@ -27,6 +27,12 @@ void Show(engine::GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
+// One step of a counting label that must end on what was paid: the last step stops on it
+// instead of passing it.
+int CountStep(int shown, int step, int paid) {
+    return shown + step < paid ? shown + step : paid;
+}
+
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -87,7 +93,7 @@ engine::Sequence LevelResult::ResultTally(int cash) {
     PayRouteCash();
     int shown = 0;
     while (shown < cash) {
-        shown += engine::Random::Range(100, 300);
+        shown = CountStep(shown, engine::Random::Range(100, 300), cash);
         SetLabel(ui->earningText, std::to_string(shown));
         Tick();
         co_await engine::NextFrame();
@@ -138,7 +144,7 @@ engine::Sequence LevelResult::DoubleCashCount() {
     int shown = 0;
     const int target = 2 * fields_.playerCash;
     while (shown < target) {
-        shown += engine::Random::Range(30, 60);
+        shown = CountStep(shown, engine::Random::Range(30, 60), target);
         SetLabel(ui ? ui->earningText : nullptr, std::to_string(shown));
         co_await engine::NextFrame();
     }

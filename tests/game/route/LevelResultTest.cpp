@@ -107,6 +107,46 @@ TEST(LevelResult, TheWalletGrowsByTheCashOnceAndAgainPerDoubleCashVideo) {
     }
 }
 
+// The earnings label counts up in steps of 100 to 299 and its last step lands on the cash
+// paid, so the figure left on screen is the figure added to the wallet; the double-cash count
+// likewise ends on twice the cash.
+TEST(LevelResult, TheEarningsCountEndsOnTheCashPaid) {
+    struct Case {
+        int cash;
+        uint64_t seed;
+    };
+    const std::vector<Case> cases = {{1600, 1}, {1600, 2}, {1300, 3}, {2357, 4},
+                                     {250, 5},  {40, 6},   {3000, 7}};
+    for (const auto& [cash, seed] : cases) {
+        SCOPED_TRACE(testing::Message() << "cash " << cash << " seed " << seed);
+        RouteWorld w({.seed = seed});
+        PrefManager::SetPlayerLocalMoney(100);
+        w.Load();
+        w.Frame();
+        w.gm()->LevelComplete(cash);
+        std::vector<int> shown;
+        ASSERT_TRUE(w.RunUntil([&] {
+            const std::string& t = w.ui->earningText->text();
+            if (!t.empty() && (shown.empty() || Number(t) != shown.back())) shown.push_back(Number(t));
+            return w.ui->ContinueBtn->activeSelf();
+        }));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), cash);
+        EXPECT_EQ(shown.back(), PrefManager::PlayerLocalMoney() - 100);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int step = shown[i] - (i == 0 ? 0 : shown[i - 1]);
+            EXPECT_GE(step, i + 1 == shown.size() ? 1 : 100) << "step " << i;
+            EXPECT_LT(step, 300) << "step " << i;
+        }
+
+        w.gm()->X2Cash();
+        w.ads.FinishVideo(true);
+        ASSERT_TRUE(w.RunUntil([&] { return !w.ui->DoubleCashBtn->activeSelf(); }, 10.f));
+        EXPECT_EQ(Number(w.ui->earningText->text()), 2 * cash);
+        EXPECT_EQ(PrefManager::PlayerLocalMoney(), 100 + 2 * cash);
+    }
+}
+
 TEST(LevelResult, LeavingBeforeTheEarningsStepStillPaysTheCashExactlyOnce) {
     const std::vector<std::pair<const char*, std::function<void(RouteWorld&)>>> leaves = {
         {"Continue", [](RouteWorld& w) { w.gm()->Continue(); }},
