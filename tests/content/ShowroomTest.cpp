@@ -1,5 +1,7 @@
 // The showroom as the menu builds it from its data: wherever the rig's moves put the orbit's
-// target, every preset view and every angle a drag can reach keeps the camera inside the room.
+// target, every preset view and every angle a drag can reach keeps the camera inside the room;
+// and on the garage's screen a drag over the open floor turns the view while a press on a
+// button, however the mouse moves before the release, does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,11 +18,15 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frontend/MenuManager.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/RigGlide.h"
@@ -151,6 +157,66 @@ TEST(Showroom, EveryPresetAndEveryDragAngleKeepsTheCameraInsideTheRoom) {
                 EXPECT_LT(c.z, inside.max.z);
             }
         }
+    }
+    engine::PlayerPrefs::Close();
+}
+
+TEST(Showroom, OnTheGarageScreenOnlyADragFromTheOpenFloorTurnsTheView) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime rt;
+        rt.AddSystem<engine::PhysicsWorld>();
+        rt.AddSystem<engine::AudioSystem>();
+        auto* input = rt.AddSystem<engine::InputSystem>();
+        rt.AddSystem<engine::UiSystem>()->SetScreenSize(1280, 720);
+        rt.AddSystem<engine::EventSystem>();
+        content::RegisterAll();
+        rt.LoadSceneNow("Garage");
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) rt.Frame(1.f / 60.f);
+        };
+        frames(2);
+        game::MenuManager* menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        MouseOrbit* orbit = menu->cameraOrbit;
+        orbit->inputMode = MouseOrbit::InputMode::Mouse;
+        menu->GameMode(4);  // the garage, where the view turns
+        frames(2);
+        const auto centre = [&](const std::string& name) {
+            for (const auto& o : rt.objects())
+                if (o && o->name() == name && o->activeInHierarchy())
+                    if (auto* r = o->GetComponent<engine::RectTransform>()) return r->screenRect().center();
+            ADD_FAILURE() << "no widget " << name;
+            return engine::Vector2{0, 0};
+        };
+        const auto drag = [&](engine::Vector2 from, engine::Vector2 by) {
+            input->InjectMouseMove(from);
+            frames(1);
+            input->InjectMouseButton(engine::MouseButton::Left, true);
+            frames(1);
+            for (int i = 1; i <= 5; ++i) {
+                input->InjectMouseMove(from + by * (i / 5.f));
+                frames(1);
+            }
+            input->InjectMouseButton(engine::MouseButton::Left, false);
+            frames(1);
+        };
+        // The bus arrows and the back button: pressed and moved a little (a click) or a lot
+        // (let go off the button) before the release.
+        for (const char* button : {"PrevBus", "NextBus", "BackBtn"})
+            for (const engine::Vector2 by : {engine::Vector2{8, 6}, engine::Vector2{-200, 150}}) {
+                SCOPED_TRACE(std::string(button) + " moved " + std::to_string(by.x));
+                orbit->FrontView();
+                drag(centre(button), by);
+                EXPECT_FLOAT_EQ(orbit->rotX, 1);
+                EXPECT_FLOAT_EQ(orbit->rotY, 17);
+                if (!menu->_GaragePanel->activeSelf()) menu->GameMode(4);  // the back button's click
+                frames(2);
+            }
+        // Under the hint that tells the player to drag, the floor takes the drag.
+        orbit->FrontView();
+        drag(centre("DragHint"), {200, 0});
+        EXPECT_GT(orbit->rotY, 17 + 50);
     }
     engine::PlayerPrefs::Close();
 }
