@@ -127,6 +127,17 @@ Color VehicleCustomization::CurrentColor(PaintType type) const {
     return {c.r, c.g, c.b, 1.f};
 }
 
+float VehicleCustomization::CurrentGloss(PaintType type) const {
+    const std::vector<engine::Material*> on = MaterialsOf(type);
+    return on.empty() ? 0.f : on.front()->GetFloat("_Glossiness");
+}
+
+float VehicleCustomization::CurrentMetallic(PaintType type) const {
+    if (type == PaintType::WindowTint) return WindowTintMat ? WindowTintMat->color().a : 0.f;
+    const std::vector<engine::Material*> on = MaterialsOf(type);
+    return on.empty() ? 0.f : on.front()->GetFloat("_Metallic");
+}
+
 engine::Material* VehicleCustomization::WindowSlot() const {
     engine::MeshRenderer* r = WindowTintMaterials.renderer.Get();
     return r ? r->material(WindowTintMaterials.materialIndex) : nullptr;

@@ -103,6 +103,10 @@ public:
     // The colour the part shows now (opaque; the smoke's tint colour for smoke), for the
     // picker to open on.
     engine::Color CurrentColor(PaintType type) const;
+    // The gloss and the metallic (for the window tint: its opacity) the part shows now, which is
+    // the stored finish once one is stored; for the screens' sliders to open on. 0 for smoke.
+    float CurrentGloss(PaintType type) const;
+    float CurrentMetallic(PaintType type) const;
 
     // The stored spoiler index; -1 (with an error line) when it names no variant.
     int StoredSpoiler() const;
