@@ -451,6 +451,12 @@ void MenuManager::RimBack() {
 void MenuManager::ChangeSuspension() {
     Enter({_ChangeSuspensionPanel, _CustomizePanel, &MenuManager::SuspensionBack, "changewheel",
            &MouseOrbit::ChangeWheelView, 0});
+    // Camber and height are not stored: the sliders open on what the shown bus has now (a bus
+    // stepped to in the garage comes with its own).
+    if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active()) {
+        if (bus->WheelCount() > 0) ShowSlider(_CamberSlider, _camberPercentage, bus->camber(0), "% ", 50, 0);
+        ShowSlider(_HeightSlider, _SuspensionPercentage, bus->suspensionTarget(), "% ", 100, 0);
+    }
 }
 
 void MenuManager::SuspensionBack() {

@@ -143,6 +143,8 @@ protected:
         m->_ChangeWheelSlider->SetWholeNumbers(true);
         m->_WheelSizeSlider = Slider("WheelSize", 0, 7, 6);
         m->_WheelSizeSlider->SetWholeNumbers(true);
+        m->_CamberSlider = Slider("Camber", -2, 2, 0);
+        m->_HeightSlider = Slider("Height", 0, 1, 0.5f);
         m->_glossinessPercentage = Label("GlossValue");
         m->_matlicPercentage = Label("MetallicValue");
         m->_ChangewheelPercentage = Label("RimStyleValue");
@@ -574,7 +576,7 @@ TEST_F(CustomizeTest, OnTheWindowTintScreenMetallicZeroMakesTheTintClear) {
     EXPECT_NEAR(tint->color().b, 0.3f, 1e-5f);
 }
 
-TEST_F(CustomizeTest, TheWheelAndSpoilerScreensOpenOnTheStoredChoice) {
+TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) {
     using P = PrefManager::Prefix;
     PrefManager::SaveCustomization(P::CarWheelIndex, kVid, 2);
     PrefManager::SaveCustomization(P::CarWheelSizeIndex, kVid, 0);
@@ -594,6 +596,19 @@ TEST_F(CustomizeTest, TheWheelAndSpoilerScreensOpenOnTheStoredChoice) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
     EXPECT_TRUE(writes.empty()) << writes.front();
     engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
+    // Camber and height, never stored, open on what the shown bus has.
+    menu->backBtn->onClick.Invoke();
+    auto* bus = custom->GetComponent<vehicle::VehicleController>();
+    bus->SetFrontCambers(0.6f);
+    bus->SetRearCambers(0.6f);
+    bus->SetAllSuspensionsTargetPos(0.2f);
+    menu->_CamberSlider->SetValueWithoutNotify(-1.5f);  // left there for another bus
+    menu->_HeightSlider->SetValueWithoutNotify(0.9f);
+    menu->ChangeSuspension();
+    EXPECT_FLOAT_EQ(menu->_CamberSlider->value(), 0.6f);
+    EXPECT_FLOAT_EQ(menu->_HeightSlider->value(), 0.2f);
+    EXPECT_EQ(menu->_camberPercentage->text(), "% 30");
+    EXPECT_EQ(menu->_SuspensionPercentage->text(), "% 20");
     // A spoiler stored as no variant: the frame is on the first, which the bus shows.
     PrefManager::SaveCustomization(P::Spolier, kVid, 7);
     menu->backBtn->onClick.Invoke();
