@@ -1,7 +1,8 @@
 // The customization screens on the menu controller: the tree of screens under the garage walked
-// down to every leaf and back up through the shared button, the value labels, the sliders'
-// finish carried into the next paint screen, the window tint's transparency, the smoke preview,
-// the vinyl and suspension controls that store nothing, and a menu with no live bus.
+// down to every leaf and back up through the shared button, the value labels, screens that open
+// on what the bus wears and store nothing until touched, the window tint's transparency, the
+// smoke preview, the vinyl and suspension controls that store nothing, and a menu with no live
+// bus.
 #include <gtest/gtest.h>
 
 #include <map>
