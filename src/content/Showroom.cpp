@@ -50,7 +50,7 @@ GameObject* Panel(Transform* parent, const char* name, const Vector3& size,
 
 void BuildRoom(Transform* root, const json& doc) {
     const json& room = Obj(doc, "room");
-    const float w = Num(room, "width", 44), d = Num(room, "depth", 44), h = Num(room, "height", 11);
+    const float w = Num(room, "width", 44), d = Num(room, "depth", 44), h = Num(room, "height", 18);
     auto floor = SharedMaterial("ShowroomFloor", Hex(room, "floor", {0.23f, 0.25f, 0.28f}));
     auto walls = SharedMaterial("ShowroomWalls", Hex(room, "walls", {0.37f, 0.4f, 0.45f}));
     auto trim = SharedMaterial("ShowroomTrim", Hex(room, "trim", {0.11f, 0.13f, 0.15f}));

@@ -135,3 +135,23 @@ TEST_F(SettingsInMenu, DrivingSettingsAreStoredButTouchNothingInTheMenu) {
     EXPECT_FLOAT_EQ(v.gyroSensitivity, 2.5f);
     EXPECT_FLOAT_EQ(camera->farClipPlane(), far);
 }
+
+TEST_F(SettingsInMenu, TheLanguageRowUnderlinesTheStoredFlagAloneAtEveryStart) {
+    // -1: nothing stored (a fresh install reads the first flag).
+    for (const int stored : {-1, 0, 3, 1}) {
+        SCOPED_TRACE(stored);
+        runtime.reset();
+        engine::PlayerPrefs::DeleteAll();
+        if (stored >= 0) game::PrefManager::SetLanguage(stored);
+        LoadMenu();
+        const int shown = stored < 0 ? 0 : stored;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Widget("Flag" + std::to_string(i) + "Outline")->activeSelf(), i == shown) << i;
+        EXPECT_EQ(game::PrefManager::Language(), shown);
+        EXPECT_FALSE(Playing("Button Click"));  // restoring is not a touch
+        // The player's choice moves the underline and is what the next start shows.
+        Click("Flag2");
+        EXPECT_TRUE(Widget("Flag2Outline")->activeSelf());
+        EXPECT_FALSE(Widget("Flag" + std::to_string(shown == 2 ? 0 : shown) + "Outline")->activeSelf());
+    }
+}

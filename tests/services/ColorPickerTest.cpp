@@ -1,6 +1,7 @@
 // The colour picker: the hue bar and the field give the expected colours, the hex entry takes
 // six digits with or without "#" and refuses the rest, every change reaches a live target
-// (once per frame while dragging, at once otherwise, once at creation) and none without one.
+// (once per frame while dragging, at once otherwise, never for its creation alone) and none
+// without one.
 #include "services/colorpicker/ColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -125,9 +126,8 @@ TEST_F(Picker, HexEntryTakesSixDigitsWithOrWithoutHashAndRefusesTheRest) {
 TEST_F(Picker, DraggingSendsOncePerFrameAndNothingWithoutALiveTarget) {
     Make(0);
     Frame();
-    ASSERT_EQ(target.calls.size(), 1u);  // once at creation
-    ExpectColor(target.calls[0].colour, {1, 1, 1});
-    target.calls.clear();
+    EXPECT_TRUE(target.calls.empty());  // starting shows the colour and paints nothing
+    EXPECT_EQ(picker->hex->text(), "FFFFFF");
     for (int i = 0; i < 10; ++i) picker->PickField(0.1f * i, 1);
     picker->PickHue(0.5f);
     picker->red->SetValue(12);  // a slider drag in the same frame

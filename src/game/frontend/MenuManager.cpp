@@ -357,18 +357,47 @@ void MenuManager::ShowSmokePreview(bool on) {
 }
 
 void MenuManager::EnterPaint(PaintType type, const Screen& s) {
+    VehicleCustomization* live = VehicleCustomization::Instance.Get();
     if (colorPicker) {
         colorPicker->paintType = static_cast<int>(type);
         // The picker opens on the part's own colour, so nothing changes until the player picks.
-        if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
-            colorPicker->ShowColorWithoutNotify(live->CurrentColor(type));
+        if (live) colorPicker->ShowColorWithoutNotify(live->CurrentColor(type));
     }
     Enter(s);
     EnableColorCanvas(true);
-    if (type != PaintType::smoke) {
-        MaterialSmoothness(_glossinessSlider ? _glossinessSlider->value() : 0.f);
-        MaterialMatlic(_matlicSlider ? _matlicSlider->value() : 0.f);
+    // The finish sliders open on the part's own finish too: opening a screen stores nothing.
+    if (type != PaintType::smoke && live) {
+        ShowSlider(_glossinessSlider, _glossinessPercentage, live->CurrentGloss(type), "% ", 100, 0);
+        ShowSlider(_matlicSlider, _matlicPercentage, live->CurrentMetallic(type), "% ", 100, 0);
     }
+}
+
+void MenuManager::ShowSlider(engine::Slider* slider, engine::Text* label, float value, const char* prefix,
+                             float scale, float offset) {
+    if (slider) {
+        slider->SetValueWithoutNotify(value);
+        value = slider->value();  // as the slider holds it: inside its range, whole where it steps
+    }
+    if (label) label->SetText(prefix + Format00(value * scale + offset));
+}
+
+void MenuManager::ShowStoredWheels() {
+    VehicleCustomization* live = VehicleCustomization::Instance.Get();
+    if (!live) return;
+    using P = PrefManager::Prefix;
+    ShowSlider(_ChangeWheelSlider, _ChangewheelPercentage,
+               PrefManager::GetSavedCustomization(P::CarWheelIndex, live->VehicleId), "", 1, 1);
+    ShowSlider(_WheelSizeSlider, _ChangeWheelSizePercentage,
+               PrefManager::GetSavedCustomization(P::CarWheelSizeIndex, live->VehicleId), "", 1, 1);
+}
+
+void MenuManager::ShowStoredSpoiler() {
+    VehicleCustomization* live = VehicleCustomization::Instance.Get();
+    if (!live || live->Spoiler.empty()) return;
+    // A stored index that names no variant shows the first, as the bus does.
+    const int shown = std::max(0, live->StoredSpoiler());
+    for (engine::GameObject* b : Border) Show(b, false);
+    if (shown < static_cast<int>(Border.size())) Show(Border[static_cast<size_t>(shown)], true);
 }
 
 void MenuManager::LeavePaint(const Screen& s) {
@@ -411,6 +440,7 @@ void MenuManager::PaintBack() {
 void MenuManager::ChangeRim() {
     Enter({_ChangeRimPanel, _CustomizePanel, &MenuManager::RimBack, "changewheel",
            &MouseOrbit::ChangeWheelView, 0});
+    ShowStoredWheels();
 }
 
 void MenuManager::RimBack() {
@@ -421,6 +451,12 @@ void MenuManager::RimBack() {
 void MenuManager::ChangeSuspension() {
     Enter({_ChangeSuspensionPanel, _CustomizePanel, &MenuManager::SuspensionBack, "changewheel",
            &MouseOrbit::ChangeWheelView, 0});
+    // Camber and height are not stored: the sliders open on what the shown bus has now (a bus
+    // stepped to in the garage comes with its own).
+    if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active()) {
+        if (bus->WheelCount() > 0) ShowSlider(_CamberSlider, _camberPercentage, bus->camber(0), "% ", 50, 0);
+        ShowSlider(_HeightSlider, _SuspensionPercentage, bus->suspensionTarget(), "% ", 100, 0);
+    }
 }
 
 void MenuManager::SuspensionBack() {
@@ -431,6 +467,7 @@ void MenuManager::SuspensionBack() {
 void MenuManager::ChangeSpoiler() {
     Enter(
         {_SpoilerPanel, _CustomizePanel, &MenuManager::SpoilerBack, "spoiler", &MouseOrbit::SpolierView, 0});
+    ShowStoredSpoiler();
 }
 
 void MenuManager::SpoilerBack() {
@@ -516,8 +553,15 @@ void MenuManager::ChangeWheelsBySlider(float value) {
     const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
     const long index = std::isfinite(value) ? std::lround(std::trunc(value)) : -1;
     vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active();
-    if (bus && index >= 0 && index < static_cast<long>(wheels.size()))
-        bus->ChangeWheels(wheels[static_cast<size_t>(index)], true);
+    if (bus && index >= 0 && index < static_cast<long>(wheels.size()) &&
+        bus->ChangeWheels(wheels[static_cast<size_t>(index)], true))
+        if (auto* own = bus->GetComponent<VehicleCustomization>()) {
+            // The new wheels come in the size their model was made with; the bus keeps the
+            // stored size, as it will on the route.
+            const float size =
+                PrefManager::GetSavedCustomization(PrefManager::Prefix::CarWheelSizeIndex, own->VehicleId);
+            if (std::isfinite(size) && std::abs(size) < 1e6f) own->WheelSize(static_cast<int>(std::trunc(size)));
+        }
     if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
         PrefManager::SaveCustomization(PrefManager::Prefix::CarWheelIndex, live->VehicleId, value);
     SetLabel(_ChangewheelPercentage, Format00(value + 1));

@@ -194,6 +194,11 @@ private:
     void EnterPaint(PaintType type, const Screen& s);
     void LeavePaint(const Screen& s);
     void EnableColorCanvas(bool on);
+    // A screen opening on what is stored: the slider set without its handler and its label.
+    void ShowSlider(engine::Slider* slider, engine::Text* label, float value, const char* prefix, float scale,
+                    float offset);
+    void ShowStoredWheels();
+    void ShowStoredSpoiler();
     // The showroom bus's smoke preview (the bus the garage on this object shows).
     void ShowSmokePreview(bool on);
     void PlayShowroom(const std::string& state);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game {
 
@@ -38,6 +39,9 @@ void MouseOrbit::Start() {
 }
 
 void MouseOrbit::Update() {
+    // Followed even while orbiting is off: a press may begin on a screen that stops the orbit
+    // and be held into one that allows it.
+    TrackWidgetPresses();
     if (!canRotate) return;
     if (inputMode == InputMode::Mouse)
         MouseInput();
@@ -51,8 +55,35 @@ void MouseOrbit::Update() {
     if (Input::GetKeyDown(KeyCode::L)) LeftView();
 }
 
+void MouseOrbit::TrackWidgetPresses() {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    // Where a press began, judged as the event system judged it: the widget that took it, or
+    // any widget under that point (a card that takes no press still covers the floor).
+    const auto onWidget = [events](const engine::Touch& t) {
+        return events && (events->pressedObject(t.fingerId) || events->IsPointerOverUi(t.position));
+    };
+    std::vector<int> still;
+    bool mouseSeen = false;
+    for (const engine::Touch& t : Input::touches()) {
+        const bool began = t.phase == engine::TouchPhase::Began;
+        if (began && t.fromMouse) {
+            mousePressOnWidget_ = onWidget(t);
+            mouseSeen = true;
+        }
+        if (began ? onWidget(t) : OnWidget(t.fingerId)) still.push_back(t.fingerId);
+    }
+    widgetFingers_ = std::move(still);
+    // A mouse that does not stand in for a finger: its press is judged where it is now.
+    if (Input::GetMouseButtonDown(0) && !mouseSeen)
+        mousePressOnWidget_ = events && events->IsPointerOverUi(Input::mousePosition());
+}
+
+bool MouseOrbit::OnWidget(int fingerId) const {
+    return std::find(widgetFingers_.begin(), widgetFingers_.end(), fingerId) != widgetFingers_.end();
+}
+
 void MouseOrbit::MouseInput() {
-    if (Input::GetMouseButton(0)) {
+    if (Input::GetMouseButton(0) && !mousePressOnWidget_) {
         rotX += Input::GetAxis("Mouse Y") * mouseRotateSpeed;
         rotY += Input::GetAxis("Mouse X") * mouseRotateSpeed;
         rotX = std::clamp(rotX, minXRotAngle, std::max(minXRotAngle, maxXRotAngle));
@@ -65,25 +96,29 @@ void MouseOrbit::TouchInput() {
     const int count = Input::touchCount();
     if (count == 1) {
         touch = Input::GetTouch(0);
-        if (touch.phase == engine::TouchPhase::Moved) {
+        if (touch.phase == engine::TouchPhase::Moved && !OnWidget(touch.fingerId)) {
             // Screen y grows downward here; a swipe up raises the angle as a mouse moved up does.
             swipeDirection.x += touch.deltaPosition.x * touchRotateSpeed;
             swipeDirection.y += -touch.deltaPosition.y * touchRotateSpeed;
         }
     } else if (count == 2) {
         const engine::Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
-        if (a.phase == engine::TouchPhase::Began && b.phase == engine::TouchPhase::Began) {
-            touch1OldPos = a.position;
-            touch2OldPos = b.position;
-        }
-        if (a.phase == engine::TouchPhase::Moved && b.phase == engine::TouchPhase::Moved) {
-            touch1CurrentPos = a.position;
-            touch2CurrentPos = b.position;
-            const float now = glm::distance(touch1CurrentPos, touch2CurrentPos);
-            const float before = glm::distance(touch1OldPos, touch2OldPos);
-            cameraFieldOfView -= (now - before) * touchFOVSensitivity;
-            touch1OldPos = touch1CurrentPos;
-            touch2OldPos = touch2CurrentPos;
+        if (OnWidget(a.fingerId) || OnWidget(b.fingerId)) {
+            // a finger that pressed a widget makes no pinch
+        } else {
+            if (a.phase == engine::TouchPhase::Began && b.phase == engine::TouchPhase::Began) {
+                touch1OldPos = a.position;
+                touch2OldPos = b.position;
+            }
+            if (a.phase == engine::TouchPhase::Moved && b.phase == engine::TouchPhase::Moved) {
+                touch1CurrentPos = a.position;
+                touch2CurrentPos = b.position;
+                const float now = glm::distance(touch1CurrentPos, touch2CurrentPos);
+                const float before = glm::distance(touch1OldPos, touch2OldPos);
+                cameraFieldOfView -= (now - before) * touchFOVSensitivity;
+                touch1OldPos = touch1CurrentPos;
+                touch2OldPos = touch2CurrentPos;
+            }
         }
     }
     swipeDirection.y = std::clamp(swipeDirection.y, minXRotAngle, std::max(minXRotAngle, maxXRotAngle));

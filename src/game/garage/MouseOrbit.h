@@ -2,8 +2,11 @@
 // (touch screens), zooms by wheel or pinch within the field-of-view limits, and glides to the
 // named preset views the menu and customization screens ask for. Rotation and field of view are
 // smoothed every frame, so a preset change is a glide, never a cut; the glide runs even while
-// free orbiting (`canRotate`) is off, which is how a screen holds the view on a part.
+// free orbiting (`canRotate`) is off, which is how a screen holds the view on a part. A press
+// that begins on a widget belongs to the widget and never turns or zooms the view.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -81,6 +84,12 @@ private:
     void SetView(float pitch, float yaw);
     void MouseInput();
     void TouchInput();
+    // Notes which presses began on a widget: those belong to the widget (a button pressed and
+    // let go a little off its spot is still a press of that button), never to the orbit.
+    void TrackWidgetPresses();
+    bool OnWidget(int fingerId) const;
+    bool mousePressOnWidget_ = false;
+    std::vector<int> widgetFingers_;
     bool rotationStarted_ = false;  // currentRot has been given the first target orientation
 };
 

@@ -127,6 +127,17 @@ Color VehicleCustomization::CurrentColor(PaintType type) const {
     return {c.r, c.g, c.b, 1.f};
 }
 
+float VehicleCustomization::CurrentGloss(PaintType type) const {
+    const std::vector<engine::Material*> on = MaterialsOf(type);
+    return on.empty() ? 0.f : on.front()->GetFloat("_Glossiness");
+}
+
+float VehicleCustomization::CurrentMetallic(PaintType type) const {
+    if (type == PaintType::WindowTint) return WindowTintMat ? WindowTintMat->color().a : 0.f;
+    const std::vector<engine::Material*> on = MaterialsOf(type);
+    return on.empty() ? 0.f : on.front()->GetFloat("_Metallic");
+}
+
 engine::Material* VehicleCustomization::WindowSlot() const {
     engine::MeshRenderer* r = WindowTintMaterials.renderer.Get();
     return r ? r->material(WindowTintMaterials.materialIndex) : nullptr;
@@ -139,9 +150,21 @@ void VehicleCustomization::ApplyColor(Color colour, PaintType type) {
         if (wheelSlip) wheelSlip->SetColor("_TintColor", smoke);
         return;
     }
-    if (type == PaintType::WindowTint)
+    if (type == PaintType::WindowTint) {
         colour.a = PrefManager::GetSavedCustomization(P::windowtintTransparency, VehicleId);
+        TintWindows(colour);
+        return;
+    }
     for (engine::Material* m : MaterialsOf(type)) m->SetColor(colour);
+}
+
+void VehicleCustomization::TintWindows(Color colour) {
+    if (WindowTintMat) WindowTintMat->SetColor(colour);
+    if (engine::Material* screen = WindowSlot()) {
+        // NaN would pass through min: an unreadable opacity leaves the windscreen clear.
+        colour.a = std::isnan(colour.a) ? 0.f : std::min(colour.a, kWindscreenMaxOpacity);
+        screen->SetColor(colour);
+    }
 }
 
 void VehicleCustomization::SetColor(Color colour, PaintType type) {
@@ -236,7 +259,7 @@ void VehicleCustomization::SetMatlic(float value, PaintType type) {
         // The tint's transparency is its colour's alpha.
         Color c = WindowTintMat ? WindowTintMat->color() : Color::White();
         c.a = value;
-        for (engine::Material* m : MaterialsOf(type)) m->SetColor(c);
+        TintWindows(c);
     } else {
         for (engine::Material* m : MaterialsOf(type)) m->SetFloat("_Metallic", value);
     }

@@ -70,6 +70,9 @@ public:
 
     // The wheel size stored when none is.
     static constexpr int kDefaultWheelSize = 6;
+    // The most opaque the window slot (the windscreen) is made by any tint, so the cab view
+    // always sees the road; the other windows and the stored tint take the value as chosen.
+    static constexpr float kWindscreenMaxOpacity = 0.6f;
 
     void SetColor(engine::Color colour, PaintType type);
     void SetSmoothness(float value, PaintType type);
@@ -100,6 +103,10 @@ public:
     // The colour the part shows now (opaque; the smoke's tint colour for smoke), for the
     // picker to open on.
     engine::Color CurrentColor(PaintType type) const;
+    // The gloss and the metallic (for the window tint: its opacity) the part shows now, which is
+    // the stored finish once one is stored; for the screens' sliders to open on. 0 for smoke.
+    float CurrentGloss(PaintType type) const;
+    float CurrentMetallic(PaintType type) const;
 
     // The stored spoiler index; -1 (with an error line) when it names no variant.
     int StoredSpoiler() const;
@@ -113,6 +120,9 @@ private:
     void LoadPaint(PaintType type, std::string_view flag, std::string_view gloss, std::string_view metal,
                    const engine::Color* fallback);
     engine::Material* WindowSlot() const;
+    // The tint material and the window slot take the colour, the slot no more opaque than
+    // kWindscreenMaxOpacity.
+    void TintWindows(engine::Color colour);
     // The materials a colour, gloss or metallic change of `type` lands on (none for smoke).
     std::vector<engine::Material*> MaterialsOf(PaintType type) const;
 };

@@ -89,6 +89,8 @@ void SettingManager::Start() {
     InitGraphic();
     InitGamePlay();
     InitMusic();
+    // The row is built with every flag underlined; only the stored choice keeps its line.
+    FlagBroder(PrefManager::Language());
     isLoad = true;
 }
 

@@ -300,7 +300,8 @@ void ColorPicker::Start() {
             if (!showing_) SubmitHex(text);
         });
     }
-    Changed(true);  // once at creation
+    // Shown, not sent: a screen that opens the picker changes nothing until the player picks.
+    ShowColour();
 }
 
 void ColorPicker::PaintFieldTexture() {

@@ -2,8 +2,8 @@
 // saturation/value field with its cursor, a hue bar, red/green/blue sliders with their values,
 // a hex entry (six digits, with or without "#"; anything else is refused and the entry shows
 // the current colour again) and a swatch. Every change of colour (field, hue bar, slider,
-// a valid hex entry, SetColor from outside, and once when the picker starts) is sent to the
-// live paint target with the picker's paintType; drags send at most once per frame.
+// a valid hex entry, SetColor from outside) is sent to the live paint target with the
+// picker's paintType; drags send at most once per frame. Starting only shows the colour.
 // The game supplies the target through SetTargetSource, so this layer never sees the game.
 #pragma once
 

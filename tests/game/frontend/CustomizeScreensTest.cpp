@@ -1,7 +1,8 @@
 // The customization screens on the menu controller: the tree of screens under the garage walked
-// down to every leaf and back up through the shared button, the value labels, the sliders'
-// finish carried into the next paint screen, the window tint's transparency, the smoke preview,
-// the vinyl and suspension controls that store nothing, and a menu with no live bus.
+// down to every leaf and back up through the shared button, the value labels, screens that open
+// on what the bus wears and store nothing until touched, the window tint's transparency, the
+// smoke preview, the vinyl and suspension controls that store nothing, and a menu with no live
+// bus.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -27,6 +28,7 @@
 #include "game/garage/VehicleCustomization.h"
 #include "game/garage/VehicleGarage.h"
 #include "services/colorpicker/ColorPicker.h"
+#include "support/LogCapture.h"
 #include "vehicle/VehicleController.h"
 
 using engine::Color;
@@ -138,6 +140,12 @@ protected:
             GameObject::Create("ColorPicker", &colours->transform())->AddComponent<services::ColorPicker>();
         m->_glossinessSlider = Slider("Gloss", 0, 1, 1);
         m->_matlicSlider = Slider("Metallic", 0, 1, 0);
+        m->_ChangeWheelSlider = Slider("RimStyle", 0, 3, 0);
+        m->_ChangeWheelSlider->SetWholeNumbers(true);
+        m->_WheelSizeSlider = Slider("WheelSize", 0, 7, 6);
+        m->_WheelSizeSlider->SetWholeNumbers(true);
+        m->_CamberSlider = Slider("Camber", -2, 2, 0);
+        m->_HeightSlider = Slider("Height", 0, 1, 0.5f);
         m->_glossinessPercentage = Label("GlossValue");
         m->_matlicPercentage = Label("MetallicValue");
         m->_ChangewheelPercentage = Label("RimStyleValue");
@@ -494,29 +502,121 @@ TEST_F(CustomizeTest, ValueLabels) {
     EXPECT_EQ(game::Format00(2.5f), "03");  // halves away from zero
 }
 
-TEST_F(CustomizeTest, TheGlossOfTheBodyScreenGoesOnTheRimsWhenTheirScreenOpens) {
+TEST_F(CustomizeTest, APaintScreenOpensOnThePartsOwnFinishAndStoresNothingUntilTouched) {
+    // Finishes chosen earlier for the body and the rims; the calipers as first stored (gloss 1,
+    // metallic 0); a window tint never chosen: the bus's own glass (gloss 0.5, opacity 0.7).
+    custom->SetSmoothness(0.3f, PaintType::Body);
+    custom->SetMatlic(0.6f, PaintType::Body);
+    custom->SetSmoothness(0.9f, PaintType::Rim);
+    custom->SetMatlic(0.25f, PaintType::Rim);
+    std::vector<std::string> writes;
+    engine::PlayerPrefs::Store().SetWriteObserver(
+        [&writes](std::string_view key, const engine::PrefValue&) { writes.emplace_back(key); });
+    struct Case {
+        const char* screen;
+        float gloss, metal;
+        const char *glossText, *metalText;
+    };
+    const Case cases[] = {
+        {"PaintBody", 0.3f, 0.6f, "% 30", "% 60"},
+        {"PaintRim", 0.9f, 0.25f, "% 90", "% 25"},
+        {"PaintCliper", 1.f, 0.f, "% 100", "% 00"},
+        {"PaintWindowTint", 0.5f, 0.7f, "% 50", "% 70"},
+    };
     menu->CustomizeVehicle();
     menu->ChangePaint();
-    menu->PaintBody();
-    menu->_glossinessSlider->SetValueWithoutNotify(0.8f);
-    menu->MaterialSmoothness(0.8f);
-    EXPECT_FLOAT_EQ(custom->vehicleMaterials[0].renderer->material()->GetFloat("_Glossiness"), 0.8f);
-    menu->backBtn->onClick.Invoke();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        // Where the last paint screen left the sliders.
+        menu->_glossinessSlider->SetValueWithoutNotify(0.8f);
+        menu->_matlicSlider->SetValueWithoutNotify(0.1f);
+        const std::string screen = c.screen;
+        if (screen == "PaintBody") menu->PaintBody();
+        if (screen == "PaintRim") menu->PaintRim();
+        if (screen == "PaintCliper") menu->PaintCliper();
+        if (screen == "PaintWindowTint") menu->PaintWindowTint();
+        Frames(2);  // the picker starts on the first screen that shows it
+        EXPECT_NEAR(menu->_glossinessSlider->value(), c.gloss, 1e-5f);
+        EXPECT_NEAR(menu->_matlicSlider->value(), c.metal, 1e-5f);
+        EXPECT_EQ(menu->_glossinessPercentage->text(), c.glossText);
+        EXPECT_EQ(menu->_matlicPercentage->text(), c.metalText);
+        menu->backBtn->onClick.Invoke();  // left untouched
+        Frames(1);
+    }
+    EXPECT_TRUE(writes.empty()) << writes.size() << " writes, the first " << writes.front();
+    engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
+    // The bus looks as before: no finish carried over, the glass still the bus's own.
+    const engine::Material* paint = custom->vehicleMaterials[0].renderer->material();
+    EXPECT_FLOAT_EQ(paint->GetFloat("_Glossiness"), 0.3f);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_Metallic"), 0.6f);
+    EXPECT_FLOAT_EQ(rim->GetFloat("_Glossiness"), 0.9f);
+    EXPECT_FLOAT_EQ(caliper->GetFloat("_Glossiness"), 1.f);
+    EXPECT_NEAR(tint->color().a, 0.7f, 1e-6f);
+    EXPECT_NEAR(tint->color().r, 0.1f, 1e-6f);
+    for (const char* name : {"bodypaint", "windowtintpaint", "windowtintTransparency", "windowtintglossiness"})
+        EXPECT_FALSE(PrefManager::HasKey(name, kVid)) << name;
+    // A touch stores, for the part on screen alone.
     menu->PaintRim();
-    EXPECT_FLOAT_EQ(rim->GetFloat("_Glossiness"), 0.8f);
-    EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization("rimglossiness", kVid), 0.8f);
-    EXPECT_EQ(menu->_glossinessPercentage->text(), "% 80");
+    menu->MaterialSmoothness(0.4f);
+    EXPECT_FLOAT_EQ(rim->GetFloat("_Glossiness"), 0.4f);
+    EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization("rimglossiness", kVid), 0.4f);
+    EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization("bodyglossiness", kVid), 0.3f);
 }
 
 TEST_F(CustomizeTest, OnTheWindowTintScreenMetallicZeroMakesTheTintClear) {
-    menu->_matlicSlider->SetValueWithoutNotify(0.6f);
-    menu->PaintWindowTint();  // the sliders apply at once: the tint at 0.6
+    menu->_matlicSlider->SetValueWithoutNotify(0.2f);
+    menu->PaintWindowTint();  // opens on the tint's own opacity, and leaves it
+    EXPECT_NEAR(menu->_matlicSlider->value(), 0.7f, 1e-5f);
+    EXPECT_NEAR(tint->color().a, 0.7f, 1e-5f);
+    menu->MaterialMatlic(0.6f);
     EXPECT_NEAR(tint->color().a, 0.6f, 1e-5f);
     menu->MaterialMatlic(0.f);
     EXPECT_FLOAT_EQ(tint->color().a, 0.f);
     EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization("windowtintTransparency", kVid), 0.f);
     // The tint's colour stays; only its opacity went.
     EXPECT_NEAR(tint->color().b, 0.3f, 1e-5f);
+}
+
+TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) {
+    using P = PrefManager::Prefix;
+    PrefManager::SaveCustomization(P::CarWheelIndex, kVid, 2);
+    PrefManager::SaveCustomization(P::CarWheelSizeIndex, kVid, 0);
+    custom->SetSpoiler(2);
+    for (GameObject* b : menu->Border) b->SetActive(b == menu->Border[0]);  // as the screen was built
+    std::vector<std::string> writes;
+    engine::PlayerPrefs::Store().SetWriteObserver(
+        [&writes](std::string_view key, const engine::PrefValue&) { writes.emplace_back(key); });
+    menu->CustomizeVehicle();
+    menu->ChangeRim();
+    EXPECT_FLOAT_EQ(menu->_ChangeWheelSlider->value(), 2);
+    EXPECT_FLOAT_EQ(menu->_WheelSizeSlider->value(), 0);
+    EXPECT_EQ(menu->_ChangewheelPercentage->text(), "03");
+    EXPECT_EQ(menu->_ChangeWheelSizePercentage->text(), "01");
+    menu->backBtn->onClick.Invoke();
+    menu->ChangeSpoiler();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
+    EXPECT_TRUE(writes.empty()) << writes.front();
+    engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
+    // Camber and height, never stored, open on what the shown bus has.
+    menu->backBtn->onClick.Invoke();
+    auto* bus = custom->GetComponent<vehicle::VehicleController>();
+    bus->SetFrontCambers(0.6f);
+    bus->SetRearCambers(0.6f);
+    bus->SetAllSuspensionsTargetPos(0.2f);
+    menu->_CamberSlider->SetValueWithoutNotify(-1.5f);  // left there for another bus
+    menu->_HeightSlider->SetValueWithoutNotify(0.9f);
+    menu->ChangeSuspension();
+    EXPECT_FLOAT_EQ(menu->_CamberSlider->value(), 0.6f);
+    EXPECT_FLOAT_EQ(menu->_HeightSlider->value(), 0.2f);
+    EXPECT_EQ(menu->_camberPercentage->text(), "% 30");
+    EXPECT_EQ(menu->_SuspensionPercentage->text(), "% 20");
+    // A spoiler stored as no variant: the frame is on the first, which the bus shows.
+    PrefManager::SaveCustomization(P::Spolier, kVid, 7);
+    menu->backBtn->onClick.Invoke();
+    testing_support::LogCapture log;
+    menu->ChangeSpoiler();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Border[static_cast<size_t>(i)]->activeSelf(), i == 0) << i;
+    EXPECT_EQ(log.errors.size(), 1u);
 }
 
 TEST_F(CustomizeTest, TheSmokePreviewShowsThePickedColourAndHidesOnEveryWayOutOfThePaintAndSmokeScreens) {

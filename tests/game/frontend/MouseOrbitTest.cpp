@@ -5,6 +5,12 @@
 #include "FrontendFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/garage/MouseOrbit.h"
 
 using engine::GameObject;
@@ -38,24 +44,43 @@ protected:
         const engine::Vector3 d = glm::normalize(camera->transform().position() - target->position());
         return glm::degrees(std::asin(-d.y));
     }
-    void Drag(engine::Vector2 by) {  // the left button held while the mouse moves
-        input->InjectMouseMove({400, 300});
+    // The left button held while the mouse moves.
+    void Drag(engine::Vector2 by, engine::Vector2 from = {400, 300}) {
+        input->InjectMouseMove(from);
         Frames(1);
         input->InjectMouseButton(engine::MouseButton::Left, true);
         Frames(1);
-        input->InjectMouseMove(engine::Vector2{400, 300} + by);
+        input->InjectMouseMove(from + by);
         Frames(1);
         input->InjectMouseButton(engine::MouseButton::Left, false);
         Frames(1);
     }
-    void Swipe(engine::Vector2 by) {
-        input->InjectTouchDown(1, {400, 300});
+    void Swipe(engine::Vector2 by, engine::Vector2 from = {400, 300}) {
+        input->InjectTouchDown(1, from);
         Frames(1);
-        input->InjectTouchMove(1, engine::Vector2{400, 300} + by);
+        input->InjectTouchMove(1, from + by);
         Frames(1);
-        input->InjectTouchUp(1, engine::Vector2{400, 300} + by);
+        input->InjectTouchUp(1, from + by);
         Frames(1);
     }
+    // The screen's widgets and the system that hands them presses, with one button at the
+    // top left (screen pixels 20..180 x 20..100).
+    engine::Button* AddButton() {
+        runtime_.AddSystem<engine::UiSystem>()->SetScreenSize(800, 600);
+        runtime_.AddSystem<engine::EventSystem>();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>()->referenceResolution = {800, 600};
+        canvas->AddComponent<engine::RectTransform>()->Stretch();
+        GameObject* o = GameObject::Create("Back", &canvas->transform());
+        auto* rect = o->AddComponent<engine::RectTransform>();
+        rect->pivot = {0, 0};
+        rect->Place({0, 0}, {20, 20}, {160, 80});
+        o->AddComponent<engine::Image>();
+        auto* b = o->AddComponent<engine::Button>();
+        b->onClick.AddListener([this] { ++clicks; });
+        return b;
+    }
+    int clicks = 0;
 
     engine::Transform* target = nullptr;
     engine::Camera* camera = nullptr;
@@ -171,4 +196,35 @@ TEST_F(OrbitTest, FieldOfViewGlidesToThePinnedSixtyFiveWhateverTheWheel) {
     input->InjectWheel({0, 2});
     Frames(60);
     EXPECT_NEAR(camera->fieldOfView(), 55, 0.1);
+}
+
+TEST_F(OrbitTest, APressThatStartsOnAWidgetNeverTurnsTheView) {
+    AddButton();
+    Use(MouseOrbit::InputMode::Mouse);
+    orbit->canRotate = true;
+    orbit->PaintBody();  // pitch -10: a drag's clamp alone would move it
+    Frames(60);
+    const engine::Vector3 still = camera->transform().position();
+    // Pressed on the button and moved before the release, on it and off it.
+    for (const engine::Vector2 by : {engine::Vector2{6, 4}, engine::Vector2{300, 250}}) {
+        Drag(by, {100, 60});
+        Frames(60);
+        EXPECT_FLOAT_EQ(orbit->rotX, -10);
+        EXPECT_FLOAT_EQ(orbit->rotY, 52);
+        EXPECT_LT(glm::distance(camera->transform().position(), still), 1e-3);
+    }
+    Drag({0, 0}, {100, 60});
+    EXPECT_EQ(clicks, 2);  // the button still takes its clicks (the first drag ended on it)
+    // A drag that starts beside the button turns the view, even across the button.
+    Drag({-300, -250});
+    EXPECT_FLOAT_EQ(orbit->rotY, 52 - 30 * 5);
+
+    Use(MouseOrbit::InputMode::Touch);
+    orbit->canRotate = true;
+    Frames(1);
+    const engine::Vector2 swiped = orbit->swipeDirection;
+    Swipe({40, -30}, {100, 60});
+    EXPECT_EQ(orbit->swipeDirection, swiped);
+    Swipe({40, 0});
+    EXPECT_FLOAT_EQ(orbit->swipeDirection.x, swiped.x + 40 * orbit->touchRotateSpeed);
 }

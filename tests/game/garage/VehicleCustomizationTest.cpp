@@ -187,6 +187,35 @@ TEST_F(Customization, WindowTintTakesTheStoredTransparency) {
     EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization(P::windowtintglossiness, kVid), 0.4f);
 }
 
+TEST_F(Customization, TheWindscreenStaysSeeThroughAtAnyTintWhileTheStoredTintIsKept) {
+    Build();
+    runtime.Frame(1 / 60.f);
+    const auto screen = [&] { return custom->WindowTintMaterials.renderer->material(0)->color(); };
+    const float most = VehicleCustomization::kWindscreenMaxOpacity;
+    ASSERT_GT(most, 0.3f);
+    ASSERT_LT(most, 0.75f);
+    for (const float opacity : {1.f, 0.9f, most, 0.3f, 0.f}) {
+        SCOPED_TRACE(opacity);
+        custom->SetMatlic(opacity, PaintType::WindowTint);
+        EXPECT_FLOAT_EQ(tint->color().a, opacity);  // the other windows take the tint as chosen
+        EXPECT_FLOAT_EQ(screen().a, std::min(opacity, most));
+        EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization(P::windowtintTransparency, kVid), opacity);
+        custom->SetColor({0.05f, 0.05f, 0.05f, 1}, PaintType::WindowTint);
+        EXPECT_FLOAT_EQ(screen().a, std::min(opacity, most));
+        EXPECT_NEAR(screen().r, 0.05f, 1e-6f);  // the windscreen still wears the tint's colour
+    }
+    // A bus loaded with the darkest tint stored keeps its windscreen see-through too.
+    custom->SetMatlic(1.f, PaintType::WindowTint);
+    GameObject::Destroy(&custom->gameObject());
+    runtime.Frame(1 / 60.f);
+    tint->SetColor({0.1f, 0.2f, 0.3f, 0.7f});
+    Build();
+    runtime.Frame(1 / 60.f);
+    EXPECT_FLOAT_EQ(tint->color().a, 1.f);
+    EXPECT_FLOAT_EQ(screen().a, most);
+    EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization(P::windowtintTransparency, kVid), 1.f);
+}
+
 TEST_F(Customization, SmokeColourTintsBothSmokesAtAFifthAndSpoilerIsStored) {
     Build();
     runtime.Frame(1 / 60.f);
