@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/prefs/PrefBatch.h"
 #include "engine/prefs/PrefValue.h"
 #include "engine/prefs/WriteRefusal.h"
 
@@ -16,18 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
-
-// Changes gathered for one transaction: nullopt deletes the key; clearAll empties the table
-// before the changes are applied.
-struct PrefBatch {
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    bool clearAll = false;
-    std::unordered_map<std::string, std::optional<PrefValue>, KeyHash, std::equal_to<>> changes;
-    bool empty() const { return !clearAll && changes.empty(); }
-};
 
 class PrefFile {
 public:
