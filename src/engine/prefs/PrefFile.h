@@ -55,10 +55,17 @@ public:
 private:
     enum class Attempt { Ok, Unreadable, Locked, Refused };
     Attempt TryOpen(const RowSink& sink, std::string* why);
+    // A hot rollback journal beside the file is played back into it by SQLite's first read.
+    // One that does not give back a sound store when played back on a copy is not the file's:
+    // it is renamed to <path>-journal.unreadable-<UTC time> before SQLite sees it. Ok when
+    // the file may be opened now; Refused when the journal could not be checked or moved.
+    Attempt SetAsideForeignJournal(std::string* why);
     Attempt TryOpenReadOnly(const RowSink& sink, bool locked, std::string* why);
     Attempt CheckSchema(bool* empty, std::string* why);
     Attempt Load(const RowSink& sink, std::string* why);
     bool MoveAside(std::string* movedTo, std::string* why);
+    // Whether the file or a side file is a link to somewhere outside its folder (said in `why`).
+    bool LinkLeavesFolder(std::string* why) const;
     bool Exec(const char* sql, std::string* error);
     // Describes a failed SQLite call in `why`, remembers its reason, and classifies it.
     Attempt Fail(int rc, std::string* why);
