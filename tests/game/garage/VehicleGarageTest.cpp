@@ -574,6 +574,7 @@ TEST_F(Garage, APurchaseAnUpgradeAndAnUnlockAreEachKeptWholeOrNotAtAll) {
     }
     EXPECT_EQ(PrefManager::PlayerLocalMoney(), 5000 - 1000 - 500);
     EXPECT_TRUE(PrefManager::GetCarLockStatus(2));
+    engine::PlayerPrefs::OpenInMemory();  // closes the file before its folder goes
 }
 
 TEST(GarageNumbers, GeneralFormatHasNoFixedDecimals) {
