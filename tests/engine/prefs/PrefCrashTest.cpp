@@ -154,7 +154,7 @@ TEST(PrefCrash, KilledWritersKeepEachBatchWholeOrNotAtAll) {
     TempDir dir;
     const std::string path = (dir.path() / "prefs.sqlite3").string();
     std::mt19937 rng(20270102);
-    std::uniform_int_distribution<int> delayUs(2000, 30000);
+    std::uniform_int_distribution<int> delayUs(5000, 60000);
     int32_t lastSeen = 0;
     for (int run = 0; run < 15; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
