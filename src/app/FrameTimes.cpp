@@ -71,6 +71,16 @@ double FrameTimes::MsSinceProcessStart() {
 }
 
 double FrameTimes::PeakResidentMiB() {
+    // VmHWM is this program's own high-water mark. getrusage's figure is not: it carries the
+    // resident size of the process that started us (the copy made to start us counts as ours),
+    // so a large parent shows up as our peak.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        double kib = 0;
+        if (fields >> kib) return kib / 1024.0;
+    }
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux

@@ -27,7 +27,7 @@ public:
     // Milliseconds since the operating system started this process (dynamic linking included);
     // falls back to the time since the first call where the system does not say.
     static double MsSinceProcessStart();
-    // The process's peak resident memory in MiB.
+    // This program's own peak resident memory in MiB (not that of the process that started it).
     static double PeakResidentMiB();
 
 private:

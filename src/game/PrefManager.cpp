@@ -11,6 +11,8 @@ namespace game {
 using engine::PlayerPrefs;
 using engine::PrefKind;
 
+PrefManager::Batch::Batch() : batch_(PlayerPrefs::Store()) {}
+
 // Every fixed key once: accessor, key, default. I: int, F: float, S: string, B: int read as bool.
 #define COACHWAY_FIXED_KEYS(I, F, S, B)                                    \
     S(PlayerName, "PlayerName", "Driver")                                  \

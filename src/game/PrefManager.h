@@ -15,6 +15,9 @@
 //   - Customization values: SaveCustomization(prefix, vid, val), GetSavedCustomization,
 //     IsSavedCustomization, HasKey(prefix, vid); prefixes in PrefManager::Prefix.
 //   - Saved colours: GetSavedColor(Prefix::SavedColorBody, vid) / SetSavedColor(...).
+//   - One operation that changes several values keeps them in one PrefManager::Batch, so the
+//     file holds all of them or none (a purchase: the charge and the bus):
+//       { PrefManager::Batch purchase; SetPlayerLocalMoney(cash - price); SetCarLockStatus(id); }
 // Use from the main thread only.
 #pragma once
 
@@ -24,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefValue.h"
 
 namespace game {
@@ -31,6 +35,18 @@ namespace game {
 class PrefManager {
 public:
     PrefManager() = delete;
+
+    // The values stored while one lives reach the file in one commit when it goes: all of them
+    // or, after a crash or a kill before that, none. Reads see each value at once, as always.
+    class Batch {
+    public:
+        Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        engine::PrefStore::Batch batch_;
+    };
 
     // Player and wallet.
     static std::string PlayerName();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/PrefsCommandLine.h"
+#include "engine/prefs/PrefsTestFile.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -162,4 +163,40 @@ TEST(PrefsCommandLine, ATerminatedGameStillKeepsWhatWasSet) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Get(dir, {"MapId"}).out, "5\n");
+}
+
+// A store file that carries objects of its own (a trigger, a key that ignores case) is set
+// aside whole: what --set stores is then what the next run reads.
+TEST(PrefsCommandLine, AStoreWithObjectsOfItsOwnIsSetAsideAndSetReadsBack) {
+    const std::string schema =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
+        "('int','float','string')), value NOT NULL);";
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    std::string noCase = schema;
+    noCase.replace(noCase.find("PRIMARY KEY"), 11, "PRIMARY KEY COLLATE NOCASE");
+    const Case cases[] = {
+        {"a trigger that deletes what is written",
+         schema + "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"},
+        {"a trigger that zeroes the wallet",
+         schema + "INSERT INTO prefs VALUES('PlayerLocalMoney','int',800);"
+                  "CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 0 "
+                  "WHERE key = 'PlayerLocalMoney'; END;"},
+        {"keys that ignore case", noCase + "INSERT INTO prefs VALUES('playerlocalmoney','int',500);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            prefs_test::Db db((dir.path() / "prefs.sqlite3").string());
+            ASSERT_TRUE(db.Exec(c.sql));
+        }
+        auto set = RunCoachway({"--headless", "--frames", "1", "--data-dir", dir.str(), "--set", "PlayerLocalMoney=1234"});
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        EXPECT_NE(set.err.find("moved it to"), std::string::npos) << set.err;
+        EXPECT_EQ(Get(dir, {"PlayerLocalMoney"}).out, "1234\n");
+        EXPECT_EQ(prefs_test::MovedAside(dir.path()).size(), 1u);
+    }
 }

@@ -1,6 +1,9 @@
 // Whole runs of the program, headless.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -50,4 +53,21 @@ TEST(Program, StoredQualityLevelReachesTheFirstFrame) {
         ASSERT_EQ(run.exitCode, 0) << (c.stored ? c.stored : "fresh");
         EXPECT_EQ(run.report["firstFrameQualityLevel"], c.level) << (c.stored ? c.stored : "fresh");
     }
+}
+
+// The reported peak is the game's own: a parent that holds much more resident memory when it
+// starts the game does not raise it.
+TEST(Program, PeakResidentMemoryIsTheGamesOwnNotItsParents) {
+    constexpr size_t kParentMiB = 384;
+    std::vector<char> ballast(kParentMiB << 20);
+    std::memset(ballast.data(), 1, ballast.size());  // resident, not only reserved
+    TempDir dir;
+    const std::string report = dir.str() + "/report.json";
+    auto run = RunGame({"--headless", "--frames", "2", "--data-dir", dir.str()}, report);
+    EXPECT_EQ(ballast[ballast.size() / 2], 1);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.report["peakResidentMiB"].is_number());
+    const double peak = run.report["peakResidentMiB"].get<double>();
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, static_cast<double>(kParentMiB));
 }

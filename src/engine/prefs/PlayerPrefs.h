@@ -33,6 +33,7 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes every change to the file now; false when the disk refused (retried later).
+    // Changes of a batch still open (PrefStore::Batch on Store()) are not among them.
     static bool Save();
 
     static PrefStore& Store();

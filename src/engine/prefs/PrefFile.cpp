@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -122,6 +123,32 @@ std::string UriPath(const std::string& path) {
     return out;
 }
 
+// A name read from the file, fit for one log line: printable ASCII only, and short.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (out.size() >= 40) return out + "...";
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    return out;
+}
+
+// Where a link at `path` leads in the end (links followed one by one, a dangling one too);
+// nullopt when `path` is no link, or for a chain that never ends.
+std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path at = path;
+    for (int hop = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
+        if (hop == 40) return fs::path();  // a loop: leads nowhere we could tell
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) return fs::path();
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    if (at == path) return std::nullopt;
+    return fs::weakly_canonical(fs::absolute(at, ec), ec);
+}
+
 // No SQLite database is shorter than one 512-byte page; 0 bytes is a store never written.
 constexpr uintmax_t kSmallestDatabase = 512;
 }  // namespace
@@ -211,10 +238,36 @@ bool PrefFile::Exec(const char* sql, std::string* error) {
     return false;
 }
 
+bool PrefFile::LinkLeavesFolder(std::string* why) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::absolute(path_, ec);
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
+    std::vector<std::string> names = {path_};
+    for (const char* side : kSideFiles) names.push_back(path_ + side);
+    for (const std::string& name : names) {
+        const auto target = LinkTarget(name);
+        if (!target) continue;
+        const fs::path inside = target->lexically_relative(folder);
+        if (!target->empty() && !inside.empty() && *inside.begin() != "..") continue;
+        *why = name + " is a link that leads out of the data folder" +
+               (target->empty() ? std::string() : " (to " + target->string() + ")");
+        return true;
+    }
+    return false;
+}
+
 PrefFile::Status PrefFile::Open(const RowSink& sink) {
     namespace fs = std::filesystem;
     Close();
     lastRefusal_ = WriteRefusal::None;
+    // SQLite would follow it and keep the store (or its journal) wherever it points, creating
+    // the file there when it is missing.
+    if (std::string why; LinkLeavesFolder(&why)) {
+        lastError_ = why + "; not following it";
+        lastRefusal_ = WriteRefusal::NotAFile;
+        return Status::Refused;
+    }
     const unsigned found = SideFilesPresent();
     std::string why;
     Attempt a = Attempt::Unreadable;
@@ -222,7 +275,7 @@ PrefFile::Status PrefFile::Open(const RowSink& sink) {
     const auto size = fs::is_regular_file(path_, ec) ? fs::file_size(path_, ec) : uintmax_t{0};
     if (!ec && size > 0 && size < kSmallestDatabase)
         why = "it is " + std::to_string(size) + " byte(s) long, too short for a database";
-    else
+    else if ((a = SetAsideForeignJournal(&why)) == Attempt::Ok)
         a = TryOpen(sink, &why);
     if (a == Attempt::Unreadable) {
         Close(false);
@@ -281,6 +334,70 @@ PrefFile::Status PrefFile::Open(const RowSink& sink) {
     }
     lastRefusal_ = refusal == WriteRefusal::None ? WriteRefusal::Other : refusal;
     return Status::Refused;
+}
+
+PrefFile::Attempt PrefFile::SetAsideForeignJournal(std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string journal = path_ + "-journal", trial = path_ + ".journal-check";
+    auto removeTrial = [&] {
+        for (const char* side : {"", "-journal", "-wal", "-shm"}) fs::remove(trial + side, ec);
+    };
+    removeTrial();  // left by a run killed while checking
+    if (!fs::is_regular_file(journal, ec) || fs::file_size(journal, ec) == 0 || !fs::is_regular_file(path_, ec))
+        return Attempt::Ok;
+    // Whether SQLite takes it for hot, by its own rules (locks held in this process included):
+    // a read-only connection refuses to read past a hot journal instead of playing it back.
+    sqlite3* probe = nullptr;
+    int rc = sqlite3_open_v2(("file:" + UriPath(path_) + "?mode=ro").c_str(), &probe,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(probe, 1);
+        sqlite3_busy_timeout(probe, static_cast<int>(busyTimeout_.count()));
+        rc = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(probe);
+    if (rc != SQLITE_READONLY_ROLLBACK) return Attempt::Ok;  // not hot: a live one, or nothing to play
+
+    // Played back on a copy of the pair: the file's own journal gives back a sound store.
+    fs::copy_file(path_, trial, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::copy_file(journal, trial + "-journal", fs::copy_options::overwrite_existing, ec);
+    if (!ec && fs::exists(path_ + "-wal"))
+        fs::copy_file(path_ + "-wal", trial + "-wal", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        *why = "cannot check the rollback journal beside it: " + ec.message();
+        lastRefusal_ = RefusalOf(SQLITE_CANTOPEN, ec.value(), path_);
+        removeTrial();
+        return Attempt::Refused;
+    }
+    Attempt verdict;
+    std::string after;
+    {
+        PrefFile copy(trial, busyTimeout_);
+        verdict = copy.TryOpen(nullptr, &after);
+        lastRefusal_ = copy.lastRefusal_;
+    }
+    removeTrial();
+    if (verdict == Attempt::Ok) return Attempt::Ok;  // SQLite plays it back on the file next
+    if (verdict != Attempt::Unreadable) {
+        *why = "cannot check the rollback journal beside it: " + after;
+        return verdict;
+    }
+    // Another database's journal, or one that only damages: it goes aside as found, and the
+    // file is read as it is.
+    const std::string base = journal + ".unreadable-" + UtcStamp();
+    std::string target = base;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(journal, target, ec);
+    if (ec) {
+        *why = "the rollback journal beside it is not its own and could not be moved aside: " + ec.message();
+        lastRefusal_ = RefusalOf(SQLITE_CANTOPEN, ec.value(), path_);
+        return Attempt::Refused;
+    }
+    lastRefusal_ = WriteRefusal::None;
+    Log::Error("prefs: the rollback journal beside " + path_ + " is not its own (played back, " + after +
+               "); moved it to " + target + " and reading the file as it is");
+    return Attempt::Ok;
 }
 
 PrefFile::Attempt PrefFile::TryOpenReadOnly(const RowSink& sink, bool locked, std::string* why) {
@@ -347,50 +464,33 @@ PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
         const Attempt a = PrefFile::Fail(rc, why);
         return (rc & 0xff) == SQLITE_ERROR ? Attempt::Unreadable : a;
     };
+    // Exactly the store's objects and nothing else. Triggers run on our own writes, a
+    // collation or another key changes which row a key finds, and any other object is
+    // somebody else's: such a file is not ours to write into.
     Statement list;
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &list.st, nullptr);
-    bool hasPrefs = false, hasOther = false;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &list.st, nullptr);
+    bool hasPrefs = false, hasKeyIndex = false;
+    std::string foreign;
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(list.st)) == SQLITE_ROW) {
             const std::string type = ColumnText(list.st, 0), name = ColumnText(list.st, 1);
-            if (type == "table" && name == "prefs")
+            const std::string table = ColumnText(list.st, 2);
+            const bool noSql = sqlite3_column_type(list.st, 3) == SQLITE_NULL;
+            if (type == "table" && name == "prefs" && !noSql && ColumnText(list.st, 3) == kSchema)
                 hasPrefs = true;
-            else if (type == "table")
-                hasOther = true;
+            else if (type == "index" && name == "sqlite_autoindex_prefs_1" && table == "prefs" && noSql)
+                hasKeyIndex = true;
+            else if (foreign.empty())
+                foreign = type == "table" && name == "prefs"
+                              ? "its prefs table has another schema"
+                              : "it holds " + Printable(type) + " \"" + Printable(name) + "\", which is not the store's";
         }
     if (rc != SQLITE_DONE) return Fail(rc);
-    *empty = !hasPrefs && !hasOther;
+    *empty = !hasPrefs && !hasKeyIndex && foreign.empty();
     if (*empty) return Attempt::Ok;
-    if (!hasPrefs) {
-        *why = "it holds other tables and no prefs table";
-        return Attempt::Unreadable;
-    }
-
-    struct Column {
-        const char* name;
-        const char* type;
-        int notNull, pk;
-    };
-    const Column expected[] = {{"key", "TEXT", 1, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    Statement info;
-    rc = sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1,
-                            &info.st, nullptr);
-    size_t n = 0;
-    bool same = true;
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(info.st)) == SQLITE_ROW) {
-            if (n < std::size(expected)) {
-                const Column& c = expected[n];
-                same = same && ColumnText(info.st, 0) == c.name &&
-                       sqlite3_stricmp(ColumnText(info.st, 1).c_str(), c.type) == 0 &&
-                       sqlite3_column_int(info.st, 2) == c.notNull &&
-                       (sqlite3_column_int(info.st, 3) != 0) == (c.pk != 0);
-            }
-            ++n;
-        }
-    if (rc != SQLITE_DONE) return Fail(rc);
-    if (!same || n != std::size(expected)) {
-        *why = "its prefs table has another schema";
+    if (foreign.empty() && !(hasPrefs && hasKeyIndex)) foreign = "its prefs table has another schema";
+    if (!foreign.empty()) {
+        *why = foreign;
         return Attempt::Unreadable;
     }
 

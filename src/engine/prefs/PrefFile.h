@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/prefs/PrefBatch.h"
 #include "engine/prefs/PrefValue.h"
 #include "engine/prefs/WriteRefusal.h"
 
@@ -16,18 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
-
-// Changes gathered for one transaction: nullopt deletes the key; clearAll empties the table
-// before the changes are applied.
-struct PrefBatch {
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    bool clearAll = false;
-    std::unordered_map<std::string, std::optional<PrefValue>, KeyHash, std::equal_to<>> changes;
-    bool empty() const { return !clearAll && changes.empty(); }
-};
 
 class PrefFile {
 public:
@@ -66,10 +55,17 @@ public:
 private:
     enum class Attempt { Ok, Unreadable, Locked, Refused };
     Attempt TryOpen(const RowSink& sink, std::string* why);
+    // A hot rollback journal beside the file is played back into it by SQLite's first read.
+    // One that does not give back a sound store when played back on a copy is not the file's:
+    // it is renamed to <path>-journal.unreadable-<UTC time> before SQLite sees it. Ok when
+    // the file may be opened now; Refused when the journal could not be checked or moved.
+    Attempt SetAsideForeignJournal(std::string* why);
     Attempt TryOpenReadOnly(const RowSink& sink, bool locked, std::string* why);
     Attempt CheckSchema(bool* empty, std::string* why);
     Attempt Load(const RowSink& sink, std::string* why);
     bool MoveAside(std::string* movedTo, std::string* why);
+    // Whether the file or a side file is a link to somewhere outside its folder (said in `why`).
+    bool LinkLeavesFolder(std::string* why) const;
     bool Exec(const char* sql, std::string* error);
     // Describes a failed SQLite call in `why`, remembers its reason, and classifies it.
     Attempt Fail(int rc, std::string* why);

@@ -28,7 +28,9 @@ PrefStore::PrefStore(const std::string& filePath, Options options) : filePath_(f
     writer_ = std::make_unique<PrefWriter>(std::move(file), options, refused);
 }
 
-PrefStore::~PrefStore() = default;
+PrefStore::~PrefStore() {
+    HandOver();  // a batch still open when the store goes keeps what it changed
+}
 
 const PrefValue* PrefStore::Find(std::string_view key) const {
     auto it = values_.find(key);
@@ -74,19 +76,51 @@ void PrefStore::Set(std::string_view key, PrefValue value) {
     } else {
         it = values_.emplace(std::string(key), std::move(value)).first;
     }
-    if (writer_) writer_->Put(key, it->second);
+    if (!writer_) return;
+    if (batchDepth_ > 0)
+        held_.changes.insert_or_assign(std::string(key), it->second);
+    else
+        writer_->Put(key, it->second);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (writer_) writer_->Erase(key);
+    if (!writer_) return;
+    if (batchDepth_ > 0)
+        held_.changes.insert_or_assign(std::string(key), std::nullopt);
+    else
+        writer_->Erase(key);
 }
 
 void PrefStore::DeleteAll() {
     values_.clear();
-    if (writer_) writer_->EraseAll();
+    if (!writer_) return;
+    if (batchDepth_ > 0) {
+        held_.changes.clear();
+        held_.clearAll = true;
+    } else {
+        writer_->EraseAll();
+    }
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+PrefStore::Batch::~Batch() {
+    store_.EndBatch();
+}
+
+void PrefStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    HandOver();
+}
+
+void PrefStore::HandOver() {
+    if (writer_ && !held_.empty()) writer_->PutAll(std::move(held_));
+    held_ = PrefBatch{};
 }
 
 bool PrefStore::Flush() {
@@ -101,6 +135,8 @@ PrefStore::CloseResult PrefStore::Close(std::chrono::milliseconds budget) {
     CloseResult result;
     result.path = filePath_;
     if (!writer_) return result;
+    HandOver();
+    batchDepth_ = 0;
     result.kept = writer_->FlushWithin(budget);
     const WriteState state = writer_->State();
     result.notKept = result.kept ? 0 : state.unsaved;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/prefs/PrefBatch.h"
 #include "engine/prefs/PrefValue.h"
 #include "engine/prefs/WriteRefusal.h"
 
@@ -65,6 +66,22 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // While a Batch lives, the changes made reach the file together when it ends, in one
+    // commit, and none of them before: an operation that changes several values (a purchase
+    // charges the wallet and marks the bus owned) is kept whole or not at all, whenever the
+    // writer commits or the process dies. Reads see every change at once, as always. Batches
+    // nest; the outermost one hands the changes on. A batch must not outlive its store.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& store_;
+    };
+
     // Called on every write call, changed or not (debug tools, tests that check write order).
     using WriteObserver = std::function<void(std::string_view key, const PrefValue& value)>;
     void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
@@ -81,6 +98,9 @@ public:
     const std::string& filePath() const { return filePath_; }
 
 private:
+    void EndBatch();
+    void HandOver();  // the open batch's changes to the writer, in one piece
+
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -89,6 +109,8 @@ private:
     std::string filePath_;
     std::unique_ptr<PrefWriter> writer_;
     WriteObserver observer_;
+    int batchDepth_ = 0;
+    PrefBatch held_;  // changes of the open batch, not yet the writer's
 };
 
 }  // namespace engine

@@ -59,6 +59,17 @@ void PrefWriter::EraseAll() {
     Queued(wasEmpty);
 }
 
+void PrefWriter::PutAll(PrefBatch batch) {
+    std::lock_guard lock(mutex_);
+    const bool wasEmpty = pending_.empty();
+    if (batch.clearAll) {
+        pending_.changes.clear();
+        pending_.clearAll = true;
+    }
+    for (auto& [key, value] : batch.changes) pending_.changes.insert_or_assign(key, std::move(value));
+    Queued(wasEmpty);
+}
+
 bool PrefWriter::Flush() {
     std::lock_guard fileLock(fileMutex_);
     return WriteNow();

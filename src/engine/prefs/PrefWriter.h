@@ -29,6 +29,8 @@ public:
     void Put(std::string_view key, const PrefValue& value);
     void Erase(std::string_view key);
     void EraseAll();
+    // Queue a group of changes as one: a commit takes all of them or none.
+    void PutAll(PrefBatch batch);
     // Commits everything queued so far on the calling thread. False when refused.
     bool Flush();
     // Flushes, trying again for up to `budget` while the disk refuses (the exit's last chance).

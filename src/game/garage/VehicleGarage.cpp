@@ -200,6 +200,8 @@ void VehicleGarage::BuyVehicle() {
         SetActive(moneyLackAlert, true);
         return;
     }
+    // The charge and the bus are kept together, or neither is.
+    PrefManager::Batch purchase;
     PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() - e->CarPrice);
     PrefManager::SetCarLockStatus(index);
     SetActive(carPurchasePanel, false);
@@ -230,6 +232,8 @@ void VehicleGarage::UnlockWithRewardedAd() {
 void VehicleGarage::CompleteMethod(bool completed) {
     const CarManagers* e = Shown();
     if (!completed || !e) return;
+    // The count that unlocks the bus is kept with the unlock.
+    PrefManager::Batch unlock;
     PrefManager::SetCarRVCount(index);
     const int count = PrefManager::GetCarRVCount(index);
     // At (or, after a catalogue change, past) the bus's count it is unlocked.
@@ -278,6 +282,8 @@ void VehicleGarage::Upgrade(int track) {
         if (menuManager) menuManager->GameStore();
         return;
     }
+    // The charge and the new level are kept together, or neither is.
+    PrefManager::Batch upgrade;
     PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() - price);
     if (menuManager) menuManager->UpdateDisplayCash();
     t.set(index, level + 1);

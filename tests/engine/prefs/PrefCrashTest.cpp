@@ -92,3 +92,93 @@ TEST(PrefCrash, KilledWritersLeaveASoundFileWithEveryCommittedBatch) {
     EXPECT_GT(lastCommitted, 0);
     RecordProperty("roundsCommitted", lastCommitted);
 }
+
+namespace {
+// Forks a child running `body` with the write end of a pipe; returns its pid and the read end.
+template <typename Body>
+std::pair<pid_t, int> Child(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+void Kill(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+}  // namespace
+
+// The debugger pause of a purchase: the charge is made, the bus not yet marked, and the
+// process stops there for longer than the writer waits before committing. Killed then, the
+// file holds neither: the charge never reached it without the bus.
+TEST(PrefCrash, AKillWhileABatchIsOpenLeavesNoneOfItsChanges) {
+    TempDir dir;
+    const std::string path = (dir.path() / "prefs.sqlite3").string();
+    const auto [pid, ready] = Child([&](int report) {
+        PrefStore store(path, PrefStore::Options{});
+        store.Set("PlayerLocalMoney", int32_t{5000});
+        if (!store.Flush()) _exit(3);
+        PrefStore::Batch purchase(store);
+        store.Set("PlayerLocalMoney", int32_t{4000});
+        const char byte = 1;
+        if (write(report, &byte, 1) != 1) _exit(3);
+        std::this_thread::sleep_for(std::chrono::seconds(30));  // the pause; the kill ends it
+        store.Set("IsCarPurchasedOrUnlocked1", int32_t{1});
+    });
+    ASSERT_GT(pid, 0);
+    char byte = 0;
+    ASSERT_EQ(read(ready, &byte, 1), 1);
+    close(ready);
+    // Well past the writer's batch delay (250 ms): it had every chance to commit the charge.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Kill(pid);
+    Db db(path);
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.Value("PlayerLocalMoney"), "5000");
+    EXPECT_EQ(db.Value("IsCarPurchasedOrUnlocked1"), std::nullopt);
+}
+
+// Kills at random moments of a writer whose every operation changes two values in one batch,
+// with a pause between the two writes and a writer that commits after 1 ms: the file always
+// holds the two values of the same operation.
+TEST(PrefCrash, KilledWritersKeepEachBatchWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string path = (dir.path() / "prefs.sqlite3").string();
+    std::mt19937 rng(20270102);
+    std::uniform_int_distribution<int> delayUs(5000, 60000);
+    int32_t lastSeen = 0;
+    for (int run = 0; run < 15; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const auto [pid, pipeEnd] = Child([&](int) {
+            PrefStore::Options o;
+            o.batchDelay = std::chrono::milliseconds(1);
+            PrefStore store(path, o);
+            for (int32_t round = store.GetInt("wallet", 0) + 1;; ++round) {
+                PrefStore::Batch operation(store);
+                store.Set("wallet", round);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                store.Set("owned", round);
+            }
+        });
+        ASSERT_GT(pid, 0);
+        close(pipeEnd);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        Kill(pid);
+        Db db(path);
+        ASSERT_TRUE(db.ok());
+        ASSERT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+        const auto wallet = db.Value("wallet"), owned = db.Value("owned");
+        EXPECT_EQ(wallet, owned);
+        if (wallet) lastSeen = std::stoi(*wallet);
+    }
+    EXPECT_GT(lastSeen, 0);  // the writer did commit, batch by batch
+}

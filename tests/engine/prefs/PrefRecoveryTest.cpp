@@ -112,6 +112,32 @@ TEST(PrefRecovery, UnreadableFilesAreMovedAsideAndTheStoreStartsWithDefaults) {
              return prefs_test::ReadBytes(std::string(COACHWAY_ASSET_DIR) +
                                           "/../fuzz/corpus/pref_file/index_missing_rows");
          }},
+        // Objects the store does not have: triggers run on the store's own writes, a collation
+        // makes a key find another key's row, anything else is somebody else's.
+        {"a store with a trigger that zeroes the wallet",
+         [](const TempDir& d) {
+             return MakeDbBytes(d, StoreSql(1) +
+                                       "CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 0 "
+                                       "WHERE key = 'PlayerLocalMoney'; END");
+         }},
+        {"a store with a trigger that deletes rows",
+         [](const TempDir& d) {
+             return MakeDbBytes(d, StoreSql(1) + "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+         }},
+        {"a store whose keys compare without case",
+         [](const TempDir& d) {
+             std::string sql = StoreSql(0);
+             sql.replace(sql.find("PRIMARY KEY"), 11, "PRIMARY KEY COLLATE NOCASE");
+             return MakeDbBytes(d, sql + "INSERT INTO prefs VALUES('playerlocalmoney','int',500)");
+         }},
+        {"a store with another table beside it",
+         [](const TempDir& d) { return MakeDbBytes(d, StoreSql(1) + "CREATE TABLE scores(n)"); }},
+        {"a store with an index of its own",
+         [](const TempDir& d) { return MakeDbBytes(d, StoreSql(1) + "CREATE INDEX byKind ON prefs(kind)"); }},
+        {"a store with a view",
+         [](const TempDir& d) { return MakeDbBytes(d, StoreSql(1) + "CREATE VIEW v AS SELECT key FROM prefs"); }},
+        {"a view and nothing else",
+         [](const TempDir& d) { return MakeDbBytes(d, "CREATE VIEW v AS SELECT 1"); }},
         // SQLite reads a file shorter than its header as an empty database.
         {"a one-byte file", [](const TempDir&) { return std::string("x"); }},
         {"a 511-byte file", [](const TempDir&) { return std::string(511, '\0'); }},
@@ -212,6 +238,81 @@ TEST(PrefRecovery, AStrayWalIsNotMergedIntoTheFileMovedAside) {
     EXPECT_EQ(reopened.GetInt("PlayerLocalMoney", 500), 500);
     reopened.Set("MapId", int32_t{1});
     EXPECT_TRUE(reopened.Flush());
+}
+
+namespace {
+// The rollback journal of a transaction in progress on `db` (rows of `table` updated), as a
+// crash would leave it: its header counts every page it holds, so all are played back.
+std::string JournalOfAnUpdate(const fs::path& db, const std::string& setUpSql, const std::string& updateSql) {
+    Db writer(db.string());
+    EXPECT_TRUE(writer.Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;" + setUpSql));
+    EXPECT_TRUE(writer.Exec("BEGIN;" + updateSql));
+    const std::string journal = prefs_test::ReadBytes(db.string() + "-journal");
+    EXPECT_TRUE(writer.Exec("ROLLBACK"));
+    return journal;
+}
+}  // namespace
+
+// A hot journal of another database beside the store would be played back into it by the
+// first read: it goes aside as found, and the player's file is read untouched.
+TEST(PrefRecovery, AHotJournalOfAnotherDatabaseIsNotPlayedBackIntoTheStore) {
+    TempDir dir;
+    const fs::path store = dir.path() / "prefs.sqlite3";
+    {
+        PrefStore first(store.string(), Quick());
+        for (int i = 0; i < 60; ++i) first.Set("key" + std::to_string(i), std::string(100, 'v'));
+        first.Set("PlayerLocalMoney", int32_t{777});
+        ASSERT_TRUE(first.Flush());
+    }
+    const std::string playerFile = prefs_test::ReadBytes(store);
+    const std::string journal = JournalOfAnUpdate(
+        dir.path() / "other.sqlite3",
+        "CREATE TABLE scores(n, pad); WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 80) "
+        "INSERT INTO scores SELECT x, hex(randomblob(100)) FROM i;",
+        "UPDATE scores SET n = n + 1");
+    ASSERT_GT(journal.size(), 4096u);
+    prefs_test::WriteBytes(store.string() + "-journal", journal);
+
+    LogCapture log;
+    PrefStore reopened(store.string(), Quick());
+    EXPECT_EQ(reopened.GetInt("PlayerLocalMoney", 500), 777);
+    EXPECT_TRUE(prefs_test::MovedAside(dir.path()).empty());
+    EXPECT_TRUE(prefs_test::ReadBytes(store) == playerFile);  // not a page of the other's in it
+    EXPECT_FALSE(fs::exists(store.string() + "-journal"));
+    std::vector<fs::path> journals;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.sqlite3-journal.unreadable-", 0) == 0) journals.push_back(e.path());
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_TRUE(prefs_test::ReadBytes(journals[0]) == journal);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.HasErrorContaining("not its own")) << (log.errors.empty() ? "" : log.errors[0]);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("check"), std::string::npos) << e.path();  // no copies left
+    reopened.Set("MapId", int32_t{2});
+    EXPECT_TRUE(reopened.Flush());
+}
+
+// The file's own hot journal (a rollback-mode store whose writer died mid-commit) is still
+// played back: the value before the interrupted transaction is what is read.
+TEST(PrefRecovery, TheStoresOwnHotJournalIsPlayedBack) {
+    TempDir dir;
+    const fs::path store = dir.path() / "prefs.sqlite3";
+    const std::string journal = JournalOfAnUpdate(
+        store, StoreSql(30) + "INSERT INTO prefs VALUES('PlayerLocalMoney','int',777);",
+        "UPDATE prefs SET value = 888 WHERE key = 'PlayerLocalMoney'; UPDATE prefs SET value = 'w' WHERE key = 'key3'");
+    ASSERT_GT(journal.size(), 512u);
+    {
+        Db writer(store.string());  // the commit reached the file; the journal was not yet gone
+        ASSERT_TRUE(writer.Exec("UPDATE prefs SET value = 888 WHERE key = 'PlayerLocalMoney'; "
+                                "UPDATE prefs SET value = 'w' WHERE key = 'key3'"));
+    }
+    prefs_test::WriteBytes(store.string() + "-journal", journal);
+    LogCapture log;
+    PrefStore reopened(store.string(), Quick());
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+    EXPECT_EQ(reopened.GetInt("PlayerLocalMoney", 500), 777);
+    EXPECT_EQ(reopened.GetString("key3", ""), std::string(100, 'v'));
+    EXPECT_TRUE(prefs_test::MovedAside(dir.path()).empty());
 }
 
 TEST(PrefRecovery, AnEmptyFileIsAFreshStoreNotAnUnreadableOne) {
@@ -345,4 +446,64 @@ TEST(PrefRecovery, ALockTakenLaterRefusesCommitsUntilItGoes) {
     holder.reset();
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::None);
+}
+
+// A link in the data folder is never followed out of it: nothing is created, read or written
+// where it points, the link stays, and values are kept in memory. A link within the folder
+// is followed as before.
+TEST(PrefRecovery, ALinkOutOfTheDataFolderIsNotFollowed) {
+    TempDir elsewhere;
+    const fs::path outsideStore = elsewhere.path() / "theirs.sqlite3";
+    {
+        Db db(outsideStore.string());
+        ASSERT_TRUE(db.Exec(StoreSql(0) + "INSERT INTO prefs VALUES('PlayerLocalMoney','int',9000)"));
+    }
+    const std::string outsideBytes = prefs_test::ReadBytes(outsideStore);
+    struct Case {
+        const char* what;
+        const char* name;  // the link in the data folder
+        fs::path to;
+    };
+    const Case cases[] = {
+        {"a dangling link", "prefs.sqlite3", elsewhere.path() / "made-here.sqlite3"},
+        {"a dangling relative link", "prefs.sqlite3", "../made-here-too.sqlite3"},
+        {"a link to another store", "prefs.sqlite3", outsideStore},
+        {"a WAL that is a link", "prefs.sqlite3-wal", elsewhere.path() / "made-here.sqlite3-wal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::create_directory(data);
+        fs::create_symlink(c.to, data / c.name);
+        {
+            LogCapture log;
+            PrefStore store((data / "prefs.sqlite3").string(), Quick());
+            EXPECT_EQ(store.GetInt("PlayerLocalMoney", 500), 500);
+            EXPECT_TRUE(log.HasErrorContaining("out of the data folder")) << (log.errors.empty() ? "" : log.errors[0]);
+            EXPECT_EQ(store.writeState().refusal, engine::WriteRefusal::NotAFile);
+            store.Set("PlayerLocalMoney", int32_t{1234});
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(store.GetInt("PlayerLocalMoney", 500), 1234);
+        }
+        EXPECT_TRUE(fs::is_symlink(data / c.name));
+        EXPECT_FALSE(fs::exists(elsewhere.path() / "made-here.sqlite3"));
+        EXPECT_FALSE(fs::exists(elsewhere.path() / "made-here.sqlite3-wal"));
+        EXPECT_FALSE(fs::exists(dir.path() / "made-here-too.sqlite3"));
+        EXPECT_TRUE(prefs_test::ReadBytes(outsideStore) == outsideBytes);
+        EXPECT_FALSE(fs::exists(outsideStore.string() + "-wal"));
+    }
+
+    TempDir dir;
+    fs::create_directory(dir.path() / "kept");
+    fs::create_symlink("kept/real.sqlite3", dir.path() / "prefs.sqlite3");
+    {
+        LogCapture log;
+        PrefStore store((dir.path() / "prefs.sqlite3").string(), Quick());
+        EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+        store.Set("PlayerLocalMoney", int32_t{77});
+        EXPECT_TRUE(store.Flush());
+    }
+    Db db((dir.path() / "kept" / "real.sqlite3").string());
+    EXPECT_EQ(db.Value("PlayerLocalMoney"), "77");
 }

@@ -196,6 +196,44 @@ TEST(PrefStore, UnchangedWritesQueueNothing) {
     EXPECT_EQ(db.Value("k"), "99");
 }
 
+// A batch's changes, deletions and a DeleteAll included, are read at once and committed
+// together when the outermost batch ends; a commit meanwhile takes only what came before it.
+TEST(PrefStore, ABatchReachesTheFileWholeWhenItsOutermostScopeEnds) {
+    TempDir dir;
+    PrefStore store(FileIn(dir), FlushOnly());
+    store.Set("a", int32_t{1});
+    Db db(FileIn(dir));
+    {
+        PrefStore::Batch outer(store);
+        store.Set("b", int32_t{2});
+        EXPECT_EQ(store.GetInt("b", 0), 2);
+        {
+            PrefStore::Batch inner(store);
+            store.Set("c", int32_t{3});
+            store.DeleteKey("a");
+        }
+        EXPECT_FALSE(store.HasKey("a"));
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(db.Value("a"), "1");  // the write before the batch
+        EXPECT_EQ(db.Value("b"), std::nullopt);
+        EXPECT_EQ(db.Value("c"), std::nullopt);
+    }
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(db.Value("a"), std::nullopt);
+    EXPECT_EQ(db.Value("b"), "2");
+    EXPECT_EQ(db.Value("c"), "3");
+    {
+        PrefStore::Batch reset(store);
+        store.DeleteAll();
+        store.Set("d", int32_t{4});
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(db.Rows(), 2);
+    }
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(db.Rows(), 1);
+    EXPECT_EQ(db.Value("d"), "4");
+}
+
 TEST(PlayerPrefs, AnswersFromMemoryUntilOpenedAndFromTheFileAfterwards) {
     TempDir dir;
     engine::PlayerPrefs::OpenInMemory();

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -27,6 +30,7 @@
 #include "services/ads/AdService.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAds.h"
+#include "support/TempDir.h"
 
 using engine::GameObject;
 using game::PrefManager;
@@ -482,6 +486,95 @@ TEST_F(Garage, EverythingRunsSilentlyWithoutAnAudioManager) {
     garage->SelectVehicle();
     EXPECT_EQ(PrefManager::PlayerLocalMoney(), 20000 - 1000 - 500);
     EXPECT_EQ(PrefManager::PlayerSelectedCar(), 1);
+}
+
+namespace {
+using Stored = std::map<std::string, std::optional<engine::PrefValue>>;
+
+// The values under `keys` that the file holds right now, as the next start would read them.
+Stored OnDisk(const std::string& path, const std::vector<std::string>& keys) {
+    engine::PrefStore::Options o;
+    o.backgroundWriter = false;
+    engine::PrefStore file(path, o);
+    Stored out;
+    for (const auto& key : keys) {
+        const engine::PrefValue* v = file.Find(key);
+        out[key] = v ? std::optional<engine::PrefValue>(*v) : std::nullopt;
+    }
+    return out;
+}
+
+std::string Describe(const Stored& stored) {
+    std::string out;
+    for (const auto& [key, value] : stored) {
+        out += key + "=";
+        if (!value)
+            out += "absent";
+        else if (const auto* i = std::get_if<int32_t>(&*value))
+            out += std::to_string(*i);
+        else if (const auto* f = std::get_if<float>(&*value))
+            out += std::to_string(*f);
+        out += " ";
+    }
+    return out;
+}
+}  // namespace
+
+// A kill between two writes of one operation: at each write the operation makes, the writer
+// commits what it has (as it may at any moment) and the file is read back. Every reading
+// holds all of the operation's values or none of them.
+TEST_F(Garage, APurchaseAnUpgradeAndAnUnlockAreEachKeptWholeOrNotAtAll) {
+    testing_support::TempDir dir;
+    engine::PrefStore::Options o;
+    o.backgroundWriter = false;
+    engine::PlayerPrefs::Open(dir.str(), o);
+    const std::string path = (dir.path() / "prefs.sqlite3").string();
+    PrefManager::SetPlayerLocalMoney(5000);
+    PrefManager::SetCarRVCount(2);
+    PrefManager::SetCarRVCount(2);  // bus 2 unlocks at its third video
+    Open();
+
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"buying bus 1",
+         [&] {
+             garage->ChooseVehicle(true);
+             garage->BuyVehicle();
+         },
+         {"PlayerLocalMoney", "IsCarPurchasedOrUnlocked1", "PlayerSelectedCar"}},
+        {"upgrading its engine", [&] { garage->UpgradeEngin(); }, {"PlayerLocalMoney", "EnginUpgradeValue1"}},
+        {"unlocking bus 2 with its last video",
+         [&] {
+             garage->ChooseVehicle(true);
+             garage->UnlockWithRewardedAd();
+             ads.FinishVideo(true);
+         },
+         {"CarRVStatus2", "IsCarPurchasedOrUnlocked2", "PlayerSelectedCar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        const Stored before = OnDisk(path, c.keys);
+        std::vector<Stored> midway;
+        engine::PlayerPrefs::Store().SetWriteObserver([&](std::string_view, const engine::PrefValue&) {
+            engine::PlayerPrefs::Save();
+            midway.push_back(OnDisk(path, c.keys));
+        });
+        c.operation();
+        engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        const Stored after = OnDisk(path, c.keys);
+        EXPECT_NE(before, after) << Describe(after);
+        EXPECT_GE(midway.size(), 2u);
+        for (const Stored& m : midway) EXPECT_TRUE(m == before || m == after) << Describe(m);
+    }
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), 5000 - 1000 - 500);
+    EXPECT_TRUE(PrefManager::GetCarLockStatus(2));
+    engine::PlayerPrefs::OpenInMemory();  // closes the file before its folder goes
 }
 
 TEST(GarageNumbers, GeneralFormatHasNoFixedDecimals) {
