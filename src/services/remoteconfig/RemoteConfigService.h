@@ -34,6 +34,13 @@ struct RemoteConfigSettings {
 enum class ConfigSource { Defaults, Kept, Network };
 const char* ToString(ConfigSource source);  // "defaults", "kept", "network"
 
+// The values a reader of the document takes, by key and kind.
+struct ExpectedValue {
+    enum class Kind { Bool, String, Int, Float };
+    std::string key;
+    Kind kind;
+};
+
 struct FetchResponse {
     enum class Status { Fetched, NotModified, Failed } status = Status::Failed;
     std::string error;  // Failed: why
@@ -59,6 +66,11 @@ public:
     const std::string& environmentID() const { return environmentId_; }
     // "<base>/<environment>.json", the environment percent-encoded; empty without a base address.
     std::string FetchAddress() const;
+
+    // What the readers take. A fetched document with none of these values (each of its kind) is
+    // a failed fetch, so it never replaces the one held or kept; with none named, any object is
+    // taken.
+    void SetExpectedValues(std::vector<ExpectedValue> expected) { expected_ = std::move(expected); }
 
     HandlerId AddFetchCompleted(FetchCompletedHandler handler);
     void RemoveFetchCompleted(HandlerId id);
@@ -88,6 +100,7 @@ private:
     struct Job {
         std::string url;
         std::string etag;
+        std::vector<ExpectedValue> expected;
     };
     struct Done {
         FetchResponse response;
@@ -103,6 +116,7 @@ private:
 
     RemoteConfigSettings settings_;
     std::string environmentId_;
+    std::vector<ExpectedValue> expected_;
     // Main thread only.
     nlohmann::json config_ = nlohmann::json::object();
     std::string configUrl_, configEtag_;
