@@ -36,7 +36,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, int maxDepth, std
     }
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        if (error) *error = "not JSON";
+        if (error) *error = "not valid JSON";
         return std::nullopt;
     }
     return doc;
