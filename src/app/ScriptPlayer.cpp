@@ -171,7 +171,8 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
         a.verb = verb;
         auto bad = [&](const std::string& why) -> std::optional<ScriptPlayer> {
             if (error)
-                *error = p.origin_ + ":" + std::to_string(lineNo) + ": " + why + ": " + engine::QuoteForLog(Rest(raw, 0));
+                *error = p.origin_ + ":" + std::to_string(lineNo) + ": " + why + ": " +
+                         engine::QuoteForLog(Rest(raw, 0));
             return std::nullopt;
         };
         double n = 0, dx = 0, dy = 0;
@@ -218,13 +219,13 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
 std::string ScriptPlayer::Unfinished() const {
     if (next_ >= actions_.size()) return "";
     const Action& a = actions_[next_];
-    return origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) + (a.name.empty() ? "" : " " + Shown(a.name)) +
-           ": the run ended before this action was done";
+    return origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) +
+           (a.name.empty() ? "" : " " + Shown(a.name)) + ": the run ended before this action was done";
 }
 
 ScriptPlayer::State ScriptPlayer::Fail(const Action& a, const std::string& what) {
-    failure_ = origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) + (a.name.empty() ? "" : " " + Shown(a.name)) +
-               ": " + what;
+    failure_ = origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) +
+               (a.name.empty() ? "" : " " + Shown(a.name)) + ": " + what;
     return State::Failed;
 }
 
@@ -324,11 +325,10 @@ ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
             const engine::Text* label = LabelOf(o);
             if (!label || label->text() != a.text) {
                 if (elapsed_ >= kWidgetTimeout)
-                    return Fail(a, !o ? "no active widget named " + Shown(a.name) + " after 10 s"
-                                   : !label
-                                       ? Shown(a.name) + " shows no text"
-                                       : "the text is " + engine::QuoteForLog(label->text()) + ", not " +
-                                             engine::QuoteForLog(a.text));
+                    return Fail(a, !o       ? "no active widget named " + Shown(a.name) + " after 10 s"
+                                   : !label ? Shown(a.name) + " shows no text"
+                                            : "the text is " + engine::QuoteForLog(label->text()) + ", not " +
+                                                  engine::QuoteForLog(a.text));
                 return State::Running;
             }
             done();

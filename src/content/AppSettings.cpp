@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace content {
 
@@ -26,8 +26,8 @@ AppSettings LoadAppSettings(const std::string& path) {
     std::string error;
     const auto read = engine::ReadJsonFile(path, &error, {64 * 1024, 8});
     if (!read || !read->is_object()) {
-        engine::Log::Error("cannot read the game's settings (" + (read ? path + " is not a JSON object" : error) +
-                           "); using the defaults");
+        engine::Log::Error("cannot read the game's settings (" +
+                           (read ? path + " is not a JSON object" : error) + "); using the defaults");
         return s;
     }
     const nlohmann::json& doc = *read;

@@ -13,8 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -385,24 +385,29 @@ struct BusReader {
         return nullptr;
     }
     float Clamped(const char* key, float fallback, float lo, float hi) const {
-        const auto* v = Get(key, [](const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); },
-                            "a number");
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); },
+            "a number");
         return v ? std::clamp(v->get<float>(), lo, hi) : fallback;
     }
     int ClampedInt(const char* key, int fallback, int lo, int hi) const {
-        const auto* v = Get(key, [](const nlohmann::json& j) { return j.is_number_integer(); }, "a whole number");
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_number_integer(); }, "a whole number");
         if (!v) return fallback;
-        const auto n = v->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                                     v->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
-                                               : v->get<std::int64_t>();
+        const auto n = v->is_number_unsigned()
+                           ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                 v->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                           : v->get<std::int64_t>();
         return static_cast<int>(std::clamp<std::int64_t>(n, lo, hi));
     }
     std::string Str(const char* key, const std::string& fallback) const {
-        const auto* v = Get(key, [](const nlohmann::json& j) { return j.is_string(); }, "a string");
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_string(); }, "a string");
         return v ? v->get<std::string>() : fallback;
     }
     bool Bool(const char* key, bool fallback) const {
-        const auto* v = Get(key, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
         return v ? v->get<bool>() : fallback;
     }
 };

@@ -36,7 +36,8 @@ std::optional<std::string> FirstDataFault() {
             const engine::UiHandlers handlers = table();
             engine::UiLayout::Options options;
             options.handlers = &handlers;
-            const engine::UiScreen screen = engine::UiLayout::Load(engine::Assets::Path("ui/" + file), options);
+            const engine::UiScreen screen =
+                engine::UiLayout::Load(engine::Assets::Path("ui/" + file), options);
             if (!screen.ok()) {
                 screenFault = screen.error();
                 break;

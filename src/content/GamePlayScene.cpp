@@ -129,8 +129,9 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     if (!hud.screen.ok())
         ReportSceneFault(hud.screen.error(), /*logged=*/true);  // the screen told the first widget it lacks
     else if (!missing.empty())
-        ReportSceneFault("ui/hud.json: the gameplay HUD does not bind " + missing.front() +
-                         (missing.size() > 1 ? " (and " + std::to_string(missing.size() - 1) + " more)" : ""));
+        ReportSceneFault(
+            "ui/hud.json: the gameplay HUD does not bind " + missing.front() +
+            (missing.size() > 1 ? " (and " + std::to_string(missing.size() - 1) + " more)" : ""));
 
     // Minimap: a camera above the bus drawing into the HUD's corner.
     GameObject* mapCamObject = GameObject::Create("MinimapCamera");

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AppSettings.h"
-#include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "game/frontend/AdsIntialize.h"
@@ -32,10 +32,10 @@ void BuildMenuStartup(engine::GameObject* menuCanvas) {
     std::string error;
     const auto doc = engine::UiLayout::ReadDocument(layout, &error);
     if (!doc) engine::Log::Error(error);
-    engine::GameObject* popUp =
-        doc ? engine::UiLayout::BuildDocument(*doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr)
-                  .root()
-            : nullptr;
+    engine::GameObject* popUp = doc ? engine::UiLayout::BuildDocument(
+                                          *doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr)
+                                          .root()
+                                    : nullptr;
     if (!popUp) engine::Log::Error("the menu has no update pop-up");
 
     auto* config = engine::GameObject::Create("ConfigSetting")->AddComponent<game::ConfigSetting>();

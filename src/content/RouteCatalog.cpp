@@ -24,9 +24,10 @@ template <typename T>
 T Number(const nlohmann::json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
         if constexpr (std::is_integral_v<T>) {
-            if (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                       : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
-                                             v.get<int64_t>() <= std::numeric_limits<T>::max())
+            if (v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                    : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
+                          v.get<int64_t>() <= std::numeric_limits<T>::max())
                 return v.get<T>();
         } else {
             return static_cast<T>(v.get<double>());
@@ -82,7 +83,8 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
     }
     // A number too large for a float reads as infinity, which no road can be built from.
     for (const auto& p : r.controlPoints)
-        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return Fail(error, where + "a control point is not finite");
+        if (!std::isfinite(p.x) || !std::isfinite(p.z))
+            return Fail(error, where + "a control point is not finite");
     for (const auto& st : r.stands)
         if (!std::isfinite(st.distance)) return Fail(error, where + "a stand distance is not finite");
     if (!std::isfinite(r.roadWidth) || !std::isfinite(r.savePointEvery))

@@ -3,8 +3,8 @@
 // edited by hand.
 #pragma once
 
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 

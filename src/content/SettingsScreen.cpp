@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -5,10 +5,10 @@
 #include "content/BusBuilder.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,7 +26,9 @@ using nlohmann::json;
 
 namespace {
 Vector3 Vec(const json& j, Vector3 fallback) {
-    auto sane = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) < 1e4; };
+    auto sane = [](const json& v) {
+        return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) < 1e4;
+    };
     if (!j.is_array() || j.size() != 3 || !sane(j[0]) || !sane(j[1]) || !sane(j[2])) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }

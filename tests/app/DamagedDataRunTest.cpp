@@ -56,8 +56,8 @@ struct Damage {
 };
 
 // Runs the game on `assets` with the data folder `data`.
-testing_support::GameRun RunOn(const fs::path& assets, const std::string& data, std::vector<std::string> extra,
-                               const std::string& scratch) {
+testing_support::GameRun RunOn(const fs::path& assets, const std::string& data,
+                               std::vector<std::string> extra, const std::string& scratch) {
     ::setenv("COACHWAY_ASSET_DIR", assets.c_str(), 1);
     std::vector<std::string> args = {"--headless", "--frames", "300", "--data-dir", data};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -88,21 +88,26 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
              r["map"] = 5;
              Write(a / "routes.json", r);
          },
-         1, {"routes.json", "map"}},
+         1,
+         {"routes.json", "map"}},
         {"routes: map.pinAt not a number",
          [](const fs::path& a) {
              json r = Read(a / "routes.json");
              r["map"]["pinAt"] = "middle";
              Write(a / "routes.json", r);
          },
-         1, {"routes.json", "map.pinAt"}},
+         1,
+         {"routes.json", "map.pinAt"}},
         {"routes: a directory",
          [](const fs::path& a) {
              fs::remove(a / "routes.json");
              fs::create_directory(a / "routes.json");
          },
-         1, {"routes.json", "not a regular file"}},
-        {"catalogue: not JSON", [](const fs::path& a) { WriteText(a / "vehicles.json", "{\"buses\": [ {"); }, 1,
+         1,
+         {"routes.json", "not a regular file"}},
+        {"catalogue: not JSON",
+         [](const fs::path& a) { WriteText(a / "vehicles.json", "{\"buses\": [ {"); },
+         1,
          {"vehicles.json", "not valid JSON"}},
         {"catalogue: a value of the wrong kind",
          [](const fs::path& a) {
@@ -110,26 +115,37 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
              v["buses"][3]["mass"] = "heavy";
              Write(a / "vehicles.json", v);
          },
-         1, {"vehicles.json", "buses[3].mass"}},
-        {"menu: 20,000 nested nodes", [](const fs::path& a) { WriteText(a / "ui" / "menu.json", NestedLayout(20000)); },
-         1, {"menu.json", "nested deeper"}},
-        {"hud: 100,000 nested nodes", [](const fs::path& a) { WriteText(a / "ui" / "hud.json", NestedLayout(100000)); },
-         1, {"hud.json", "nested deeper"}},
+         1,
+         {"vehicles.json", "buses[3].mass"}},
+        {"menu: 20,000 nested nodes",
+         [](const fs::path& a) { WriteText(a / "ui" / "menu.json", NestedLayout(20000)); },
+         1,
+         {"menu.json", "nested deeper"}},
+        {"hud: 100,000 nested nodes",
+         [](const fs::path& a) { WriteText(a / "ui" / "hud.json", NestedLayout(100000)); },
+         1,
+         {"hud.json", "nested deeper"}},
         {"hud: a handler the screen does not have",
          [](const fs::path& a) {
              json h = Read(a / "ui" / "hud.json");
              (*FindNode(h, "ContinueBtn"))["onClick"] = "gm.NoSuchHandler";
              Write(a / "ui" / "hud.json", h);
          },
-         1, {"hud.json", "gm.NoSuchHandler"}},
+         1,
+         {"hud.json", "gm.NoSuchHandler"}},
         {"hud: a widget the route binds is missing",
          [](const fs::path& a) {
              json h = Read(a / "ui" / "hud.json");
              (*FindNode(h, "ContinueBtn"))["name"] = "ContinueButton";
              Write(a / "ui" / "hud.json", h);
          },
-         1, {"hud.json", "ContinueBtn"}, {"--scene", "GamePlay"}},
-        {"splash: missing", [](const fs::path& a) { fs::remove(a / "ui" / "splash.json"); }, 1, {"splash.json"}},
+         1,
+         {"hud.json", "ContinueBtn"},
+         {"--scene", "GamePlay"}},
+        {"splash: missing",
+         [](const fs::path& a) { fs::remove(a / "ui" / "splash.json"); },
+         1,
+         {"splash.json"}},
         // Fallbacks: the game plays on them.
         {"settings: a slider's range is not numbers",
          [](const fs::path& a) {
@@ -139,9 +155,13 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
              (*slider)["max"] = "high";
              Write(a / "ui" / "settings.json", s);
          },
-         0, {"settings.json", "min"}, {"--scene", "GamePlay"}},
-        {"app settings: not JSON (the built-in addresses)", [](const fs::path& a) { WriteText(a / "app.json", "[["); },
-         0, {"app.json"}},
+         0,
+         {"settings.json", "min"},
+         {"--scene", "GamePlay"}},
+        {"app settings: not JSON (the built-in addresses)",
+         [](const fs::path& a) { WriteText(a / "app.json", "[["); },
+         0,
+         {"app.json"}},
         {"showroom: a million lamps (the built-in count)",
          [](const fs::path& a) {
              json s = Read(a / "showroom.json");
@@ -150,8 +170,11 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
              s["room"]["width"] = 1e39;
              Write(a / "showroom.json", s);
          },
-         0, {}},
-        {"audio: not JSON (a silent game)", [](const fs::path& a) { WriteText(a / "audio.json", "{"); }, 0,
+         0,
+         {}},
+        {"audio: not JSON (a silent game)",
+         [](const fs::path& a) { WriteText(a / "audio.json", "{"); },
+         0,
          {"audio.json"}},
     };
     for (const Damage& c : cases) {
@@ -162,8 +185,9 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
         const std::string data = dir.str() + "/data";
         // The player's own values, stored with the data intact.
         auto seeded = testing_support::RunGameCapturing(
-            {"--headless", "--frames", "1", "--data-dir", data, "--set", "PlayerSelectedCar=3", "--set", "IsCarPurchasedOrUnlocked3=1", "--set",
-             "SettingSteeringSensitivity=2.5", "--set", "PlayerLocalMoney=777"},
+            {"--headless", "--frames", "1", "--data-dir", data, "--set", "PlayerSelectedCar=3", "--set",
+             "IsCarPurchasedOrUnlocked3=1", "--set", "SettingSteeringSensitivity=2.5", "--set",
+             "PlayerLocalMoney=777"},
             dir.str());
         ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
         c.damage(assets);
@@ -184,10 +208,10 @@ TEST(DamagedDataRun, EachDamagedFileIsOneLineAndLeavesTheStoreAsItWas) {
             EXPECT_EQ(errors.size(), 1u) << run.err.substr(0, 2000);
         }
         for (const std::string& line : errors) EXPECT_LT(line.size(), 500u) << line.substr(0, 500);
-        auto stored = testing_support::RunGameCapturing(
-            {"--data-dir", data, "--get", "PlayerSelectedCar", "--get", "SettingSteeringSensitivity", "--get",
-             "PlayerLocalMoney"},
-            dir.str());
+        auto stored =
+            testing_support::RunGameCapturing({"--data-dir", data, "--get", "PlayerSelectedCar", "--get",
+                                               "SettingSteeringSensitivity", "--get", "PlayerLocalMoney"},
+                                              dir.str());
         EXPECT_EQ(stored.out, "3\n2.5\n777\n");
     }
 }
@@ -198,7 +222,8 @@ TEST(DamagedDataRun, TheSplashScreenComesFromTheGamesAssets) {
     const fs::path assets = dir.path() / "assets";
     fs::copy(COACHWAY_ASSET_DIR, assets, fs::copy_options::recursive);
     json splash = Read(assets / "ui" / "splash.json");
-    (*FindNode(splash, "progressText"))["children"] = json::array({{{"name", "FromTheseAssets"}, {"kind", "empty"}}});
+    (*FindNode(splash, "progressText"))["children"] =
+        json::array({{{"name", "FromTheseAssets"}, {"kind", "empty"}}});
     Write(assets / "ui" / "splash.json", splash);
     const auto run = RunOn(assets, dir.str() + "/data", {"--list-ui"}, dir.str());
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -32,10 +32,12 @@ TEST(ScriptFile, OddFilesAreRefusedWithOneShortLine) {
         {"an endless device", "/dev/zero", "not a regular file"},
         {"a FIFO nobody writes to", fifo, "not a regular file"},
         {"a missing file", dir.str() + "/none.txt", "cannot read"},
-        {"a file over the cap", Write(dir, "big.txt", std::string(2 * 1024 * 1024, '#')), "larger than 1048576 bytes"},
+        {"a file over the cap", Write(dir, "big.txt", std::string(2 * 1024 * 1024, '#')),
+         "larger than 1048576 bytes"},
         {"a line over the cap", Write(dir, "line.txt", "wait 1\nclick " + longName + "\n"),
          ":2: a line is longer than 4096 bytes"},
-        {"a long unknown word", Write(dir, "word.txt", std::string(4000, 'x') + "\n"), "unknown action \"xxx"},
+        {"a long unknown word", Write(dir, "word.txt", std::string(4000, 'x') + "\n"),
+         "unknown action \"xxx"},
         {"a key name with escapes", Write(dir, "esc.txt", "key \x1b[2J 1\n"), "no key named \"\\x1b[2J\""},
     };
     for (const BadScript& c : cases) {

@@ -111,7 +111,8 @@ TEST(RouteCatalog, RefusesAMapOfTheWrongShape) {
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
     std::string error;
-    const auto good = RouteCatalog::Parse(routes + R"(, "map": {"pinAt": 0.5, "towns": {"b": [0.9, 0.1], "a": [0, 1]}}})", &error);
+    const auto good = RouteCatalog::Parse(
+        routes + R"(, "map": {"pinAt": 0.5, "towns": {"b": [0.9, 0.1], "a": [0, 1]}}})", &error);
     ASSERT_TRUE(good) << error;
     EXPECT_FLOAT_EQ(good->map.pinAt, 0.5f);
     ASSERT_EQ(good->map.towns.size(), 2u);

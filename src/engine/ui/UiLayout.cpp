@@ -8,9 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -468,7 +468,8 @@ void ApplyContainer(const std::string& kind, const json& node, GameObject* go, L
     g->padding = n.Edges("padding", {0, 0, 0, 0});
     g->justify = ParseAlign(n, "justify");
     g->align = ParseAlign(n, isKind ? "childAlign" : "align");
-    if (isKind && !layout.contains("childAlign") && layout.contains("align")) g->align = ParseAlign(n, "align");
+    if (isKind && !layout.contains("childAlign") && layout.contains("align"))
+        g->align = ParseAlign(n, "align");
     g->columns = n.Int("columns", 1, 1, 1024);
     g->cell = n.Vec("cell", {0, 0});
 }

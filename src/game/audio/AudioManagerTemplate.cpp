@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/AudioManager.h"
 

@@ -41,8 +41,9 @@ void ConfigSetting::VersionCodeValue(const services::FetchResponse&) {
     if (!remote || !installed) {
         // Nothing to compare: the ad switch is stored, the pop-up keeps its state.
         // The published text comes from the server: escaped and cut, it cannot forge a line.
-        engine::Log::Error("cannot compare the versions " + engine::QuoteForLog(versionCode) + " (published) and " +
-                           engine::QuoteForLog(engine::Application::version()) + " (installed)");
+        engine::Log::Error("cannot compare the versions " + engine::QuoteForLog(versionCode) +
+                           " (published) and " + engine::QuoteForLog(engine::Application::version()) +
+                           " (installed)");
         return;
     }
     const bool newer = *remote > *installed;

@@ -65,7 +65,8 @@ std::string LocalPathOf(const std::string& url) {
     if (rest.empty() || rest[0] != '/') return "";
     std::string path;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 &&
+            HexDigit(rest[i + 2]) >= 0) {
             path += static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
             i += 2;
         } else if (rest[i] == '?' || rest[i] == '#') {
@@ -147,8 +148,7 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
                                                      ListDeleter{&api});
     const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
     if (sendsEtag)
-        headers.reset(
-            api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
+        headers.reset(api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
     api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     // The multi interface lets the worker look at `cancel` while the transfer waits.

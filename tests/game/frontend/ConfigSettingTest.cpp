@@ -192,10 +192,10 @@ TEST(ConfigSetting, ServedValuesDecideTheSwitchAndThePopUp) {
         int upgrades, cools;
         services::ConfigSource source = services::ConfigSource::Network;
     } cases[] = {
-        {"/newer", true, "1.2.4", true, 1, 0},         // higher third component than 1.2.3
-        {"/same", true, "1.2.3", false, 0, 1},         // equal
-        {"/ok", false, "0.1", false, 0, 1},            // lower
-        {"/onegood", true, "0.0.0", false, 0, 1},      // a value of the wrong type reads as its default
+        {"/newer", true, "1.2.4", true, 1, 0},     // higher third component than 1.2.3
+        {"/same", true, "1.2.3", false, 0, 1},     // equal
+        {"/ok", false, "0.1", false, 0, 1},        // lower
+        {"/onegood", true, "0.0.0", false, 0, 1},  // a value of the wrong type reads as its default
         // No value of its kind at all: a failed fetch, and with nothing kept, the defaults.
         {"/wrongtypes", false, "0.0.0", false, 0, 1, services::ConfigSource::Defaults},
     };
@@ -293,7 +293,8 @@ TEST(ConfigSetting, AFetchCompletingAfterTheComponentIsGoneChangesNothing) {
 // Server text that would forge a log line or drive the terminal is escaped and cut.
 TEST(ConfigSetting, AnUnparsableVersionIsLoggedEscapedAndCut) {
     testing_support::TempDir dir;
-    const std::string version = "1.0\n[info] EveryThing Is Cool No need To upgrade Game\x1b[2J" + std::string(5000, 'v');
+    const std::string version =
+        "1.0\n[info] EveryThing Is Cool No need To upgrade Game\x1b[2J" + std::string(5000, 'v');
     std::ofstream(dir.path() / "production.json") << nlohmann::json{{"AndroidVersion", version}}.dump();
     Prefs prefs;
     testing_support::LogCapture log;
@@ -320,8 +321,9 @@ TEST(ConfigSetting, ADocumentOfWrongTypesLeavesTheKeptOne) {
         testing_support::TempDir dir;
         std::ofstream(dir.path() / "production.json") << document;
         const std::string kept = dir.str() + "/remote-config.json";
-        ASSERT_TRUE(services::SaveKeptConfig(
-            kept, {"file://" + dir.str() + "/production.json", "", {{"AndroidShowAd", true}, {"AndroidVersion", "0.1"}}}));
+        ASSERT_TRUE(services::SaveKeptConfig(kept, {"file://" + dir.str() + "/production.json",
+                                                    "",
+                                                    {{"AndroidShowAd", true}, {"AndroidVersion", "0.1"}}}));
         Prefs prefs;
         testing_support::LogCapture log;
         {

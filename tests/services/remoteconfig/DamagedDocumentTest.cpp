@@ -53,10 +53,13 @@ struct DamagedDocument {
 
 TEST(DamagedRemoteDocument, FailsTheFetchAndLeavesTheKeptDocumentAsItWas) {
     const DamagedDocument cases[] = {
-        {"nested 32,000 deep", [](const std::string& p) { std::ofstream(p) << Nested(32000); }, "nested deeper"},
+        {"nested 32,000 deep", [](const std::string& p) { std::ofstream(p) << Nested(32000); },
+         "nested deeper"},
         {"nested just past the limit",
-         [](const std::string& p) { std::ofstream(p) << Nested(services::kMaxDocumentDepth); }, "nested deeper"},
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+         [](const std::string& p) { std::ofstream(p) << Nested(services::kMaxDocumentDepth); },
+         "nested deeper"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
         {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, ""},
     };
     for (const DamagedDocument& c : cases) {
@@ -110,7 +113,8 @@ TEST(DamagedKeptDocument, AnOddEntryInItsPlaceIsOneErrorLineAndTheDefaults) {
          [](const std::string& p) { std::ofstream(p) << "{\"config\": " + Nested(32000) + "}"; }},
         {"larger than any fetch could write",
          [](const std::string& p) {
-             std::ofstream(p) << "{\"config\": {\"x\": \"" << std::string(services::kMaxKeptBytes, 'x') << "\"}}";
+             std::ofstream(p) << "{\"config\": {\"x\": \"" << std::string(services::kMaxKeptBytes, 'x')
+                              << "\"}}";
          }},
         {"a symbolic link to a device",
          [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
@@ -125,7 +129,8 @@ TEST(DamagedKeptDocument, AnOddEntryInItsPlaceIsOneErrorLineAndTheDefaults) {
         RemoteConfigService service(settings);
         EXPECT_EQ(service.source(), ConfigSource::Defaults) << c.what;
         ASSERT_EQ(log.errors.size(), 1u) << c.what;
-        EXPECT_NE(log.errors[0].find("remote-config.json"), std::string::npos) << c.what << ": " << log.errors[0];
+        EXPECT_NE(log.errors[0].find("remote-config.json"), std::string::npos)
+            << c.what << ": " << log.errors[0];
         EXPECT_LT(log.errors[0].size(), 400u) << c.what;
     }
 }
