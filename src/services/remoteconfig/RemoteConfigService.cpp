@@ -57,6 +57,21 @@ bool GivesAValue(const nlohmann::json& doc, const std::vector<ExpectedValue>& ex
 }
 }  // namespace
 
+std::optional<nlohmann::json> ParseConfigDocument(const std::string& body, const std::vector<ExpectedValue>& expected,
+                                                  std::string* error) {
+    std::string why;
+    auto parsed = engine::ParseJson(body, kMaxDocumentDepth, &why);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = "the document is " + (parsed ? std::string("not a JSON object") : why);
+        return std::nullopt;
+    }
+    if (!GivesAValue(*parsed, expected)) {
+        if (error) *error = "the document gives no usable value";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 const char* ToString(ConfigSource source) {
     switch (source) {
         case ConfigSource::Kept:
@@ -154,17 +169,9 @@ RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
         done.response.error = outcome.error;
         return done;
     }
-    std::string why;
-    auto parsed = engine::ParseJson(outcome.body, kMaxDocumentDepth, &why);
-    if (!parsed || !parsed->is_object()) {
-        done.response.error = "the document is " + (parsed ? std::string("not a JSON object") : why);
-        return done;
-    }
+    auto parsed = ParseConfigDocument(outcome.body, job.expected, &done.response.error);
+    if (!parsed) return done;
     nlohmann::json doc = std::move(*parsed);
-    if (!GivesAValue(doc, job.expected)) {
-        done.response.error = "the document gives no usable value";
-        return done;
-    }
     done.response.status = FetchResponse::Status::Fetched;
     done.config = std::move(doc);
     // A tag that could not be sent back is not worth keeping (nor safe to write out).

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -40,6 +41,12 @@ struct ExpectedValue {
     std::string key;
     Kind kind;
 };
+
+// A fetched body as the service takes it: a JSON object nested at most kMaxDocumentDepth
+// levels that gives at least one of `expected` (any object when none is named). Null with the
+// reason in `error` otherwise.
+std::optional<nlohmann::json> ParseConfigDocument(const std::string& body, const std::vector<ExpectedValue>& expected,
+                                                  std::string* error);
 
 struct FetchResponse {
     enum class Status { Fetched, NotModified, Failed } status = Status::Failed;
