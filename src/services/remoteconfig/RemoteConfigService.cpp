@@ -57,12 +57,16 @@ bool GivesAValue(const nlohmann::json& doc, const std::vector<ExpectedValue>& ex
 }
 }  // namespace
 
-std::optional<nlohmann::json> ParseConfigDocument(const std::string& body, const std::vector<ExpectedValue>& expected,
+std::optional<nlohmann::json> ParseConfigDocument(const std::string& body,
+                                                  const std::vector<ExpectedValue>& expected,
                                                   std::string* error) {
     std::string why;
     auto parsed = engine::ParseJson(body, kMaxDocumentDepth, &why);
     if (!parsed || !parsed->is_object()) {
-        if (error) *error = "the document is " + (parsed ? std::string("not a JSON object") : why);
+        if (error)
+            *error = "the document is " + (parsed                        ? std::string("not a JSON object")
+                                           : why.rfind("nested", 0) == 0 ? why
+                                                                         : std::string("not JSON"));
         return std::nullopt;
     }
     if (!GivesAValue(*parsed, expected)) {
