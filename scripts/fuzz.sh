@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, build/fuzz) and runs them.
 #   scripts/fuzz.sh TARGET SECONDS   one target (hex_color, pref_file, pref_set, ui_layout,
-#                                    routes, vehicles, audio) for SECONDS
+#                                    routes, vehicles, audio, script, remote_document) for SECONDS
 #   scripts/fuzz.sh all SECONDS      every target in turn, SECONDS each
 #   scripts/fuzz.sh --list           the target names
 # Seeds come from fuzz/corpus/TARGET (read only); what the fuzzer learns is kept in
@@ -9,7 +9,7 @@
 # Exit status: 0 when nothing was found, 1 when a target crashed, leaked or timed out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(hex_color pref_file pref_set ui_layout routes vehicles audio)
+targets=(hex_color pref_file pref_set ui_layout routes vehicles audio script remote_document)
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${targets[@]}"; exit 0; fi
 if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS   (scripts/fuzz.sh --list for targets)" >&2
@@ -31,7 +31,7 @@ for t in "${want[@]}"; do
   work="build/fuzz/corpus/$t" findings="build/fuzz/findings/$t"
   mkdir -p "$work" "$findings"
   dict=()
-  case "$t" in ui_layout|routes|vehicles|audio) dict=(-dict=fuzz/json.dict) ;; esac
+  case "$t" in ui_layout|routes|vehicles|audio|remote_document) dict=(-dict=fuzz/json.dict) ;; esac
   echo "== fuzz_$t for $2 s"
   # -timeout: one input taking over 10 s is a hang; -rss_limit_mb: runaway memory is a finding.
   # detect_leaks stays on: a leak is a finding as well.

@@ -18,6 +18,7 @@
 #include "app/ScriptPlayer.h"
 #include "content/AppSettings.h"
 #include "content/Content.h"
+#include "content/DataCheck.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
@@ -170,6 +171,12 @@ int Program::RunGame() {
         for (const auto& key : options_.prefGets) std::printf("%s\n", PrefsCommandLine::Read(key).c_str());
         return 0;
     }
+    // The routes, the catalogue and the screens: without them nothing can be played, so a
+    // damaged one stops the run here, before a scene is shown or a value stored.
+    if (const auto fault = content::FirstDataFault()) {
+        engine::Log::Error(*fault);
+        return 1;
+    }
     engine::Application::SetPersistentDataPath(options_.dataDir);
     const content::AppSettings appSettings = content::LoadAppSettings();
     engine::Application::SetIdentity(appSettings.appIdentifier, COACHWAY_VERSION);
@@ -287,6 +294,7 @@ int Program::RunGame() {
     // the menu, so it is started here as the menu would have.
     if (first != content::FirstScene()) game::AdsIntialize::StartAdvertising();
     runtime.LoadSceneNow(first);
+    if (content::SceneFault()) return 1;
 
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
@@ -336,6 +344,8 @@ int Program::RunGame() {
         const auto frameStart = Clock::now();
         runtime.Frame(static_cast<float>(dt));
         const auto frameEnd = Clock::now();
+        // A scene built from a damaged file is not played (the line is already logged).
+        if (content::SceneFault()) break;
         frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
                        std::chrono::duration<double>(frameStart - wallStart).count());
         if (!sceneFirstFrameMs.contains(runtime.activeScene()))
@@ -399,7 +409,7 @@ int Program::RunGame() {
             }
         }
     }
-    if (script && !scriptFailed && !script->Unfinished().empty()) {
+    if (script && !scriptFailed && !content::SceneFault() && !script->Unfinished().empty()) {
         // A limit or a closed window ended the run first: what the script expected was not seen.
         std::fprintf(stderr, "%s\n", script->Unfinished().c_str());
         scriptFailed = true;
@@ -455,7 +465,7 @@ int Program::RunGame() {
         report["urlsOpened"] = engine::Application::openedUrls();
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
-    if (autopilotFailed || scriptFailed) return 1;
+    if (autopilotFailed || scriptFailed || content::SceneFault()) return 1;
     return recorded ? 0 : 1;
 }
 

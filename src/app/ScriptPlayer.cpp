@@ -1,11 +1,11 @@
 #include "app/ScriptPlayer.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,6 +21,9 @@ namespace app {
 
 namespace {
 constexpr double kSceneTimeout = 30;
+// Far beyond any hand-written script; caps what a wrong file (a log, a device) can cost.
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+constexpr std::size_t kMaxLineBytes = 4096;
 constexpr double kWidgetTimeout = 10;
 // The finger the script presses with; far from real touch and mouse ids.
 constexpr int64_t kFinger = 0x5C0097;
@@ -60,6 +63,12 @@ std::optional<engine::KeyCode> KeyOf(const std::string& n) {
     for (const auto& [name, key] : named)
         if (n == name) return key;
     return std::nullopt;
+}
+
+// A name as messages show it: as written when short and plain, else quoted, escaped and cut.
+std::string Shown(const std::string& name, std::size_t maxBytes = 80) {
+    const std::string quoted = engine::QuoteForLog(name, maxBytes);
+    return quoted == "\"" + name + "\"" ? name : quoted;
 }
 
 bool Number(const std::string& s, double& out) {
@@ -120,25 +129,30 @@ engine::GameObject* ScriptPlayer::FindWidget(const std::string& path) {
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = path + ": cannot read the script";
+    const engine::TextFile file = engine::ReadTextFile(path, kMaxScriptBytes);
+    if (!file) {
+        if (error) *error = file.error + " (the script)";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(file.text, path, error);
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const std::string& origin,
                                                 std::string* error) {
     ScriptPlayer p;
-    p.origin_ = origin;
+    // Every message names the file; a name from outside is quoted and cut.
+    p.origin_ = Shown(origin, 200);
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxLineBytes) {
+            if (error)
+                *error = p.origin_ + ":" + std::to_string(lineNo) + ": a line is longer than " +
+                         std::to_string(kMaxLineBytes) + " bytes";
+            return std::nullopt;
+        }
         std::string line = raw;
         // '#' starts a comment, except inside the text of type and expect.
         std::istringstream words(line);
@@ -157,7 +171,8 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
         a.verb = verb;
         auto bad = [&](const std::string& why) -> std::optional<ScriptPlayer> {
             if (error)
-                *error = origin + ":" + std::to_string(lineNo) + ": " + why + ": \"" + Rest(raw, 0) + "\"";
+                *error = p.origin_ + ":" + std::to_string(lineNo) + ": " + why + ": " +
+                         engine::QuoteForLog(Rest(raw, 0));
             return std::nullopt;
         };
         double n = 0, dx = 0, dy = 0;
@@ -182,7 +197,7 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
             a.seconds = n;
         } else if (verb == "key") {
             if (w.size() != 3 || !Number(w[2], n) || n < 0) return bad("expected key KEY SECONDS");
-            if (!KnownKey(w[1])) return bad("no key named " + w[1]);
+            if (!KnownKey(w[1])) return bad("no key named " + Shown(w[1]));
             a.name = w[1];
             a.seconds = n;
         } else if (verb == "type" || verb == "expect") {
@@ -194,7 +209,7 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
             if (w.size() != 2) return bad("expected shot FILE");
             a.name = w[1];
         } else {
-            return bad("unknown action " + verb);
+            return bad("unknown action " + Shown(verb));
         }
         p.actions_.push_back(std::move(a));
     }
@@ -204,13 +219,13 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
 std::string ScriptPlayer::Unfinished() const {
     if (next_ >= actions_.size()) return "";
     const Action& a = actions_[next_];
-    return origin_ + ":" + std::to_string(a.line) + ": " + a.verb + (a.name.empty() ? "" : " " + a.name) +
-           ": the run ended before this action was done";
+    return origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) +
+           (a.name.empty() ? "" : " " + Shown(a.name)) + ": the run ended before this action was done";
 }
 
 ScriptPlayer::State ScriptPlayer::Fail(const Action& a, const std::string& what) {
-    failure_ = origin_ + ":" + std::to_string(a.line) + ": " + a.verb + (a.name.empty() ? "" : " " + a.name) +
-               ": " + what;
+    failure_ = origin_ + ":" + std::to_string(a.line) + ": " + Shown(a.verb) +
+               (a.name.empty() ? "" : " " + Shown(a.name)) + ": " + what;
     return State::Failed;
 }
 
@@ -229,23 +244,23 @@ ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
         auto widgetCentre = [&](engine::GameObject*& widget, std::string& why) -> bool {
             widget = FindWidget(a.name);
             if (!widget) {
-                why = "no active widget named " + a.name;
+                why = "no active widget named " + Shown(a.name);
                 return false;
             }
             auto* rt = widget->GetComponent<engine::RectTransform>();
             if (!rt || !rt->laidOut()) {
-                why = a.name + " is not laid out yet";
+                why = Shown(a.name) + " is not laid out yet";
                 return false;
             }
             if (auto* s = widget->GetComponent<engine::Selectable>(); s && !s->IsInteractable()) {
-                why = a.name + " is not interactable";
+                why = Shown(a.name) + " is not interactable";
                 return false;
             }
             pressAt_ = rt->screenRect().center();
             const float k = rt->canvasScale();
             scale_ = {k, k};
             if (!Reachable(widget, pressAt_)) {
-                why = a.name + " is covered by another widget";
+                why = Shown(a.name) + " is covered by another widget";
                 return false;
             }
             return true;
@@ -310,10 +325,10 @@ ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
             const engine::Text* label = LabelOf(o);
             if (!label || label->text() != a.text) {
                 if (elapsed_ >= kWidgetTimeout)
-                    return Fail(a, !o ? "no active widget named " + a.name + " after 10 s"
-                                   : !label
-                                       ? a.name + " shows no text"
-                                       : "the text is \"" + label->text() + "\", not \"" + a.text + "\"");
+                    return Fail(a, !o       ? "no active widget named " + Shown(a.name) + " after 10 s"
+                                   : !label ? Shown(a.name) + " shows no text"
+                                            : "the text is " + engine::QuoteForLog(label->text()) + ", not " +
+                                                  engine::QuoteForLog(a.text));
                 return State::Running;
             }
             done();

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace content {
 
@@ -21,12 +23,14 @@ void Read(const nlohmann::json& parent, const char* key, std::string& out, const
 
 AppSettings LoadAppSettings(const std::string& path) {
     AppSettings s;
-    std::ifstream in(path);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Error("cannot read the game's settings from " + path + "; using the defaults");
+    std::string error;
+    const auto read = engine::ReadJsonFile(path, &error, {64 * 1024, 8});
+    if (!read || !read->is_object()) {
+        engine::Log::Error("cannot read the game's settings (" +
+                           (read ? path + " is not a JSON object" : error) + "); using the defaults");
         return s;
     }
+    const nlohmann::json& doc = *read;
     Read(doc, "appIdentifier", s.appIdentifier, path);
     const nlohmann::json none = nlohmann::json::object();
     const nlohmann::json& store = doc.contains("store") ? doc["store"] : none;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,10 @@
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -373,31 +376,60 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
 
 namespace {
 
-float Clamped(const nlohmann::json& b, const char* key, float fallback, float lo, float hi) {
-    const auto it = b.find(key);
-    const float v = it != b.end() && it->is_number() ? it->get<float>() : fallback;
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-}
-int ClampedInt(const nlohmann::json& b, const char* key, int fallback, int lo, int hi) {
-    const auto it = b.find(key);
-    return it != b.end() && it->is_number_integer() ? std::clamp(it->get<int>(), lo, hi) : fallback;
-}
-std::string Str(const nlohmann::json& b, const char* key, const std::string& fallback) {
-    const auto it = b.find(key);
-    return it != b.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
+// Reads of one bus's values. A key of the wrong kind falls back like an absent one, and the
+// first such key is told in `fault` (the catalogue is checked before the first scene).
+struct BusReader {
+    const nlohmann::json& b;
+    std::string where;  // "buses[2]"
+    std::string* fault;
+
+    const nlohmann::json* Get(const char* key, bool good(const nlohmann::json&), const char* kind) const {
+        const auto it = b.find(key);
+        if (it == b.end()) return nullptr;
+        if (good(*it)) return &*it;
+        if (fault && fault->empty()) *fault = where + "." + key + " should be " + kind;
+        return nullptr;
+    }
+    float Clamped(const char* key, float fallback, float lo, float hi) const {
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); },
+            "a number");
+        return v ? std::clamp(v->get<float>(), lo, hi) : fallback;
+    }
+    int ClampedInt(const char* key, int fallback, int lo, int hi) const {
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_number_integer(); }, "a whole number");
+        if (!v) return fallback;
+        const auto n = v->is_number_unsigned()
+                           ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                 v->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                           : v->get<std::int64_t>();
+        return static_cast<int>(std::clamp<std::int64_t>(n, lo, hi));
+    }
+    std::string Str(const char* key, const std::string& fallback) const {
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_string(); }, "a string");
+        return v ? v->get<std::string>() : fallback;
+    }
+    bool Bool(const char* key, bool fallback) const {
+        const auto* v = Get(
+            key, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
+        return v ? v->get<bool>() : fallback;
+    }
+};
 // The authored eye, kept inside the cab: across the body, between the floor and the roof,
-// behind the windscreen. Absent or not three numbers: a driver a metre behind the nose.
-Vector3 DriverEye(const nlohmann::json& b, const BusEntry& e) {
+// behind the windscreen. Absent: a driver a metre behind the nose; not three numbers: the same,
+// and the key is told as the bus's fault.
+Vector3 DriverEye(const BusReader& r, const BusEntry& e) {
     const Shape s = ShapeOf(e);
     Vector3 eye{-0.7f, 2.4f, e.length / 2 - 1.1f};
-    const auto it = b.find("driverEye");
-    if (it != b.end() && it->is_array() && it->size() == 3 &&
-        std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-        const Vector3 authored{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-        if (std::isfinite(authored.x) && std::isfinite(authored.y) && std::isfinite(authored.z))
-            eye = authored;
-    }
+    const auto threeNumbers = [](const nlohmann::json& j) {
+        return j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const nlohmann::json& v) {
+                   return v.is_number() && std::isfinite(v.get<double>());
+               });
+    };
+    if (const auto* v = r.Get("driverEye", threeNumbers, "three numbers"))
+        eye = Vector3{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     eye.x = std::clamp(eye.x, -kBusWidth / 2 + 0.3f, kBusWidth / 2 - 0.3f);
     eye.y = std::clamp(eye.y, kFloorHeight + 0.8f, s.roof - 0.3f);
     eye.z = std::clamp(eye.z, s.rear + 0.5f, s.front - 0.8f);
@@ -409,49 +441,64 @@ std::string ShowroomTemplateName(const BusEntry& bus) {
     return "Showroom" + bus.templateName;
 }
 
-std::vector<BusEntry> LoadBusCatalogue(const std::string& path) {
+std::vector<BusEntry> LoadBusCatalogue(const std::string& path, std::string* fault) {
     std::vector<BusEntry> buses;
-    std::ifstream in(path);
-    const nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (doc.is_object() && doc.contains("buses") && doc["buses"].is_array()) {
-        for (const auto& b : doc["buses"]) {
-            if (!b.is_object()) continue;
+    std::string why;
+    const auto doc = engine::ReadJsonFile(path, &why);
+    auto tell = [&](const std::string& what) {
+        if (fault && fault->empty()) *fault = what;
+    };
+    if (!doc) {
+        tell(why);
+    } else if (!doc->is_object() || !doc->contains("buses") || !(*doc)["buses"].is_array()) {
+        tell(engine::QuoteForLog(path) + ": expected an object with a \"buses\" list");
+    } else {
+        std::string inner;
+        for (const auto& b : (*doc)["buses"]) {
+            const std::string where = "buses[" + std::to_string(buses.size()) + "]";
+            if (!b.is_object()) {
+                if (inner.empty()) inner = where + " is not an object";
+                continue;
+            }
+            const BusReader r{b, where, &inner};
             BusEntry s;
-            s.name = Str(b, "name", "Bus");
+            s.name = r.Str("name", "Bus");
             s.vehicleId = static_cast<int>(buses.size());
             s.templateName = "Bus" + std::to_string(s.vehicleId);
-            s.body = Str(b, "body", "#E8B320");
-            s.stripe = Str(b, "stripe", "#2B4C7E");
-            s.style = Str(b, "style", "city") == "coach" ? "coach" : "city";
-            s.length = Clamped(b, "length", 12.f, 8.f, 15.f);
-            s.decks = ClampedInt(b, "decks", 1, 1, 2);
-            s.doors = ClampedInt(b, "doors", 1, 1, 3);
-            s.windowRows = ClampedInt(b, "windowRows", 1, 1, 2);
+            s.body = r.Str("body", "#E8B320");
+            s.stripe = r.Str("stripe", "#2B4C7E");
+            s.style = r.Str("style", "city") == "coach" ? "coach" : "city";
+            s.length = r.Clamped("length", 12.f, 8.f, 15.f);
+            s.decks = r.ClampedInt("decks", 1, 1, 2);
+            s.doors = r.ClampedInt("doors", 1, 1, 3);
+            s.windowRows = r.ClampedInt("windowRows", 1, 1, 2);
             // The axles stay under the body, a wheel's width from either end.
-            s.frontAxle = Clamped(b, "frontAxle", s.length / 2 - 2.2f, 1.f, s.length / 2 - 1.f);
-            s.rearAxle = Clamped(b, "rearAxle", -s.length / 2 + 3.4f, -s.length / 2 + 1.f, -1.f);
-            s.mass = Clamped(b, "mass", 12000.f, 4000.f, 30000.f);
-            s.torque = Clamped(b, "torque", 1200.f, 300.f, 4000.f);
-            s.maxSpeedKmh = Clamped(b, "maxSpeedKmh", 100.f, 30.f, 140.f);
-            s.grip = Clamped(b, "grip", 0.85f, 0.4f, 1.2f);
-            s.brakes = Clamped(b, "brakes", 1.2f, 0.5f, 2.f);
-            s.comHeight = Clamped(b, "comHeight", 1.f, 0.6f, 2.f);
-            s.cameraDistance = Clamped(b, "cameraDistance", 16.f, 6.f, 40.f);
-            s.cameraHeight = Clamped(b, "cameraHeight", 6.f, 2.f, 20.f);
-            s.driverEye = DriverEye(b, s);
-            s.CarPrice = ClampedInt(b, "CarPrice", 0, 0, 100000000);
-            s.displayPrice = Str(b, "displayPrice", std::to_string(s.CarPrice));
-            s.rewardCount = ClampedInt(b, "rewardCount", 0, 0, 1000);
-            s.Speed = Clamped(b, "Speed", 0.f, 0.f, 500.f);
-            s.Handling = Clamped(b, "Handling", 0.f, 0.f, 100.f);
-            s.Break = Clamped(b, "Break", 0.f, 0.f, 100.f);
-            if (auto it = b.find("switchInterior"); it != b.end() && it->is_boolean())
-                s.switchInterior = it->get<bool>();
+            s.frontAxle = r.Clamped("frontAxle", s.length / 2 - 2.2f, 1.f, s.length / 2 - 1.f);
+            s.rearAxle = r.Clamped("rearAxle", -s.length / 2 + 3.4f, -s.length / 2 + 1.f, -1.f);
+            s.mass = r.Clamped("mass", 12000.f, 4000.f, 30000.f);
+            s.torque = r.Clamped("torque", 1200.f, 300.f, 4000.f);
+            s.maxSpeedKmh = r.Clamped("maxSpeedKmh", 100.f, 30.f, 140.f);
+            s.grip = r.Clamped("grip", 0.85f, 0.4f, 1.2f);
+            s.brakes = r.Clamped("brakes", 1.2f, 0.5f, 2.f);
+            s.comHeight = r.Clamped("comHeight", 1.f, 0.6f, 2.f);
+            s.cameraDistance = r.Clamped("cameraDistance", 16.f, 6.f, 40.f);
+            s.cameraHeight = r.Clamped("cameraHeight", 6.f, 2.f, 20.f);
+            s.driverEye = DriverEye(r, s);
+            s.CarPrice = r.ClampedInt("CarPrice", 0, 0, 100000000);
+            s.displayPrice = r.Str("displayPrice", std::to_string(s.CarPrice));
+            s.rewardCount = r.ClampedInt("rewardCount", 0, 0, 1000);
+            s.Speed = r.Clamped("Speed", 0.f, 0.f, 500.f);
+            s.Handling = r.Clamped("Handling", 0.f, 0.f, 100.f);
+            s.Break = r.Clamped("Break", 0.f, 0.f, 100.f);
+            s.switchInterior = r.Bool("switchInterior", s.switchInterior);
             buses.push_back(s);
         }
+        if (!inner.empty()) tell(engine::QuoteForLog(path) + ": " + inner);
+        if (buses.empty()) tell(engine::QuoteForLog(path) + ": no buses");
     }
     if (buses.empty()) {
-        engine::Log::Error("cannot read the bus catalogue " + path + "; using one plain bus");
+        // A caller that takes the fault tells it itself.
+        if (!fault) engine::Log::Error("cannot read the bus catalogue " + path + "; using one plain bus");
         BusEntry plain;
         plain.name = "Bus";
         plain.templateName = "Bus0";

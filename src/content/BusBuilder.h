@@ -48,7 +48,10 @@ struct BusEntry {
 };
 
 // Reads the catalogue; an unreadable file gives one plain bus so the game still runs.
-std::vector<BusEntry> LoadBusCatalogue(const std::string& path);
+// Never empty: an unreadable catalogue gives one plain bus, a value of the wrong kind its
+// default. `fault`, when given, receives the first problem ("FILE: buses[2].mass should be a
+// number"); the game refuses to start on one (content::FirstDataFault).
+std::vector<BusEntry> LoadBusCatalogue(const std::string& path, std::string* fault = nullptr);
 // Registers the route and showroom templates of every bus; returns the route templates' names
 // in catalogue order. A route bus carries headlights, which route play switches on after dark.
 std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);

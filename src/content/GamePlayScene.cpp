@@ -1,9 +1,9 @@
 #include "content/GamePlayScene.h"
 
-#include <cassert>
 #include <random>
 
 #include "content/BusBuilder.h"
+#include "content/DataCheck.h"
 #include "content/Hud.h"
 #include "content/ManualGearControl.h"
 #include "content/PassengerBuilder.h"
@@ -64,7 +64,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     std::string error;
     auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error);
     if (!catalogue) {
-        engine::Log::Error(error);
+        ReportSceneFault(error);
         return;
     }
     const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
@@ -122,12 +122,16 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     }
 
     BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot);
-    // A HUD that lacks a reference would turn its operation into a silent no-op: a debug
-    // build stops here instead.
+    // A HUD that lacks a reference would turn its operation into a silent no-op: the run stops
+    // instead of playing the route without it.
     std::vector<std::string> missing = ui->MissingReferences();
     if (options.autopilot) std::erase(missing, "breakBtn");  // the driver bot has no pedals
-    for (const std::string& name : missing) engine::Log::Error("the gameplay HUD does not bind " + name);
-    assert(missing.empty() && "the gameplay HUD is wired incompletely");
+    if (!hud.screen.ok())
+        ReportSceneFault(hud.screen.error(), /*logged=*/true);  // the screen told the first widget it lacks
+    else if (!missing.empty())
+        ReportSceneFault(
+            "ui/hud.json: the gameplay HUD does not bind " + missing.front() +
+            (missing.size() > 1 ? " (and " + std::to_string(missing.size() - 1) + " more)" : ""));
 
     // Minimap: a camera above the bus drawing into the HUD's corner.
     GameObject* mapCamObject = GameObject::Create("MinimapCamera");

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -17,12 +19,13 @@ namespace content {
 using engine::GameObject;
 
 GameObject* BuildManualGear(const std::string& path, engine::Transform* parent) {
-    std::ifstream in(path);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error("cannot build the manual gear control from " + path);
+    std::string error;
+    const auto read = engine::UiLayout::ReadDocument(path, &error);
+    if (!read || !read->is_object()) {
+        engine::Log::Error("cannot build the manual gear control" + (read ? " from " + path : ": " + error));
         return nullptr;
     }
+    const nlohmann::json& doc = *read;
     GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, parent).root();
     if (!root) return nullptr;
     auto* gear = root->AddComponent<game::ManualGear>();

@@ -16,8 +16,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +57,7 @@ std::string Upper(std::string s) {
 struct Prepared {
     json menuDoc;
     json customizeDoc;  // the customization screens and the colour canvas
-    json mapDoc;        // the "map" section of routes.json
+    MapData map;        // the "map" section of routes.json
     std::shared_ptr<ShowroomData> showroom;
     std::vector<BusEntry> buses;
     std::vector<RouteData> routes;
@@ -67,13 +69,13 @@ struct Prepared {
 };
 
 json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    json doc = json::parse(in, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Error("cannot read " + path);
+    std::string error;
+    auto doc = engine::UiLayout::ReadDocument(path, &error);
+    if (!doc || !doc->is_object()) {
+        engine::Log::Error(doc ? engine::QuoteForLog(path) + ": not a JSON object" : error);
         return json::object();
     }
-    return doc;
+    return std::move(*doc);
 }
 
 game::MenuSprite Glyph(const std::string& name, const char* icon, Color color) {
@@ -92,16 +94,17 @@ engine::Text* IconOf(GameObject* button) {
 // The region map: towns as labelled points, each route a dotted line between its towns, and a
 // pin on each route that chooses it. Positions are fractions of the map area, so the map fits
 // any screen.
-json MapNodes(const json& map, const std::vector<RouteData>& routes) {
+json MapNodes(const MapData& map, const std::vector<RouteData>& routes) {
     json nodes = json::array();
-    const json towns = map.value("towns", json::object());
-    const float pinAt = map.value("pinAt", 0.42f);
-    const json pinsAt = map.value("pinsAt", json::array());
-    auto place = [&](const std::string& town, float* x, float* y) {
-        if (!towns.contains(town) || !towns[town].is_array() || towns[town].size() != 2) return false;
-        *x = towns[town][0].get<float>();
-        *y = towns[town][1].get<float>();
-        return true;
+    const float pinAt = map.pinAt;
+    auto place = [&](const std::string& name, float* x, float* y) {
+        for (const MapTown& town : map.towns)
+            if (town.name == name) {
+                *x = town.at.x;
+                *y = town.at.y;
+                return true;
+            }
+        return false;
     };
     for (size_t r = 0; r < routes.size(); ++r) {
         float x0, y0, x1, y1;
@@ -118,9 +121,8 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
         }
     }
     int i = 0;
-    for (auto it = towns.begin(); it != towns.end(); ++it, ++i) {
-        if (!it.value().is_array() || it.value().size() != 2) continue;
-        const json at = {it.value()[0].get<float>(), it.value()[1].get<float>()};
+    for (auto it = map.towns.begin(); it != map.towns.end(); ++it, ++i) {
+        const json at = {it->at.x, it->at.y};
         nodes.push_back({{"name", "Town" + std::to_string(i)},
                          {"kind", "panel"},
                          {"color", "#FFFFFF"},
@@ -130,7 +132,7 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
                          {"children",
                           {{{"name", "TownName" + std::to_string(i)},
                             {"kind", "text"},
-                            {"text", Upper(it.key())},
+                            {"text", Upper(it->name)},
                             {"fontSize", 26},
                             {"bold", true},
                             {"color", "#C8D7E8"},
@@ -144,9 +146,7 @@ json MapNodes(const json& map, const std::vector<RouteData>& routes) {
         float x0, y0, x1, y1;
         if (!place(routes[r].from, &x0, &y0) || !place(routes[r].to, &x1, &y1)) continue;
         // A route's own place for its pin, where the common one would cover a town's name.
-        float at = pinAt;
-        if (pinsAt.is_array() && r < pinsAt.size() && pinsAt[r].is_number())
-            at = std::clamp(pinsAt[r].get<float>(), 0.f, 1.f);
+        const float at = r < map.pinsAt.size() ? map.pinsAt[r] : pinAt;
         nodes.push_back({{"name", "Pin" + std::to_string(r)},
                          {"kind", "button"},
                          {"color", "#00000000"},
@@ -369,7 +369,7 @@ void BuildMenuScene(Prepared& p) {
         engine::UiLayout::Options mapOptions;
         mapOptions.handlers = &handlers;
         if (mapArea)
-            for (const json& node : MapNodes(p.mapDoc, p.routes))
+            for (const json& node : MapNodes(p.map, p.routes))
                 engine::UiLayout::Build(node, &mapArea->transform(), mapOptions);
         auto choices = [&](const char* prefix, size_t count) {
             std::vector<game::SpriteImage> images;
@@ -542,12 +542,12 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
     });
     steps.prepare.push_back([p] {
         std::string error;
-        if (auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error))
+        if (auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error)) {
             p->routes = catalogue->routes;
-        else
+            p->map = catalogue->map;
+        } else {
             engine::Log::Error(error);
-        const json doc = ReadJson(engine::Assets::Path("routes.json"));
-        p->mapDoc = doc.value("map", json::object());
+        }
         p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
         RegisterBusTemplates(p->buses);
     });

@@ -7,7 +7,9 @@
 #include "content/AppSettings.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "game/frontend/AdsIntialize.h"
@@ -27,11 +29,13 @@ void BuildMenuStartup(engine::GameObject* menuCanvas) {
     engine::GameObject::Create("AdsIntialize")->AddComponent<game::AdsIntialize>();
 
     const std::string layout = engine::Assets::Path("ui/update_popup.json");
-    std::ifstream in(layout);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    engine::GameObject* popUp =
-        engine::UiLayout::BuildDocument(doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr)
-            .root();
+    std::string error;
+    const auto doc = engine::UiLayout::ReadDocument(layout, &error);
+    if (!doc) engine::Log::Error(error);
+    engine::GameObject* popUp = doc ? engine::UiLayout::BuildDocument(
+                                          *doc, layout, {}, menuCanvas ? &menuCanvas->transform() : nullptr)
+                                          .root()
+                                    : nullptr;
     if (!popUp) engine::Log::Error("the menu has no update pop-up");
 
     auto* config = engine::GameObject::Create("ConfigSetting")->AddComponent<game::ConfigSetting>();

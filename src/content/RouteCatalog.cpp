@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace content {
 
@@ -23,9 +24,10 @@ template <typename T>
 T Number(const nlohmann::json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
         if constexpr (std::is_integral_v<T>) {
-            if (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                       : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
-                                             v.get<int64_t>() <= std::numeric_limits<T>::max())
+            if (v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                    : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
+                          v.get<int64_t>() <= std::numeric_limits<T>::max())
                 return v.get<T>();
         } else {
             return static_cast<T>(v.get<double>());
@@ -60,14 +62,19 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         r.LevelTime = NumberOr<int>(j, "LevelTime", 0);
         r.roadWidth = NumberOr<float>(j, "roadWidth", 9.f);
         r.savePointEvery = NumberOr<float>(j, "savePointEvery", 500.f);
+        if (!j.at("controlPoints").is_array()) return Fail(error, where + "controlPoints is not a list");
+        if (!j.at("stands").is_array()) return Fail(error, where + "stands is not a list");
         for (const auto& p : j.at("controlPoints")) {
             if (!p.is_array() || p.size() != 2) return Fail(error, where + "a control point is not [x, z]");
             r.controlPoints.push_back({Number<float>(p[0]), 0.f, Number<float>(p[1])});
         }
         for (const auto& s : j.at("stands")) {
+            if (!s.is_object()) return Fail(error, where + "a stand is not an object");
             StandData st;
             st.distance = Number<float>(s.at("distance"));
             st.passengers = NumberOr<int>(s, "passengers", 0);
+            if (s.contains("final") && !s["final"].is_boolean())
+                return Fail(error, where + "a stand's final is not true or false");
             st.final = s.value("final", false);
             r.stands.push_back(st);
         }
@@ -76,7 +83,8 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
     }
     // A number too large for a float reads as infinity, which no road can be built from.
     for (const auto& p : r.controlPoints)
-        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return Fail(error, where + "a control point is not finite");
+        if (!std::isfinite(p.x) || !std::isfinite(p.z))
+            return Fail(error, where + "a control point is not finite");
     for (const auto& st : r.stands)
         if (!std::isfinite(st.distance)) return Fail(error, where + "a stand distance is not finite");
     if (!std::isfinite(r.roadWidth) || !std::isfinite(r.savePointEvery))
@@ -97,11 +105,53 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
     if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
     return true;
 }
+
+// A fraction of the map area: a finite number in [0, 1].
+bool Fraction(const nlohmann::json& v, float* out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < 0 || d > 1) return false;
+    *out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadMap(const nlohmann::json& doc, MapData& map, std::string* error) {
+    if (!doc.contains("map")) return true;
+    const nlohmann::json& m = doc["map"];
+    if (!m.is_object()) return Fail(error, "map: not an object");
+    if (m.contains("pinAt") && !Fraction(m["pinAt"], &map.pinAt))
+        return Fail(error, "map.pinAt: not a number from 0 to 1");
+    if (m.contains("pinsAt")) {
+        const nlohmann::json& pins = m["pinsAt"];
+        if (!pins.is_array()) return Fail(error, "map.pinsAt: not a list");
+        for (const nlohmann::json& at : pins) {
+            float f = 0;
+            if (!Fraction(at, &f)) return Fail(error, "map.pinsAt: each should be a number from 0 to 1");
+            map.pinsAt.push_back(f);
+        }
+    }
+    if (!m.contains("towns")) return true;
+    if (!m["towns"].is_object()) return Fail(error, "map.towns: not an object");
+    for (auto it = m["towns"].begin(); it != m["towns"].end(); ++it) {
+        const nlohmann::json& at = it.value();
+        MapTown town{it.key(), {0, 0}};
+        if (!at.is_array() || at.size() != 2 || !Fraction(at[0], &town.at.x) || !Fraction(at[1], &town.at.y))
+            return Fail(error, "map.towns." + it.key() + ": not [x, y] with each from 0 to 1");
+        map.towns.push_back(std::move(town));
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<RouteCatalog> RouteCatalog::Parse(const std::string& text, std::string* error) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("routes") || !doc["routes"].is_array()) {
+    std::string why;
+    const auto parsed = engine::ParseJson(text, kMaxDepth, &why);
+    if (!parsed) {
+        Fail(error, why + " (expected an object with a \"routes\" array)");
+        return std::nullopt;
+    }
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("routes") || !doc["routes"].is_array()) {
         Fail(error, "expected an object with a \"routes\" array");
         return std::nullopt;
     }
@@ -115,19 +165,18 @@ std::optional<RouteCatalog> RouteCatalog::Parse(const std::string& text, std::st
         Fail(error, "no routes");
         return std::nullopt;
     }
+    if (!ReadMap(doc, catalog.map, error)) return std::nullopt;
     return catalog;
 }
 
 std::optional<RouteCatalog> RouteCatalog::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        Fail(error, "cannot read " + path);
+    const engine::TextFile file = engine::ReadTextFile(path, kMaxBytes);
+    if (!file) {
+        Fail(error, file.error);
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto catalog = Parse(buffer.str(), error);
-    if (!catalog && error) *error = path + ": " + *error;
+    auto catalog = Parse(file.text, error);
+    if (!catalog && error) *error = engine::QuoteForLog(path) + ": " + *error;
     return catalog;
 }
 

@@ -3,6 +3,7 @@
 // edited by hand.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +29,27 @@ struct RouteData {
     float savePointEvery = 500;
 };
 
+// The route-selection map: each town's place as fractions of the map area, and how far along
+// a route (from its origin town) its pin sits.
+struct MapTown {
+    std::string name;
+    engine::Vector2 at;
+};
+struct MapData {
+    float pinAt = 0.42f;
+    std::vector<float> pinsAt;  // a route's own place for its pin, by route index; others use pinAt
+    std::vector<MapTown> towns;  // in the order of their names
+};
+
 struct RouteCatalog {
     std::vector<RouteData> routes;
+    MapData map;
     // Reads and checks the catalogue; on failure returns nothing and says why in `error`.
     static std::optional<RouteCatalog> Load(const std::string& path, std::string* error);
     static std::optional<RouteCatalog> Parse(const std::string& json, std::string* error);
+    // The file is a flat list of routes: deeper nesting is damage.
+    static constexpr int kMaxDepth = 8;
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
 };
 
 }  // namespace content

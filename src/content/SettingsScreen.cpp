@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -74,12 +76,13 @@ struct Binder {
 
 game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window,
                                           GameObject* holder, const SettingsScreenPlace& place) {
-    std::ifstream in(path);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!holder || doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error("cannot build the settings screen from " + path);
+    std::string error;
+    const auto read = engine::UiLayout::ReadDocument(path, &error);
+    if (!holder || !read || !read->is_object()) {
+        engine::Log::Error("cannot build the settings screen" + (read ? " from " + path : ": " + error));
         return nullptr;
     }
+    const nlohmann::json& doc = *read;
     // The radio marks are sprites of assets/ui/sprites/.
     GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, window).root();
     if (!root) return nullptr;

@@ -6,7 +6,9 @@
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,12 +26,17 @@ using nlohmann::json;
 
 namespace {
 Vector3 Vec(const json& j, Vector3 fallback) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        return fallback;
+    auto sane = [](const json& v) {
+        return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) < 1e4;
+    };
+    if (!j.is_array() || j.size() != 3 || !sane(j[0]) || !sane(j[1]) || !sane(j[2])) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 float Num(const json& j, const char* key, float fallback) {
-    return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<float>() : fallback;
+    if (!j.is_object() || !j.contains(key) || !j[key].is_number()) return fallback;
+    const double v = j[key].get<double>();
+    // A room kilometres wide (or infinite) is a typo: the built-in value stands.
+    return std::isfinite(v) && std::abs(v) < 1e4 ? static_cast<float>(v) : fallback;
 }
 Color Hex(const json& j, const char* key, Color fallback) {
     if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return fallback;
@@ -73,8 +80,8 @@ void BuildRoom(Transform* root, const json& doc) {
     auto glow =
         SharedMaterial("ShowroomLamp", Hex(lamps, "color", {1, 0.97f, 0.92f}), engine::Shading::Unlit);
     const Vector3 size = Vec(lamps.value("size", json()), {6, 0.12f, 1.2f});
-    const int rows = static_cast<int>(Num(lamps, "rows", 3)),
-              cols = static_cast<int>(Num(lamps, "columns", 2));
+    const int rows = static_cast<int>(std::clamp(Num(lamps, "rows", 3), 0.f, 16.f)),
+              cols = static_cast<int>(std::clamp(Num(lamps, "columns", 2), 0.f, 16.f));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const float x = (c - (cols - 1) / 2.f) * (w / (cols + 1));
@@ -139,11 +146,14 @@ void AddMoves(GameObject* rig, const json& doc) {
 
 std::shared_ptr<ShowroomData> LoadShowroom(const std::string& path) {
     auto data = std::make_shared<ShowroomData>();
-    std::ifstream in(path);
-    data->doc = nlohmann::json::parse(in, nullptr, false);
-    if (!data->doc.is_object()) {
-        engine::Log::Error("cannot read the showroom from " + path + "; using the built-in room");
+    std::string error;
+    auto doc = engine::ReadJsonFile(path, &error, {256 * 1024, 16});
+    if (!doc || !doc->is_object()) {
+        engine::Log::Error((doc ? engine::QuoteForLog(path) + ": not a JSON object" : error) +
+                           "; using the built-in room");
         data->doc = json::object();
+    } else {
+        data->doc = std::move(*doc);
     }
     return data;
 }

@@ -88,3 +88,34 @@ TEST(RouteCatalog, RefusesBrokenHandEdits) {
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
 }
+
+// The map section is typed too: a value of the wrong kind is an error naming it, never an
+// exception thrown into the menu.
+TEST(RouteCatalog, RefusesAMapOfTheWrongShape) {
+    const std::string routes =
+        R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":100,"controlPoints":[[0,0],[0,500]],)"
+        R"("stands":[{"distance":100,"passengers":2},{"distance":300,"final":true}]}])";
+    const std::pair<std::string, std::string> broken[] = {
+        {R"(, "map": 5})", "map: not an object"},
+        {R"(, "map": {"pinAt": "middle"}})", "map.pinAt"},
+        {R"(, "map": {"pinAt": 7}})", "map.pinAt"},
+        {R"(, "map": {"towns": []}})", "map.towns"},
+        {R"(, "map": {"towns": {"a": [0.1]}}})", "map.towns.a"},
+        {R"(, "map": {"towns": {"a": ["x", 0.2]}}})", "map.towns.a"},
+        {R"(, "map": {"towns": {"a": [1e300, 0.2]}}})", "map.towns.a"},
+        {R"(, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+    };
+    for (const auto& [tail, why] : broken) {
+        std::string error;
+        EXPECT_FALSE(RouteCatalog::Parse(routes + tail, &error)) << why;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+    std::string error;
+    const auto good = RouteCatalog::Parse(
+        routes + R"(, "map": {"pinAt": 0.5, "towns": {"b": [0.9, 0.1], "a": [0, 1]}}})", &error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_FLOAT_EQ(good->map.pinAt, 0.5f);
+    ASSERT_EQ(good->map.towns.size(), 2u);
+    EXPECT_EQ(good->map.towns[0].name, "a");
+    EXPECT_EQ(good->map.towns[1].at.x, 0.9f);
+}

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -467,7 +468,8 @@ void ApplyContainer(const std::string& kind, const json& node, GameObject* go, L
     g->padding = n.Edges("padding", {0, 0, 0, 0});
     g->justify = ParseAlign(n, "justify");
     g->align = ParseAlign(n, isKind ? "childAlign" : "align");
-    if (isKind && !layout.contains("childAlign") && layout.contains("align")) g->align = ParseAlign(n, "align");
+    if (isKind && !layout.contains("childAlign") && layout.contains("align"))
+        g->align = ParseAlign(n, "align");
     g->columns = n.Int("columns", 1, 1, 1024);
     g->cell = n.Vec("cell", {0, 0});
 }
@@ -628,7 +630,14 @@ std::string UiLayout::Node::Str(const char* key, const std::string& def) const {
         Bad(key, "a string");
         return def;
     }
-    return j_[key].get<std::string>();
+    const std::string& text = j_[key].get_ref<const std::string&>();
+    if (text.size() <= UiLayout::kMaxText) return text;
+    // Far longer than a screen can show; laid out in full it would cost every frame it is drawn.
+    std::size_t cut = UiLayout::kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    Log::Error(ctx_.origin + ": node \"" + name() + "\": \"" + key + "\" is longer than " +
+               std::to_string(UiLayout::kMaxText) + " bytes; cut");
+    return text.substr(0, cut);
 }
 
 Vector2 UiLayout::Node::Vec(const char* key, Vector2 def) const {
@@ -767,20 +776,21 @@ UiScreen UiLayout::BuildDocument(const json& doc, const std::string& origin, con
     return screen;
 }
 
+std::optional<json> UiLayout::ReadDocument(const std::string& path, std::string* error) {
+    return ReadJsonFile(path, error, {kMaxFileBytes, kMaxJsonDepth});
+}
+
 UiScreen UiLayout::Load(const std::string& path, const Options& options) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string error;
+    const auto doc = ReadDocument(path, &error);
+    if (!doc) {
         UiScreen screen(path);
-        screen.Fail("cannot read the UI layout");
+        // The screen's line names the file already.
+        const std::string named = QuoteForLog(path) + ": ";
+        screen.Fail(error.rfind(named, 0) == 0 ? error.substr(named.size()) : error);
         return screen;
     }
-    const json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        UiScreen screen(path);
-        screen.Fail("the UI layout is not valid JSON");
-        return screen;
-    }
-    return BuildDocument(doc, path, options);
+    return BuildDocument(*doc, path, options);
 }
 
 GameObject* UiLayout::Build(const json& node, Transform* parent, const Options& options) {
@@ -798,12 +808,13 @@ GameObject* UiLayout::Build(const json& node, Transform* parent, const Options& 
 
 GameObject* UiLayout::Parse(const std::string& text, Transform* parent, const Options& options,
                             const std::string& origin) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("UI layout " + origin + " is not valid JSON");
+    std::string error;
+    const auto j = ParseJson(text, kMaxJsonDepth, &error);
+    if (!j) {
+        Log::Error("UI layout " + origin + ": " + error);
         return nullptr;
     }
-    return BuildDocument(j, origin, options, parent).root();
+    return BuildDocument(*j, origin, options, parent).root();
 }
 
 }  // namespace engine

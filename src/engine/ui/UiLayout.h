@@ -8,8 +8,10 @@
 // a missing handler or a name used twice in a canvas fails the screen.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,10 +98,21 @@ public:
     static GameObject* Parse(const std::string& text, Transform* parent = nullptr,
                              const Options& options = {}, const std::string& origin = "layout");
 
+    // A layout file read within the limits below: null with `error` (naming the file) when it
+    // cannot be read, is not a regular file, is too big, nested too deep or not JSON.
+    static std::optional<nlohmann::json> ReadDocument(const std::string& path, std::string* error);
+
     // Deepest nesting a layout may have; deeper nodes are skipped.
     static constexpr int kMaxDepth = 32;
     // Most copies one "repeat" makes.
     static constexpr int kMaxRepeat = 256;
+    // A file nested far deeper than its nodes may be (each node is an object in a list of
+    // children, with a few lists of its own; nodes past kMaxDepth are skipped) is refused
+    // before it is copied or walked.
+    static constexpr int kMaxJsonDepth = 4 * kMaxDepth + 16;
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    // Longest string a node's key keeps; longer ones are cut with an error line.
+    static constexpr std::size_t kMaxText = 4096;
 };
 
 }  // namespace engine

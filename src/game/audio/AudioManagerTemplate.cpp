@@ -7,8 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/AudioManager.h"
 
@@ -102,16 +104,13 @@ void RegisterAudioManagerTemplate(AudioTemplate data) {
 }
 
 bool RegisterAudioManagerTemplate(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("audio: cannot read " + path);
+    std::string error;
+    const auto read = engine::ReadJsonFile(path, &error, {256 * 1024, 8});
+    if (!read) {
+        engine::Log::Error("audio: " + error);
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        engine::Log::Error("audio: " + path + " is not valid JSON");
-        return false;
-    }
+    const nlohmann::json& doc = *read;
     std::vector<std::string> problems;
     auto data = ParseAudioTemplate(doc, &problems);
     for (const auto& p : problems) engine::Log::Error("audio: " + path + ": " + p);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
+#include "engine/core/TextFile.h"
 #include "engine/platform/Application.h"
 #include "game/PrefManager.h"
 #include "game/frontend/AppVersion.h"
@@ -14,6 +15,9 @@ void ConfigSetting::Awake() {
     services::RemoteConfigService* service = services::RemoteConfigService::Instance();
     if (!service) return;
     service->SetEnvironmentID(EnvironmentID);
+    // A document that gives neither value is no configuration: it must not replace a good one.
+    service->SetExpectedValues({{kShowAdKey, services::ExpectedValue::Kind::Bool},
+                                {kVersionKey, services::ExpectedValue::Kind::String}});
     engine::Ref<ConfigSetting> self(this);
     handler_ = service->AddFetchCompleted([self](const services::FetchResponse& response) {
         if (ConfigSetting* c = self.Get()) c->VersionCodeValue(response);
@@ -36,8 +40,10 @@ void ConfigSetting::VersionCodeValue(const services::FetchResponse&) {
     const auto installed = AppVersion::Parse(engine::Application::version());
     if (!remote || !installed) {
         // Nothing to compare: the ad switch is stored, the pop-up keeps its state.
-        engine::Log::Error("cannot compare the versions \"" + versionCode + "\" (published) and \"" +
-                           engine::Application::version() + "\" (installed)");
+        // The published text comes from the server: escaped and cut, it cannot forge a line.
+        engine::Log::Error("cannot compare the versions " + engine::QuoteForLog(versionCode) +
+                           " (published) and " + engine::QuoteForLog(engine::Application::version()) +
+                           " (installed)");
         return;
     }
     const bool newer = *remote > *installed;

@@ -81,6 +81,12 @@ float SettingManager::InsideSlider(float value, const Ref<engine::Slider>& slide
     return near;
 }
 
+bool SettingManager::StoresShown(float asked, float shown) const {
+    // While the screen restores itself, a stored value its slider cannot show is shown at the
+    // nearest end but stays stored as it is: a damaged screen must not overwrite the player's.
+    return isLoad || asked == shown;
+}
+
 // ---- Start and click -------------------------------------------------------------------
 
 void SettingManager::Start() {
@@ -147,24 +153,27 @@ void SettingManager::UpdateGameControll(bool gamePlay) {
 }
 
 void SettingManager::SteeringSensitivity(float value) {
+    const float asked = value;
     value = InsideSlider(value, controllSettings.steeringSensitivirtSlider, "steering-wheel sensitivity");
-    PrefManager::SetSettingSteeringSensitivity(value);
+    if (StoresShown(asked, value)) PrefManager::SetSettingSteeringSensitivity(value);
     SetLabel(controllSettings.steeringSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
     SetSlider(controllSettings.steeringSensitivirtSlider, value);
     UpdateSteeringSensitivity();
 }
 
 void SettingManager::ButtonSensitivity(float value) {
+    const float asked = value;
     value = InsideSlider(value, controllSettings.buttonSensitivirtSlider, "button sensitivity");
-    PrefManager::SetButtongSteeringSensitivity(value);
+    if (StoresShown(asked, value)) PrefManager::SetButtongSteeringSensitivity(value);
     SetLabel(controllSettings.buttonSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
     SetSlider(controllSettings.buttonSensitivirtSlider, value);
     UpdateButtonSensitivity(isGamePlay);
 }
 
 void SettingManager::GyroSensitivity(float value) {
+    const float asked = value;
     value = InsideSlider(value, controllSettings.gyroSensitivirtSlider, "tilt sensitivity");
-    PrefManager::SetGyroSteeringSensitivity(value);
+    if (StoresShown(asked, value)) PrefManager::SetGyroSteeringSensitivity(value);
     SetLabel(controllSettings.gyroSensitivirtText, SettingFormat::OneDecimal(value, decimalSeparator));
     SetSlider(controllSettings.gyroSensitivirtSlider, value);
     UpdateGyroSensitivity(isGamePlay);
@@ -366,16 +375,18 @@ void SettingManager::UpdateShadow(bool gamePlay) {
 }
 
 void SettingManager::ShadowDistance(float value) {
+    const float asked = value;
     value = InsideSlider(value, GraphicSettings.shadowDistanceSlider, "shadow distance");
-    PrefManager::SetSettingGraphicShadowDistance(value);
+    if (StoresShown(asked, value)) PrefManager::SetSettingGraphicShadowDistance(value);
     SetLabel(GraphicSettings.shadowDistanceText, SettingFormat::TwoDigitsOneDecimal(value, decimalSeparator));
     SetSlider(GraphicSettings.shadowDistanceSlider, value);
     engine::QualitySettings::SetShadowDistance(PrefManager::SettingGraphicShadowDistance());
 }
 
 void SettingManager::CameraFar(float value) {
+    const float asked = value;
     value = InsideSlider(value, GraphicSettings.cameraFarSlider, "draw distance");
-    PrefManager::SetSettingCameraFar(value);
+    if (StoresShown(asked, value)) PrefManager::SetSettingCameraFar(value);
     SetLabel(GraphicSettings.cameraFarText, SettingFormat::TwoDigitsOneDecimal(value, decimalSeparator));
     SetSlider(GraphicSettings.cameraFarSlider, value);
     UpdateCameraFar(isGamePlay);
@@ -458,8 +469,9 @@ void SettingManager::Music(int type) {
 }
 
 void SettingManager::MusicVolume(float value) {
+    const float asked = value;
     value = InsideSlider(value, musicSettings.musicVolumeSlider, "music volume");
-    PrefManager::SetMusicVolume(value);
+    if (StoresShown(asked, value)) PrefManager::SetMusicVolume(value);
     SetLabel(musicSettings.musicVolumeText, SettingFormat::OneDecimal(value, decimalSeparator));
     SetSlider(musicSettings.musicVolumeSlider, value);
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->MusicVolume(value);

@@ -110,6 +110,8 @@ private:
     static void ShowOption(const ObjectRow& row, int index, const char* what);
     // `value` brought inside the slider's range (and finite), with one error line when it was not.
     static float InsideSlider(float value, const engine::Ref<engine::Slider>& slider, const char* what);
+    // Whether a slider's handler stores `shown` for the `asked` value it was called with.
+    bool StoresShown(float asked, float shown) const;
     // Stores a driving aid's toggle: on (1) unless it is on now.
     void ToggleAid(int k);
 };

@@ -1,5 +1,7 @@
 #include "services/remoteconfig/ConfigFetch.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "services/remoteconfig/CurlLibrary.h"
@@ -48,6 +50,34 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path a file:// address names ("file:///p" or "file://localhost/p", percent-
+// decoded); empty when it names another host or cannot be read as one.
+std::string LocalPathOf(const std::string& url) {
+    std::string rest = url.substr(std::string_view("file://").size());
+    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(std::string_view("localhost").size());
+    if (rest.empty() || rest[0] != '/') return "";
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 &&
+            HexDigit(rest[i + 2]) >= 0) {
+            path += static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
+            i += 2;
+        } else if (rest[i] == '?' || rest[i] == '#') {
+            break;
+        } else {
+            path += rest[i];
+        }
+    }
+    return path;
+}
+
 // Handles that give themselves back through the loaded library.
 struct EasyDeleter {
     const CurlApi* api;
@@ -86,6 +116,16 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     Transfer t;
     t.maxBody = request.limits.maxBodyBytes;
     const bool isFile = request.url.rfind("file://", 0) == 0;
+    // Reading a FIFO or a device would block the worker past any timeout (and past cancelling):
+    // only a regular file is a document.
+    if (isFile) {
+        struct stat st {};
+        const std::string path = LocalPathOf(request.url);
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            out.error = "the document is not a regular file";
+            return out;
+        }
+    }
     CURL* c = easy.get();
     api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
     // A file:// address comes only from the game's settings or its command line; no server
@@ -108,8 +148,7 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
                                                      ListDeleter{&api});
     const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
     if (sendsEtag)
-        headers.reset(
-            api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
+        headers.reset(api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
     api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     // The multi interface lets the worker look at `cancel` while the transfer waits.

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace services {
 
@@ -28,14 +30,23 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 std::optional<KeptConfig> LoadKeptConfig(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A directory, FIFO or device in its place is refused without blocking, as is a file no
+    // fetch could have written (too big, nested too deep).
+    const engine::TextFile file = engine::ReadTextFile(path, kMaxKeptBytes);
+    if (file.status == engine::TextFile::Status::Missing) {
         SetError(error, "");
         return std::nullopt;
     }
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!file) {
+        SetError(error, file.error + "; starting from the defaults");
+        return std::nullopt;
+    }
+    std::string why;
+    const auto parsed = engine::ParseJson(file.text, kMaxDocumentDepth + 1, &why);
+    const nlohmann::json doc = parsed ? *parsed : nlohmann::json();
     if (!doc.is_object() || !doc.contains("config") || !doc["config"].is_object()) {
-        SetError(error, path + " is not a kept configuration; starting from the defaults");
+        SetError(error, engine::QuoteForLog(path) + " is not a kept configuration" +
+                            (parsed ? std::string() : " (" + why + ")") + "; starting from the defaults");
         return std::nullopt;
     }
     KeptConfig kept;
@@ -47,8 +58,9 @@ std::optional<KeptConfig> LoadKeptConfig(const std::string& path, std::string* e
 
 bool SaveKeptConfig(const std::string& path, const KeptConfig& kept, std::string* error) {
     const nlohmann::json doc = {{"url", kept.url}, {"etag", kept.etag}, {"config", kept.config}};
-    // An address given on the command line may hold any bytes; writing it must not throw.
-    const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Compact: the file is as small as the document received. An address given on the command
+    // line may hold any bytes; writing it must not throw.
+    const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -3,12 +3,19 @@
 // file, fsync, rename): a crash mid-write leaves the previous document whole.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace services {
+
+// Deepest nesting a configuration document may have: it is an object of plain values, so a
+// few levels leave room to grow and keep every walk of it shallow.
+constexpr int kMaxDocumentDepth = 8;
+// The kept file holds one document (at most the fetch's body cap) with its address and tag.
+constexpr std::size_t kMaxKeptBytes = 1024 * 1024;
 
 struct KeptConfig {
     std::string url;   // where it was fetched from

@@ -2,12 +2,79 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/PercentEncode.h"
 #include "services/remoteconfig/KeptConfig.h"
 
 namespace services {
+
+namespace {
+// The int read (GetInt) of a value, if it has one.
+std::optional<int> IntOf(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> FloatOf(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    const double most = std::numeric_limits<float>::max();
+    if (d >= -most && d <= most) return static_cast<float>(d);
+    return std::nullopt;
+}
+
+bool Reads(const nlohmann::json& v, ExpectedValue::Kind kind) {
+    switch (kind) {
+        case ExpectedValue::Kind::Bool:
+            return v.is_boolean();
+        case ExpectedValue::Kind::String:
+            return v.is_string();
+        case ExpectedValue::Kind::Int:
+            return IntOf(v).has_value();
+        case ExpectedValue::Kind::Float:
+            return FloatOf(v).has_value();
+    }
+    return false;
+}
+
+bool GivesAValue(const nlohmann::json& doc, const std::vector<ExpectedValue>& expected) {
+    if (expected.empty()) return true;
+    for (const ExpectedValue& e : expected) {
+        const auto it = doc.find(e.key);
+        if (it != doc.end() && Reads(*it, e.kind)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::optional<nlohmann::json> ParseConfigDocument(const std::string& body,
+                                                  const std::vector<ExpectedValue>& expected,
+                                                  std::string* error) {
+    std::string why;
+    auto parsed = engine::ParseJson(body, kMaxDocumentDepth, &why);
+    if (!parsed || !parsed->is_object()) {
+        if (error)
+            *error = "the document is " + (parsed                        ? std::string("not a JSON object")
+                                           : why.rfind("nested", 0) == 0 ? why
+                                                                         : std::string("not JSON"));
+        return std::nullopt;
+    }
+    if (!GivesAValue(*parsed, expected)) {
+        if (error) *error = "the document gives no usable value";
+        return std::nullopt;
+    }
+    return parsed;
+}
 
 const char* ToString(ConfigSource source) {
     switch (source) {
@@ -73,7 +140,7 @@ void RemoteConfigService::RequestFetch() {
         return;
     }
     // The kept tag is only worth sending to the address that gave it.
-    jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string()});
+    jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string(), expected_});
     ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
@@ -115,12 +182,9 @@ RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
         done.response.error = outcome.error;
         return done;
     }
-    auto doc = nlohmann::json::parse(outcome.body, nullptr, false);
-    if (!doc.is_object()) {
-        done.response.error =
-            doc.is_discarded() ? "the document is not JSON" : "the document is not a JSON object";
-        return done;
-    }
+    auto parsed = ParseConfigDocument(outcome.body, job.expected, &done.response.error);
+    if (!parsed) return done;
+    nlohmann::json doc = std::move(*parsed);
     done.response.status = FetchResponse::Status::Fetched;
     done.config = std::move(doc);
     // A tag that could not be sent back is not worth keeping (nor safe to write out).
@@ -192,27 +256,12 @@ std::string RemoteConfigService::GetString(const std::string& key, const std::st
 
 int RemoteConfigService::GetInt(const std::string& key, int defaultValue) const {
     const nlohmann::json* v = Find(key);
-    if (!v) return defaultValue;
-    if (v->is_number_unsigned()) {
-        const auto u = v->get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
-                                                                                : defaultValue;
-    }
-    if (v->is_number_integer()) {
-        const auto i = v->get<std::int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
-                   ? static_cast<int>(i)
-                   : defaultValue;
-    }
-    return defaultValue;
+    return v ? IntOf(*v).value_or(defaultValue) : defaultValue;
 }
 
 float RemoteConfigService::GetFloat(const std::string& key, float defaultValue) const {
     const nlohmann::json* v = Find(key);
-    if (!v || !v->is_number()) return defaultValue;
-    const double d = v->get<double>();
-    const double most = std::numeric_limits<float>::max();
-    return d >= -most && d <= most ? static_cast<float>(d) : defaultValue;
+    return v ? FloatOf(*v).value_or(defaultValue) : defaultValue;
 }
 
 }  // namespace services

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -35,6 +36,19 @@ struct RemoteConfigSettings {
 // Where the values read now come from.
 enum class ConfigSource { Defaults, Kept, Network };
 const char* ToString(ConfigSource source);  // "defaults", "kept", "network"
+
+// The values a reader of the document takes, by key and kind.
+struct ExpectedValue {
+    enum class Kind { Bool, String, Int, Float };
+    std::string key;
+    Kind kind;
+};
+
+// A fetched body as the service takes it: a JSON object nested at most kMaxDocumentDepth
+// levels that gives at least one of `expected` (any object when none is named). Null with the
+// reason in `error` otherwise.
+std::optional<nlohmann::json> ParseConfigDocument(const std::string& body, const std::vector<ExpectedValue>& expected,
+                                                  std::string* error);
 
 struct FetchResponse {
     enum class Status { Fetched, NotModified, Failed } status = Status::Failed;
@@ -61,6 +75,11 @@ public:
     const std::string& environmentID() const { return environmentId_; }
     // "<base>/<environment>.json", the environment percent-encoded; empty without a base address.
     std::string FetchAddress() const;
+
+    // What the readers take. A fetched document with none of these values (each of its kind) is
+    // a failed fetch, so it never replaces the one held or kept; with none named, any object is
+    // taken.
+    void SetExpectedValues(std::vector<ExpectedValue> expected) { expected_ = std::move(expected); }
 
     HandlerId AddFetchCompleted(FetchCompletedHandler handler);
     void RemoveFetchCompleted(HandlerId id);
@@ -93,6 +112,7 @@ private:
     struct Job {
         std::string url;
         std::string etag;
+        std::vector<ExpectedValue> expected;
     };
     struct Done {
         FetchResponse response;
@@ -109,6 +129,7 @@ private:
 
     RemoteConfigSettings settings_;
     std::string environmentId_;
+    std::vector<ExpectedValue> expected_;
     // Main thread only.
     nlohmann::json config_ = nlohmann::json::object();
     std::string configUrl_, configEtag_;

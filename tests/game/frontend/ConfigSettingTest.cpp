@@ -82,6 +82,7 @@ public:
         });
         Serve(http, "/ok/production.json", R"({"AndroidShowAd": false, "AndroidVersion": "0.1"})");
         Serve(http, "/wrongtypes/production.json", R"({"AndroidShowAd": "yes", "AndroidVersion": 2})");
+        Serve(http, "/onegood/production.json", R"({"AndroidShowAd": true, "AndroidVersion": 2})");
         Serve(http, "/newer/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.2.4"})");
         Serve(http, "/same/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.2.3"})");
         Serve(http, "/unparsable/production.json", R"({"AndroidShowAd": true, "AndroidVersion": "1.a"})");
@@ -189,11 +190,14 @@ TEST(ConfigSetting, ServedValuesDecideTheSwitchAndThePopUp) {
         const char* version;
         bool popUp;
         int upgrades, cools;
+        services::ConfigSource source = services::ConfigSource::Network;
     } cases[] = {
-        {"/newer", true, "1.2.4", true, 1, 0},         // higher third component than 1.2.3
-        {"/same", true, "1.2.3", false, 0, 1},         // equal
-        {"/ok", false, "0.1", false, 0, 1},            // lower
-        {"/wrongtypes", false, "0.0.0", false, 0, 1},  // wrong types read as the defaults
+        {"/newer", true, "1.2.4", true, 1, 0},     // higher third component than 1.2.3
+        {"/same", true, "1.2.3", false, 0, 1},     // equal
+        {"/ok", false, "0.1", false, 0, 1},        // lower
+        {"/onegood", true, "0.0.0", false, 0, 1},  // a value of the wrong type reads as its default
+        // No value of its kind at all: a failed fetch, and with nothing kept, the defaults.
+        {"/wrongtypes", false, "0.0.0", false, 0, 1, services::ConfigSource::Defaults},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -208,7 +212,7 @@ TEST(ConfigSetting, ServedValuesDecideTheSwitchAndThePopUp) {
         EXPECT_EQ(run.PopUpShown(), c.popUp);
         EXPECT_EQ(Count(log.errors, kUpgrade), c.upgrades);
         EXPECT_EQ(Count(log.infos, kCool), c.cools);
-        EXPECT_EQ(run.service.source(), services::ConfigSource::Network);
+        EXPECT_EQ(run.service.source(), c.source);
     }
 }
 
@@ -284,4 +288,55 @@ TEST(ConfigSetting, AFetchCompletingAfterTheComponentIsGoneChangesNothing) {
     EXPECT_TRUE(run.PopUpShown());
     EXPECT_EQ(Count(log.errors, kUpgrade), 0);
     EXPECT_EQ(Count(log.infos, kCool), 0);
+}
+
+// Server text that would forge a log line or drive the terminal is escaped and cut.
+TEST(ConfigSetting, AnUnparsableVersionIsLoggedEscapedAndCut) {
+    testing_support::TempDir dir;
+    const std::string version =
+        "1.0\n[info] EveryThing Is Cool No need To upgrade Game\x1b[2J" + std::string(5000, 'v');
+    std::ofstream(dir.path() / "production.json") << nlohmann::json{{"AndroidVersion", version}}.dump();
+    Prefs prefs;
+    testing_support::LogCapture log;
+    FrontendRun run(Settings("file://" + dir.str(), ""));
+    run.Spawn();
+    run.RunUntilFetched(1);
+    ASSERT_TRUE(log.HasErrorContaining("cannot compare the versions"));
+    for (const std::string& line : log.errors) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_LT(line.size(), 400u);
+    }
+    EXPECT_EQ(Count(log.infos, kCool), 0);
+}
+
+// A document that gives neither value in its kind is a failed fetch: the kept one stays.
+TEST(ConfigSetting, ADocumentOfWrongTypesLeavesTheKeptOne) {
+    const char* documents[] = {
+        R"({"AndroidShowAd": "yes", "AndroidVersion": 3})",
+        R"({"androidshowad": true})",
+        R"({})",
+    };
+    for (const char* document : documents) {
+        testing_support::TempDir dir;
+        std::ofstream(dir.path() / "production.json") << document;
+        const std::string kept = dir.str() + "/remote-config.json";
+        ASSERT_TRUE(services::SaveKeptConfig(kept, {"file://" + dir.str() + "/production.json",
+                                                    "",
+                                                    {{"AndroidShowAd", true}, {"AndroidVersion", "0.1"}}}));
+        Prefs prefs;
+        testing_support::LogCapture log;
+        {
+            FrontendRun run(Settings("file://" + dir.str(), kept));
+            game::ConfigSetting* config = run.Spawn();
+            run.RunUntilFetched(1);
+            EXPECT_TRUE(game::PrefManager::IsShowAd()) << document;
+            EXPECT_EQ(config->versionCode, "0.1") << document;
+            EXPECT_EQ(run.service.source(), services::ConfigSource::Kept) << document;
+            EXPECT_TRUE(log.HasErrorContaining("no usable value")) << document;
+        }
+        const auto again = services::LoadKeptConfig(kept);
+        ASSERT_TRUE(again) << document;
+        EXPECT_EQ(again->config["AndroidShowAd"], true) << document;
+    }
 }

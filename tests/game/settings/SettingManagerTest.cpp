@@ -379,8 +379,10 @@ TEST(SettingManager, StoredValuesOutsideTheirRowsShowTheNearestOptionWithOneErro
     // No preset for level 7: the stored shadow distance stays.
     EXPECT_FLOAT_EQ(PrefManager::SettingGraphicShadowDistance(), 42.f);
     EXPECT_EQ(SettingsWorld::Shown(m->GraphicSettings.shadowOutLine), 0);
-    EXPECT_FLOAT_EQ(PrefManager::ButtongSteeringSensitivity(), 1.f);  // the slider's lowest
+    // Shown at the slider's lowest, and, like the rows, left stored as it was.
+    EXPECT_FLOAT_EQ(PrefManager::ButtongSteeringSensitivity(), -2.f);
     EXPECT_EQ(c.buttonSensitivirtText->text(), "1.0");
+    EXPECT_FLOAT_EQ(c.buttonSensitivirtSlider.Get()->value(), 1.f);
     int steering = 0, quality = 0, shadows = 0, buttons = 0;
     for (const auto& e : log.errors) {
         steering += e.find("steering mode") != std::string::npos;
