@@ -24,7 +24,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
 #include "game/route/GameManager.h"
+#include "game/route/DrivingAssists.h"
 #include "game/route/GenralManager.h"
+#include "game/route/HudTextSize.h"
+#include "game/route/RouteHud.h"
+#include "vehicle/DrivingControls.h"
 #include "game/route/Minimap.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RainFall.h"
@@ -115,8 +119,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
-            if (options.autopilot)
+            if (options.autopilot) {
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
+            } else {
+                auto* assists = controller->AddComponent<game::DrivingAssists>();
+                assists->drivingLine = built.drivingLine;
+                assists->speedLimitKmh = data.speedLimit;
+            }
         }
         ui->LevelTaxi.push_back(level);
     }
@@ -151,6 +160,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
+    reg->Assists = game::DrivingAssists::Instance.Get();
+    if (GameObject* controls = GameObject::Find("DrivingControls"))
+        reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
+    if (hud.hudRoot) {
+        reg->Hud = hud.hudRoot->GetComponent<game::RouteHud>();
+        reg->TextSize = hud.hudRoot->GetComponent<game::HudTextSize>();
+    }
     if (GameObject* lever = BuildManualGear(engine::Assets::Path("ui/manual_gear.json"),
                                             hud.controlsRoot ? &hud.controlsRoot->transform() : nullptr))
         reg->ManualGear = lever;
