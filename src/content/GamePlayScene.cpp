@@ -109,6 +109,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     gm->rainDropObj = hud.Find("RainDrops");
 
     // Every route keeps its record; only the one played is built.
+    game::DrivingAssists* assists = nullptr;  // the player's, for the settings to switch
     for (size_t i = 0; i < catalogue->routes.size(); ++i) {
         const RouteData& data = catalogue->routes[i];
         game::BusLevel level;
@@ -122,7 +123,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             if (options.autopilot) {
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
             } else {
-                auto* assists = controller->AddComponent<game::DrivingAssists>();
+                assists = controller->AddComponent<game::DrivingAssists>();
                 assists->drivingLine = built.drivingLine;
                 assists->speedLimitKmh = data.speedLimit;
             }
@@ -160,7 +161,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
-    reg->Assists = game::DrivingAssists::Instance.Get();
+    reg->Assists = assists;
     if (GameObject* controls = GameObject::Find("DrivingControls"))
         reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
     if (hud.hudRoot) {

@@ -46,7 +46,8 @@ public:
     void Start() override;
 
 private:
-    AutopilotDriver driver_;
+    // No cruising speed of its own: the pace is the player's, the stop's curve the only limit.
+    AutopilotDriver driver_{AutopilotDriver::Settings{.cruiseSpeed = 40.f}};
     const vehicle::VehicleController* measured_ = nullptr;
 };
 
