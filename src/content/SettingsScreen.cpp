@@ -161,7 +161,7 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Key" + std::to_string(i);
         GameObject* key = b.Find(name);
-        p.keyCaptions.emplace_back(key ? key->GetComponentInChildren<engine::Text>() : nullptr);
+        p.keyCaptions.emplace_back(key ? key->GetComponentInChildren<engine::Text>(true) : nullptr);
         b.OnClick(name, [m = b.manager, i] {
             if (M* s = m.Get()) s->RemapKey(i);
         });
