@@ -29,11 +29,13 @@ const InputSource& DrivingControls::Input() const {
 }
 
 void DrivingControls::Start() {
-    RecentreTilt();  // the way the player holds the device as the route starts is straight
+    // The way the player holds the device as the route starts is straight ahead; a sensor
+    // whose first reading has not come yet is calibrated by that first reading.
+    if (Input().HasTiltReading()) RecentreTilt();
 }
 
 void DrivingControls::RecentreTilt() {
-    tilt_.Calibrate(Input().Acceleration());
+    tiltCalibrated_ = tilt_.Calibrate(Input().Acceleration()) || tiltCalibrated_;
 }
 
 void DrivingControls::Update() {
@@ -82,6 +84,7 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     // Tilt only while no gamepad is there: a phone in a holder beside a gamepad leans as it
     // likes, and its lean must not pull against the stick (or steer while the stick rests).
     tiltInUse_ = s.mobileController == MobileController::Gyro && !in.GamepadConnected() && stick == 0;
+    if (!tiltCalibrated_ && in.HasTiltReading()) RecentreTilt();
     tiltLean_ = tilt_.LeanFromNeutral(in.Acceleration());
     tiltSteer_ = tiltInUse_ ? tilt_.SteerFromNeutral(in.Acceleration(), s.gyroSensitivity) : 0.f;
     steer = Bigger(steer, tiltSteer_);

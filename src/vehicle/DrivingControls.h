@@ -2,7 +2,8 @@
 // chosen mode (touch buttons, tilt, steering wheel, joystick), the keyboard and the gamepad:
 // W/Up or the right trigger gas; S/Down, Space or the left trigger brake; A/D, Left/Right or
 // the left stick steer (W, S, A and D as the player's key bindings have them). Tilt steers
-// from the lean taken as neutral at the start and on RecentreTilt; while a gamepad is plugged
+// from the lean taken as neutral at the start (or at the sensor's first reading, if none had
+// come by then) and on RecentreTilt; while a gamepad is plugged
 // in or its stick is pushed, the gamepad steers and the tilt does not. The game's assists
 // (lane keeping, the speed hold) adjust the input last. In automatic, a fresh brake press at rest selects reverse, where the
 // pedals swap, and a fresh gas press at rest goes back to drive. C changes the camera mode,
@@ -72,6 +73,7 @@ private:
     TiltSteering tilt_;
     float tiltSteer_ = 0;
     float tiltLean_ = 0;
+    bool tiltCalibrated_ = false;
     bool tiltInUse_ = false;
     bool gasWasDown_ = false;
     bool brakeWasDown_ = false;

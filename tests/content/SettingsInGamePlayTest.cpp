@@ -253,7 +253,7 @@ TEST_F(SettingsInGamePlay, AKeyButtonTakesTheNextKeyPressed) {
     EXPECT_EQ(caption(1), "BRAKE I");
 }
 
-// Tilt steering: the lean the device has as the route starts is straight ahead, the recentre
+// Tilt steering: the lean of the sensor's first reading is straight ahead, the recentre
 // control takes the lean of the moment instead, and the indicator's needle shows the lean.
 TEST_F(SettingsInGamePlay, TheRecentreControlTakesTheLeanOfTheMomentAsStraight) {
     auto* input = runtime->AddSystem<engine::InputSystem>();
@@ -263,16 +263,19 @@ TEST_F(SettingsInGamePlay, TheRecentreControlTakesTheLeanOfTheMomentAsStraight) 
         const float r = degrees / 57.29578f;
         return engine::Vector3{std::sin(r), 0, -std::cos(r)};
     };
-    input->InjectAcceleration(lean(18));
-    for (int i = 0; i < 3; ++i) runtime->Frame(1.f / 60.f);
     vehicle::DrivingControls* controls = registry->Controls;
-    EXPECT_NEAR(controls->tiltLean(), 18, 1e-2f);  // the scene started with the device level
+    input->InjectAcceleration(lean(4));  // the sensor's first reading: straight ahead
+    for (int i = 0; i < 3; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 4, 1e-2f);
+    input->InjectAcceleration(lean(22));
+    for (int i = 0; i < 3; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(controls->tiltLean(), 18, 1e-2f);
     EXPECT_GT(controls->tiltSteer(), 0.f);
     auto* needle = HudWidget("TiltNeedle")->GetComponent<engine::RectTransform>();
     EXPECT_NEAR(needle->anchoredPosition().x, 18.f / 30.f * 150.f, 0.5f);
     HudWidget("RecentreBtn")->GetComponent<engine::Button>()->onClick.Invoke();
     runtime->Frame(1.f / 60.f);
-    EXPECT_NEAR(controls->tilt().neutralDegrees(), 18, 1e-2f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 22, 1e-2f);
     EXPECT_NEAR(controls->tiltLean(), 0, 1e-2f);
     EXPECT_EQ(controls->tiltSteer(), 0.f);
     runtime->Frame(1.f / 60.f);

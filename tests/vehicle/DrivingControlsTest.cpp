@@ -32,6 +32,7 @@ public:
     float triggerRight = 0;
     float stickX = 0;
     bool gamepad = false;
+    bool tiltReading = true;
     bool Key(KeyCode k) const override { return held.count(k) > 0; }
     bool KeyDown(KeyCode k) const override { return down.count(k) > 0; }
     bool KeyUp(KeyCode k) const override { return up.count(k) > 0; }
@@ -39,6 +40,7 @@ public:
         return a == engine::GamepadAxis::TriggerRight ? triggerRight : a == engine::GamepadAxis::LeftX ? stickX : 0.f;
     }
     bool GamepadConnected() const override { return gamepad; }
+    bool HasTiltReading() const override { return tiltReading; }
     engine::Vector3 Acceleration() const override { return gravity; }
     void Press(KeyCode k) {
         held.insert(k);
@@ -370,6 +372,27 @@ TEST_F(DrivingControlsTest, TiltSteersFromItsNeutralAndAGamepadWinsOverIt) {
         EXPECT_NEAR(controls->Poll(*bus, 0.02f).steer, c.steer, 2e-3f) << c.connected << " " << c.stick;
         EXPECT_EQ(controls->tiltInUse(), !c.connected && std::abs(c.stick) < 0.1f);
     }
+}
+
+// A sensor that has sent nothing yet as the route starts: its first reading is the neutral.
+TEST_F(DrivingControlsTest, TheFirstTiltReadingIsTheNeutralWhenNoneCameBeforeTheStart) {
+    FlatGround scene;
+    auto* bus = vehicle_test::MakeBus();
+    scene.Steps(1);
+    vehicle::VehicleSettings::Instance().mobileController = vehicle::MobileController::Gyro;
+    auto* controls = engine::GameObject::Create("Controls")->AddComponent<vehicle::DrivingControls>();
+    ScriptedInput in;
+    in.tiltReading = false;  // the stand-in reading of a device lying flat
+    controls->input = &in;
+    scene.Steps(1);
+    EXPECT_EQ(controls->tilt().neutralDegrees(), 0);
+    in.tiltReading = true;
+    in.gravity = {std::sin(0.3f), 0, -std::cos(0.3f)};  // about 17 degrees
+    EXPECT_EQ(controls->Poll(*bus, 0.02f).steer, 0);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 0.3f * 57.29578f, 1e-3f);
+    in.gravity = {0, 0, -1};  // and from then on it holds
+    EXPECT_LT(controls->Poll(*bus, 0.02f).steer, -0.3f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 0.3f * 57.29578f, 1e-3f);
 }
 
 // The player's keys drive instead of W, S, A and D; the arrows and Space drive as before.
