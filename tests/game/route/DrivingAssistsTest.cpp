@@ -7,6 +7,12 @@
 #include <cmath>
 
 #include "RouteFixture.h"
+#include "support/FlatGround.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/InputSource.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/TestBus.h"
+#include "vehicle/VehicleSettings.h"
 #include "game/route/RouteHud.h"
 
 namespace {
@@ -54,6 +60,57 @@ TEST(DrivingAssistsTest, TheLaneKeeperSteersAndOnlyTheStopTakesThePedals) {
         EXPECT_FLOAT_EQ(in.brake, c.brake) << c.what;
         EXPECT_FLOAT_EQ(in.steer, c.steer) << c.what;
     }
+}
+
+namespace {
+// The gas key held, nothing else.
+class GasHeld : public vehicle::InputSource {
+public:
+    bool Key(engine::KeyCode k) const override { return k == engine::KeyCode::W; }
+    bool KeyDown(engine::KeyCode) const override { return false; }
+    bool KeyUp(engine::KeyCode) const override { return false; }
+    float GamepadAxis(engine::GamepadAxis) const override { return 0; }
+    engine::Vector3 Acceleration() const override { return {0, 0, -1}; }
+};
+}  // namespace
+
+// A real bus on the flat with the gas held down: with the speed hold it settles at the road's
+// limit, in either speed unit; without it, it runs on past.
+TEST(DrivingAssistsTest, WithTheGasHeldTheSpeedHoldKeepsTheBusAtTheLimit) {
+    struct Case {
+        bool hold;
+        vehicle::SpeedUnit unit;
+    };
+    for (const Case c : {Case{true, vehicle::SpeedUnit::KMH}, Case{true, vehicle::SpeedUnit::MPH},
+                         Case{false, vehicle::SpeedUnit::KMH}}) {
+        SCOPED_TRACE(testing::Message() << c.hold << " " << static_cast<int>(c.unit));
+        vehicle::VehicleSettings::Instance().Reset();
+        vehicle::VehicleSettings::Instance().units = c.unit;
+        testing_support::FlatGround scene;
+        auto* bus = vehicle_test::MakeBus();
+        GasHeld gas;
+        auto* holder = engine::GameObject::Create("Controls");
+        auto* controls = holder->AddComponent<vehicle::DrivingControls>();
+        controls->input = &gas;
+        auto* assists = holder->AddComponent<game::DrivingAssists>();
+        assists->speedHold = c.hold;
+        assists->speedLimitKmh = 30;
+        controls->assist = [assists](vehicle::DriveInput& in, const vehicle::VehicleController& v) {
+            assists->Adjust(in, v);
+        };
+        float fastest = 0;
+        for (int s = 0; s < 40; ++s) {
+            scene.Seconds(1);
+            if (s >= 20) fastest = std::max(fastest, bus->speedKmh());
+        }
+        if (c.hold) {
+            EXPECT_LT(fastest, 31.f);
+            EXPECT_GT(bus->speedKmh(), 27.f);
+        } else {
+            EXPECT_GT(fastest, 40.f);
+        }
+    }
+    vehicle::VehicleSettings::Instance().Reset();
 }
 
 TEST(DrivingAssistsTest, TheSpeedHoldEasesTheThrottleOffAtTheLimit) {
