@@ -42,7 +42,7 @@ public:
 
     static constexpr engine::Color kCornerIn{0.25f, 1.f, 0.35f, 1};
     static constexpr engine::Color kCornerOut{1.f, 0.3f, 0.24f, 1};
-    static constexpr const char* kZoneCueClip = "CheckPoint";
+    static constexpr const char* kZoneCueClip = "In Zone";
 
 private:
     bool allIn_ = false;

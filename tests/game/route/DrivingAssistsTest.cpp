@@ -131,7 +131,7 @@ TEST(DrivingAssistsTest, TheSpeedHoldEasesTheThrottleOffAtTheLimit) {
             << c.throttle << " at " << c.speed << " of " << c.limit;
 }
 
-// The zone cue: one "CheckPoint" sound as the fourth wheel corner comes into the active
+// The zone cue: one "In Zone" sound as the fourth wheel corner comes into the active
 // stand's zone (while the bus still rolls, before it has stopped), none while it stays inside;
 // nothing while the option is off. The corner
 // shapes follow the same flags: a tick inside, a cross outside.
@@ -143,8 +143,8 @@ TEST(ZoneAssists, TheCueSoundsOncePerArrivalAndTheShapesFollowTheCorners) {
         w.Frame();
         game::AudioManager* audio = game::AudioManager::Instance.Get();
         ASSERT_NE(audio, nullptr);
-        ASSERT_EQ(audio->audioDatas[6].ClipName, game::RouteHud::kZoneCueClip);
-        engine::AudioSource* cue = audio->audioDatas[6]._mySource.Get();
+        ASSERT_EQ(audio->audioDatas[7].ClipName, game::RouteHud::kZoneCueClip);
+        engine::AudioSource* cue = audio->audioDatas[7]._mySource.Get();
         auto* hud = engine::GameObject::Create("Hud")->AddComponent<game::RouteHud>();
         hud->zoneCue = on;
         hud->cornerShapes = on;
