@@ -24,7 +24,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
 #include "game/route/GameManager.h"
+#include "game/route/DrivingAssists.h"
 #include "game/route/GenralManager.h"
+#include "game/route/HudTextSize.h"
+#include "game/route/RouteHud.h"
+#include "vehicle/DrivingControls.h"
 #include "game/route/Minimap.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RainFall.h"
@@ -105,6 +109,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     gm->rainDropObj = hud.Find("RainDrops");
 
     // Every route keeps its record; only the one played is built.
+    game::DrivingAssists* assists = nullptr;  // the player's, for the settings to switch
     for (size_t i = 0; i < catalogue->routes.size(); ++i) {
         const RouteData& data = catalogue->routes[i];
         game::BusLevel level;
@@ -115,8 +120,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
-            if (options.autopilot)
+            if (options.autopilot) {
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
+            } else {
+                assists = controller->AddComponent<game::DrivingAssists>();
+                assists->drivingLine = built.drivingLine;
+                assists->speedLimitKmh = data.speedLimit;
+            }
         }
         ui->LevelTaxi.push_back(level);
     }
@@ -155,6 +165,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
+    reg->Assists = assists;
+    if (GameObject* controls = GameObject::Find("DrivingControls"))
+        reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
+    if (hud.hudRoot) {
+        reg->Hud = hud.hudRoot->GetComponent<game::RouteHud>();
+        reg->TextSize = hud.hudRoot->GetComponent<game::HudTextSize>();
+    }
     if (GameObject* lever = BuildManualGear(engine::Assets::Path("ui/manual_gear.json"),
                                             hud.controlsRoot ? &hud.controlsRoot->transform() : nullptr))
         reg->ManualGear = lever;

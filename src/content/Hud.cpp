@@ -9,11 +9,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/route/AdBreak.h"
+#include "game/route/DrivingAssists.h"
 #include "game/route/GameManager.h"
+#include "game/route/HudTextSize.h"
 #include "game/route/RightMirrorView.h"
 #include "game/route/RouteHud.h"
 #include "game/route/UIManager.h"
@@ -26,6 +29,7 @@
 #include "vehicle/SteeringButtons.h"
 #include "vehicle/SteeringControlsView.h"
 #include "vehicle/SteeringWheelControl.h"
+#include "vehicle/TiltIndicator.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleSettings.h"
 
@@ -96,6 +100,9 @@ engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui,
     h.Add("controls.SteerRight", [targets](bool held) {
         if (auto* s = targets ? targets->steering.Get() : nullptr) s->SetRight(held);
     });
+    h.Add("controls.RecentreTilt", [targets] {
+        if (auto* c = targets ? targets->controls.Get() : nullptr) c->RecentreTilt();
+    });
     auto gear = [&h, targets](const char* name, std::function<void(vehicle::VehicleController&)> fn) {
         h.Add(name, [targets, fn] {
             if (!targets || !targets->playerControls) return;
@@ -121,6 +128,7 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     GameObject* holder = GameObject::Create("DrivingControls");
     auto* controls = holder->AddComponent<vehicle::DrivingControls>();
     controls->drivingCamera = camera;
+    targets.controls = controls;
     if (GameObject* gas = hud.Find("GasPedal"))
         controls->gasPedal = gas->AddComponent<vehicle::PedalButton>();
     if (GameObject* gas = hud.Find("GradualGasPedal")) {
@@ -148,6 +156,19 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     view->wheel = hud.Find("SteeringWheel");
     view->joystick = hud.Find("Joystick");
     view->buttonSteering = controls->steeringButtons;
+    for (const char* name : {"TiltIndicator", "RecentreBtn"})
+        if (GameObject* o = hud.Find(name)) view->tilt.emplace_back(o);
+    if (GameObject* bar = hud.Find("TiltBar")) {
+        auto* indicator = bar->AddComponent<vehicle::TiltIndicator>();
+        indicator->controls = controls;
+        indicator->bar = bar->GetComponent<engine::RectTransform>();
+        if (GameObject* needle = hud.Find("TiltNeedle")) {
+            indicator->needle = needle->GetComponent<engine::RectTransform>();
+            indicator->needleImage = needle->GetComponent<engine::Image>();
+        }
+        if (GameObject* zone = hud.Find("TiltDeadZone"))
+            indicator->deadZone = zone->GetComponent<engine::RectTransform>();
+    }
     view->Show(game::ApplySteeringOption(gm->setUp.steeringOption));
 
     engine::Ref<game::GameManager> g(gm);
@@ -155,6 +176,9 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
     controls->cruiseTarget = [g] { return g ? static_cast<float>(g->targetSpeed) : 60.f; };
     controls->onHorn = [g](bool on) {
         if (g) g->Horn(on);
+    };
+    controls->assist = [](vehicle::DriveInput& input, const vehicle::VehicleController& bus) {
+        if (game::DrivingAssists* a = game::DrivingAssists::Instance.Get()) a->Adjust(input, bus);
     };
     controls->onPause = [g] {
         if (g && g->uiManager && g->uiManager->gameSettingCanvas)
@@ -244,6 +268,17 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
         readout->cornerBL = hud.Get<engine::Image>("CornerBL");
         readout->cornerBR = hud.Get<engine::Image>("CornerBR");
         readout->parkAssist = hud.Find("ParkAssist");
+        const char* corners[] = {"CornerFL", "CornerFR", "CornerBL", "CornerBR"};
+        for (int i = 0; i < 4; ++i) {
+            readout->shapeIn[i] = hud.Find(std::string(corners[i]) + "In");
+            readout->shapeOut[i] = hud.Find(std::string(corners[i]) + "Out");
+        }
+    }
+    // The larger-text option works on the driving HUD's labels and controls.
+    if (hud.hudRoot) {
+        auto* size = hud.hudRoot->AddComponent<game::HudTextSize>();
+        size->Collect(hud.hudRoot);
+        size->Collect(hud.controlsRoot);
     }
 
     if (GameObject* mirror = ui->rightMirror) {

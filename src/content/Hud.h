@@ -16,6 +16,7 @@ class UIManager;
 }  // namespace game
 namespace vehicle {
 class DrivingCamera;
+class DrivingControls;
 class SteeringButtons;
 }  // namespace vehicle
 namespace engine {
@@ -49,6 +50,7 @@ struct HudTargets {
     engine::Ref<engine::Image> mirrorImage, cruiseImage;
     engine::Ref<vehicle::SteeringButtons> steering;
     engine::Ref<vehicle::DrivingCamera> driving;
+    engine::Ref<vehicle::DrivingControls> controls;  // the tilt's recentre control
     bool playerControls = false;
 };
 // The handlers hud.json binds: "hud.*" act on the route controller and its HUD record,

@@ -61,6 +61,7 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         r.LevelCash = Number<int>(j.at("LevelCash"));
         r.LevelTime = NumberOr<int>(j, "LevelTime", 0);
         r.roadWidth = NumberOr<float>(j, "roadWidth", 9.f);
+        r.speedLimit = NumberOr<float>(j, "speedLimit", 50.f);
         r.savePointEvery = NumberOr<float>(j, "savePointEvery", 500.f);
         if (!j.at("controlPoints").is_array()) return Fail(error, where + "controlPoints is not a list");
         if (!j.at("stands").is_array()) return Fail(error, where + "stands is not a list");
@@ -91,6 +92,8 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         return Fail(error, where + "roadWidth and savePointEvery must be finite");
     if (r.LevelCash < 0) return Fail(error, where + "LevelCash is negative");
     if (r.roadWidth < 6 || r.roadWidth > 30) return Fail(error, where + "roadWidth must be 6 to 30 m");
+    if (!std::isfinite(r.speedLimit) || r.speedLimit < 20 || r.speedLimit > 120)
+        return Fail(error, where + "speedLimit must be 20 to 120 km/h");
     if (r.controlPoints.size() < 2) return Fail(error, where + "a road needs at least two control points");
     if (r.stands.size() < 2) return Fail(error, where + "a route needs at least two stands");
     for (size_t i = 0; i < r.stands.size(); ++i) {

@@ -24,6 +24,7 @@ struct RouteData {
     int LevelCash = 0;
     int LevelTime = 0;
     float roadWidth = 9;
+    float speedLimit = 50;  // km/h, the road's limit that the speed hold keeps to
     std::vector<engine::Vector3> controlPoints;
     std::vector<StandData> stands;
     float savePointEvery = 500;

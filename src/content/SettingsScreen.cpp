@@ -156,6 +156,19 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     p.sideCamera = b.Row("SideCamera", 2, &M::SideViewCamera);
     p.driver = b.Row("Driver", 2, &M::Driver);
     p.driverHand = b.Row("DriverHand", 2, &M::DriverHand);
+    p.steeringAssist = b.Row("SteeringAssist", 2, &M::SteeringAssist);
+    p.speedHold = b.Row("SpeedHold", 2, &M::SpeedHold);
+    p.zoneCue = b.Row("ZoneCue", 2, &M::ZoneCue);
+    p.cornerShapes = b.Row("CornerShapes", 2, &M::CornerShapes);
+    p.largeText = b.Row("LargeText", 2, &M::LargeText);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Key" + std::to_string(i);
+        GameObject* key = b.Find(name);
+        p.keyCaptions.emplace_back(key ? key->GetComponentInChildren<engine::Text>(true) : nullptr);
+        b.OnClick(name, [m = b.manager, i] {
+            if (M* s = m.Get()) s->RemapKey(i);
+        });
+    }
     manager->flagBorders = b.Row("Flag", 4, &M::FlagBroder);
 
     game::MusicSetting& a = manager->musicSettings;

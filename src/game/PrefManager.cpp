@@ -47,6 +47,12 @@ PrefManager::Batch::Batch() : batch_(PlayerPrefs::Store()) {}
     I(sideCamera, "sideCamera", 0)                                         \
     I(driver, "driver", 0)                                                 \
     I(driverHand, "driverHand", 0)                                         \
+    I(SteeringAssist, "SteeringAssist", 0)                                 \
+    I(SpeedHold, "SpeedHold", 0)                                           \
+    I(ZoneCue, "ZoneCue", 0)                                               \
+    I(CornerShapes, "CornerShapes", 0)                                     \
+    I(LargeText, "LargeText", 0)                                           \
+    S(KeyBindings, "KeyBindings", "W,S,A,D")                               \
     I(gameMusic, "gameMusic", 1)                                           \
     F(MusicVolume, "MusicVolume", 1.0f)                                    \
     I(soundEffect, "soundEffect", 1)                                       \

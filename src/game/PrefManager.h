@@ -159,6 +159,23 @@ public:
     static int driverHand();
     static void SetdriverHand(int value);
 
+    // Assists, each 0 off (the default) or 1 on: lane keeping by the autopilot while the
+    // player works the pedals, the speed held at the road's limit, a sound when the four
+    // wheels are in the zone, shapes on the parking corners, larger text on the HUD.
+    static int SteeringAssist();
+    static void SetSteeringAssist(int value);
+    static int SpeedHold();
+    static void SetSpeedHold(int value);
+    static int ZoneCue();
+    static void SetZoneCue(int value);
+    static int CornerShapes();
+    static void SetCornerShapes(int value);
+    static int LargeText();
+    static void SetLargeText(int value);
+    // The keyboard's gas, brake, left and right keys by name ("W,S,A,D").
+    static std::string KeyBindings();
+    static void SetKeyBindings(std::string_view value);
+
     // Audio settings.
     static int gameMusic();
     static void SetgameMusic(int value);

@@ -24,13 +24,27 @@ float Bigger(float a, float b) {
 }
 }  // namespace
 
+const InputSource& DrivingControls::Input() const {
+    return input ? *input : InputSource::Engine();
+}
+
+void DrivingControls::Start() {
+    // The way the player holds the device as the route starts is straight ahead; a sensor
+    // whose first reading has not come yet is calibrated by that first reading.
+    if (Input().HasTiltReading()) RecentreTilt();
+}
+
+void DrivingControls::RecentreTilt() {
+    tiltCalibrated_ = tilt_.Calibrate(Input().Acceleration()) || tiltCalibrated_;
+}
+
 void DrivingControls::Update() {
     if (VehicleController* v = PlayerVehicles::Active()) v->SetInput(Poll(*v, engine::Time::deltaTime()));
 }
 
 DriveInput DrivingControls::Poll(VehicleController& v, float) {
     using engine::KeyCode;
-    const InputSource& in = input ? *input : InputSource::Engine();
+    const InputSource& in = Input();
     const VehicleSettings& s = VehicleSettings::Instance();
 
     float gas = 0, brake = 0, steer = 0;
@@ -42,8 +56,7 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
             if (SteeringButtons* b = steeringButtons.Get()) steer = b->value();
             break;
         case MobileController::Gyro:
-            steer = TiltSteering::Steer(in.Acceleration(), s.gyroSensitivity);
-            break;
+            break;  // below, once the gamepad has been heard
         case MobileController::SteeringWheel:
             if (SteeringWheelControl* w = steeringWheel.Get()) steer = w->value();
             break;
@@ -58,16 +71,23 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     }
 
     // Keyboard and gamepad, whichever is pressed harder.
-    if (in.Key(KeyCode::W) || in.Key(KeyCode::UpArrow)) gas = 1;
-    if (in.Key(KeyCode::S) || in.Key(KeyCode::DownArrow) || in.Key(KeyCode::Space)) brake = 1;
+    if (in.Key(keys.gas) || in.Key(KeyCode::UpArrow)) gas = 1;
+    if (in.Key(keys.brake) || in.Key(KeyCode::DownArrow) || in.Key(KeyCode::Space)) brake = 1;
     float keySteer = 0;
-    if (in.Key(KeyCode::A) || in.Key(KeyCode::LeftArrow)) keySteer -= 1;
-    if (in.Key(KeyCode::D) || in.Key(KeyCode::RightArrow)) keySteer += 1;
+    if (in.Key(keys.left) || in.Key(KeyCode::LeftArrow)) keySteer -= 1;
+    if (in.Key(keys.right) || in.Key(KeyCode::RightArrow)) keySteer += 1;
     steer = Bigger(steer, keySteer);
     gas = std::max(gas, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerRight), 0.f, 1.f));
     brake = std::max(brake, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerLeft), 0.f, 1.f));
     float stick = in.GamepadAxis(engine::GamepadAxis::LeftX);
     if (!std::isfinite(stick) || std::abs(stick) < 0.1f) stick = 0;
+    // Tilt only while no gamepad is there: a phone in a holder beside a gamepad leans as it
+    // likes, and its lean must not pull against the stick (or steer while the stick rests).
+    tiltInUse_ = s.mobileController == MobileController::Gyro && !in.GamepadConnected() && stick == 0;
+    if (!tiltCalibrated_ && in.HasTiltReading()) RecentreTilt();
+    tiltLean_ = tilt_.LeanFromNeutral(in.Acceleration());
+    tiltSteer_ = tiltInUse_ ? tilt_.SteerFromNeutral(in.Acceleration(), s.gyroSensitivity) : 0.f;
+    steer = Bigger(steer, tiltSteer_);
     steer = std::clamp(Bigger(steer, stick), -1.f, 1.f);
 
     // A brake the game forces down holds the bus: it brakes in every gear, passes no throttle
@@ -103,6 +123,7 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     out.steer = steer;
     if (!heldByGame && cruiseEnabled && cruiseEnabled() && box.targetGear() >= 0)
         out.throttle = CruiseControl::Throttle(cruiseTarget ? cruiseTarget() : 0.f, v.speed());
+    if (!heldByGame && assist) assist(out, v);
 
     if (in.KeyDown(KeyCode::C))
         if (DrivingCamera* cam = drivingCamera.Get()) cam->NextCamera();

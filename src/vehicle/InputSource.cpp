@@ -12,6 +12,8 @@ public:
     bool KeyUp(engine::KeyCode k) const override { return engine::Input::GetKeyUp(k); }
     float GamepadAxis(engine::GamepadAxis a) const override { return engine::Input::GetGamepadAxis(a); }
     engine::Vector3 Acceleration() const override { return engine::Input::acceleration(); }
+    bool HasTiltReading() const override { return engine::Input::accelerometerAvailable(); }
+    bool GamepadConnected() const override { return engine::Input::gamepadConnected(); }
 };
 }  // namespace
 

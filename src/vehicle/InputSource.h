@@ -17,6 +17,10 @@ public:
     virtual float GamepadAxis(engine::GamepadAxis axis) const = 0;
     // Gravity in g as the device feels it (0, 0, -1 lying flat).
     virtual engine::Vector3 Acceleration() const = 0;
+    // The device's motion sensor has given a reading (until then Acceleration is a stand-in).
+    virtual bool HasTiltReading() const { return true; }
+    // A gamepad is plugged in (its sticks then steer, never the device's tilt).
+    virtual bool GamepadConnected() const { return false; }
 
     // The engine's input module.
     static InputSource& Engine();

@@ -17,6 +17,8 @@ void SteeringControlsView::Show(MobileController mode) {
         }
     if (engine::GameObject* o = wheel.Get()) o->SetActive(mode == MobileController::SteeringWheel);
     if (engine::GameObject* o = joystick.Get()) o->SetActive(mode == MobileController::Joystick);
+    for (const auto& part : tilt)
+        if (engine::GameObject* o = part.Get()) o->SetActive(mode == MobileController::Gyro);
 }
 
 void SteeringControlsView::Update() {

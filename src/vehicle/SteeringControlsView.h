@@ -1,5 +1,6 @@
 // Shows the on-screen steering of the package's current mode and hides the rest: the two
-// buttons for touch steering, the wheel, the joystick; tilt has none on screen. The settings
+// buttons for touch steering, the wheel, the joystick; tilt shows its indicator and the
+// recentre control. The settings
 // can change the mode during a route, so it follows the mode every frame, not only at start.
 #pragma once
 
@@ -23,6 +24,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> buttons;  // left and right
     engine::Ref<engine::GameObject> wheel;
     engine::Ref<engine::GameObject> joystick;
+    std::vector<engine::Ref<engine::GameObject>> tilt;  // the indicator and the recentre control
     // Let go when its buttons hide: a hidden button never hears its finger lift.
     engine::Ref<SteeringButtons> buttonSteering;
 

@@ -315,3 +315,24 @@ TEST_F(ScreenLayouts, EveryRouteScreenHoldsAtEveryAspect) {
     Show("ResultPanel");
     Check("result panel");
 }
+
+// The route HUD with everything the assists and tilt steering add: the tilt indicator and its
+// recentre control where the steering buttons were, the corners' shapes, and every label a
+// size larger.
+TEST_F(ScreenLayouts, TheRouteHudWithTiltSteeringAndTheAssistsHolds) {
+    game::PrefManager::SetMapId(0);
+    game::PrefManager::SetSettingCarControll(2);
+    game::PrefManager::SetLargeText(1);
+    game::PrefManager::SetCornerShapes(1);
+    Load("GamePlay");
+    for (int i = 0; i < 3; ++i) rt.Frame(1.f / 60.f);
+    for (const char* shown : {"TiltIndicator", "RecentreBtn", "CornerFLOut", "CornerBROut"}) {
+        GameObject* o = Named(rt, shown);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << shown;
+    }
+    Check("route HUD, tilt steering, larger text");
+    Press("PauseBtn");
+    Press("SettingsBtn");
+    Press("SettingWindow/SettingsScreen/Tab2");
+    Check("pause menu settings, gameplay tab with the assists");
+}

@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "SettingsScreenFixture.h"
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/PrefManager.h"
 #include "game/audio/EngineSound.h"
 #include "game/route/GameManager.h"
+#include "game/route/DrivingAssists.h"
 #include "game/route/GenralManager.h"
+#include "game/route/HudTextSize.h"
+#include "game/route/RouteHud.h"
+#include "vehicle/DrivingControls.h"
 #include "game/route/UIManager.h"
 #include "game/settings/EngineSoundCameraLink.h"
 #include "game/settings/ManualGear.h"
@@ -116,7 +125,7 @@ TEST_F(SettingsInGamePlay, TheBusCarriesItsEngineSoundsAndCameraLink) {
 }
 
 TEST_F(SettingsInGamePlay, TheHudSteeringFollowsEveryChangeOfTheSteeringMode) {
-    // Options: 0 wheel, 1 buttons, 2 tilt (nothing on screen), 3 joystick.
+    // Options: 0 wheel, 1 buttons, 2 tilt (its indicator and recentre control), 3 joystick.
     auto expectShown = [&](int option) {
         SCOPED_TRACE(testing::Message() << "option " << option);
         for (const char* name : {"SteerLeftBtn", "SteerRightBtn"}) {
@@ -127,6 +136,10 @@ TEST_F(SettingsInGamePlay, TheHudSteeringFollowsEveryChangeOfTheSteeringMode) {
         EXPECT_EQ(HudWidget("SteeringWheel")->activeSelf(), option == 0);
         ASSERT_NE(HudWidget("Joystick"), nullptr);
         EXPECT_EQ(HudWidget("Joystick")->activeSelf(), option == 3);
+        for (const char* name : {"TiltIndicator", "RecentreBtn"}) {
+            ASSERT_NE(HudWidget(name), nullptr) << name;
+            EXPECT_EQ(HudWidget(name)->activeSelf(), option == 2) << name;
+        }
     };
     expectShown(1);  // a fresh install steers with the buttons
     for (int from = 0; from < 4; ++from)
@@ -155,4 +168,116 @@ TEST_F(SettingsInGamePlay, TheHudSteeringFollowsEveryChangeOfTheSteeringMode) {
     Click("Steer1");
     for (int i = 0; i < 60; ++i) runtime->Frame(1.f / 60.f);
     EXPECT_FLOAT_EQ(buttons->value(), 0.f);
+}
+
+// Each assist of the gameplay tab is off on a fresh install and takes effect the moment its
+// option is touched: stored, shown and applied to the route under way.
+TEST_F(SettingsInGamePlay, TheAssistsApplyTheMomentTheirOptionIsTouched) {
+    ASSERT_NE(registry->Assists, nullptr);
+    ASSERT_NE(registry->Hud, nullptr);
+    ASSERT_NE(registry->TextSize, nullptr);
+    ASSERT_NE(registry->Controls, nullptr);
+    auto* speed = HudWidget("SpeedText")->GetComponent<engine::Text>();
+    const int normalSize = speed->fontSize;
+    const char* rows[] = {"SteeringAssist", "SpeedHold", "ZoneCue", "CornerShapes", "LargeText"};
+    auto applied = [&] {
+        return std::vector<bool>{registry->Assists->steeringAssist, registry->Assists->speedHold,
+                                 registry->Hud->zoneCue, registry->Hud->cornerShapes, registry->TextSize->large()};
+    };
+    EXPECT_EQ(applied(), std::vector<bool>(5, false));
+    for (const char* row : rows) {
+        EXPECT_TRUE(Widget(std::string(row) + "0Outline")->activeSelf()) << row;
+        EXPECT_FALSE(Widget(std::string(row) + "1Outline")->activeSelf()) << row;
+    }
+    EXPECT_EQ(speed->fontSize, normalSize);
+
+    for (size_t i = 0; i < 5; ++i) {
+        Click(std::string(rows[i]) + "1");
+        std::vector<bool> expected(5, false);
+        for (size_t k = 0; k <= i; ++k) expected[k] = true;
+        EXPECT_EQ(applied(), expected) << rows[i];
+        EXPECT_TRUE(Widget(std::string(rows[i]) + "1Outline")->activeSelf()) << rows[i];
+    }
+    EXPECT_EQ(game::PrefManager::SteeringAssist(), 1);
+    EXPECT_EQ(game::PrefManager::SpeedHold(), 1);
+    EXPECT_EQ(game::PrefManager::ZoneCue(), 1);
+    EXPECT_EQ(game::PrefManager::CornerShapes(), 1);
+    EXPECT_EQ(game::PrefManager::LargeText(), 1);
+    EXPECT_EQ(speed->fontSize, static_cast<int>(std::lround(normalSize * game::HudTextSize::kLarge)));
+    // The first stand waits with no corner inside: every corner shows its cross.
+    runtime->Frame(1.f / 60.f);
+    for (const char* corner : {"CornerFL", "CornerFR", "CornerBL", "CornerBR"}) {
+        EXPECT_TRUE(HudWidget(std::string(corner) + "Out")->activeSelf()) << corner;
+        EXPECT_FALSE(HudWidget(std::string(corner) + "In")->activeSelf()) << corner;
+    }
+    Click("CornerShapes0");
+    Click("LargeText0");
+    runtime->Frame(1.f / 60.f);
+    EXPECT_FALSE(HudWidget("CornerFLOut")->activeSelf());
+    EXPECT_EQ(speed->fontSize, normalSize);
+}
+
+// A key button waits for the next key, which becomes that action's key at once: stored, on
+// the button, and driving the bus.
+TEST_F(SettingsInGamePlay, AKeyButtonTakesTheNextKeyPressed) {
+    auto* input = runtime->AddSystem<engine::InputSystem>();
+    auto caption = [&](int i) { return settings->gamePlaySettings.keyCaptions.at(static_cast<size_t>(i))->text(); };
+    EXPECT_EQ(caption(0), "GAS W");
+    EXPECT_EQ(caption(3), "RIGHT D");
+    Click("Key0");
+    EXPECT_EQ(settings->remapping(), 0);
+    EXPECT_EQ(caption(0), "GAS ?");
+    input->InjectKey(engine::KeyCode::Escape, true);  // Escape leaves the key as it was
+    runtime->Frame(1.f / 60.f);
+    input->InjectKey(engine::KeyCode::Escape, false);
+    runtime->Frame(1.f / 60.f);
+    EXPECT_EQ(settings->remapping(), -1);
+    EXPECT_EQ(caption(0), "GAS W");
+
+    Click("Key0");
+    input->InjectKey(engine::KeyCode::I, true);
+    runtime->Frame(1.f / 60.f);
+    input->InjectKey(engine::KeyCode::I, false);
+    runtime->Frame(1.f / 60.f);
+    EXPECT_EQ(settings->remapping(), -1);
+    EXPECT_EQ(caption(0), "GAS I");
+    EXPECT_EQ(game::PrefManager::KeyBindings(), "I,S,A,D");
+    EXPECT_EQ(registry->Controls->keys.gas, engine::KeyCode::I);
+    // Taking the brake's key gives the brake the key given up.
+    Click("Key0");
+    input->InjectKey(engine::KeyCode::S, true);
+    runtime->Frame(1.f / 60.f);
+    input->InjectKey(engine::KeyCode::S, false);
+    runtime->Frame(1.f / 60.f);
+    EXPECT_EQ(game::PrefManager::KeyBindings(), "S,I,A,D");
+    EXPECT_EQ(caption(1), "BRAKE I");
+}
+
+// Tilt steering: the lean of the sensor's first reading is straight ahead, the recentre
+// control takes the lean of the moment instead, and the indicator's needle shows the lean.
+TEST_F(SettingsInGamePlay, TheRecentreControlTakesTheLeanOfTheMomentAsStraight) {
+    auto* input = runtime->AddSystem<engine::InputSystem>();
+    Click("Steer2");
+    runtime->Frame(1.f / 60.f);
+    const auto lean = [](float degrees) {
+        const float r = degrees / 57.29578f;
+        return engine::Vector3{std::sin(r), 0, -std::cos(r)};
+    };
+    vehicle::DrivingControls* controls = registry->Controls;
+    input->InjectAcceleration(lean(4));  // the sensor's first reading: straight ahead
+    for (int i = 0; i < 3; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 4, 1e-2f);
+    input->InjectAcceleration(lean(22));
+    for (int i = 0; i < 3; ++i) runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(controls->tiltLean(), 18, 1e-2f);
+    EXPECT_GT(controls->tiltSteer(), 0.f);
+    auto* needle = HudWidget("TiltNeedle")->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(needle->anchoredPosition().x, 18.f / 30.f * 150.f, 0.5f);
+    HudWidget("RecentreBtn")->GetComponent<engine::Button>()->onClick.Invoke();
+    runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 22, 1e-2f);
+    EXPECT_NEAR(controls->tiltLean(), 0, 1e-2f);
+    EXPECT_EQ(controls->tiltSteer(), 0.f);
+    runtime->Frame(1.f / 60.f);
+    EXPECT_NEAR(needle->anchoredPosition().x, 0, 0.5f);
 }

@@ -12,6 +12,7 @@
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/InputSource.h"
 #include "vehicle/JoystickControl.h"
+#include "vehicle/KeyBindings.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringButtons.h"
@@ -29,12 +30,17 @@ public:
     std::set<KeyCode> held, down, up;
     engine::Vector3 gravity{0, 0, -1};
     float triggerRight = 0;
+    float stickX = 0;
+    bool gamepad = false;
+    bool tiltReading = true;
     bool Key(KeyCode k) const override { return held.count(k) > 0; }
     bool KeyDown(KeyCode k) const override { return down.count(k) > 0; }
     bool KeyUp(KeyCode k) const override { return up.count(k) > 0; }
     float GamepadAxis(engine::GamepadAxis a) const override {
-        return a == engine::GamepadAxis::TriggerRight ? triggerRight : 0.f;
+        return a == engine::GamepadAxis::TriggerRight ? triggerRight : a == engine::GamepadAxis::LeftX ? stickX : 0.f;
     }
+    bool GamepadConnected() const override { return gamepad; }
+    bool HasTiltReading() const override { return tiltReading; }
     engine::Vector3 Acceleration() const override { return gravity; }
     void Press(KeyCode k) {
         held.insert(k);
@@ -262,6 +268,192 @@ TEST(OnScreenControlsTest, JoystickAndTiltHaveNeutralZones) {
                           {0.25f, 2.5f, 0.5f}, {-0.25f, 2.5f, -0.5f}, {0.9f, 2.5f, 1}};
     for (const Case& c : cases)
         EXPECT_NEAR(vehicle::TiltSteering::Steer({c.x, 0, -1}, c.sensitivity), c.steer, 1e-5f) << c.x;
+}
+
+// Released, the button steering eases back: at the gravity rate while far from centre, then
+// slower and slower in the last stretch, straight in a bounded time at any frame rate.
+TEST(OnScreenControlsTest, SteeringButtonsEaseBackToCentreLikePowerSteering) {
+    auto& s = vehicle::VehicleSettings::Instance();
+    s.Reset();
+    struct Case {
+        float gravity, from, after, value;  // rate, lock at release, seconds, lock then
+    };
+    const float band = vehicle::SteeringButtons::kEaseBand;
+    const Case cases[] = {
+        {5, 1, 0.1f, 0.5f},                                 // far from centre: the full rate
+        {5, 1, 0.14f, band},                                // reaches the ease band
+        {5, 1, 0.14f + 0.06f, band / 2.71828f},             // then falls by e every band / rate
+        {5, 1, 0.14f + 0.06f * 2.302585f, band * 0.1f},     // down to the slowest rate
+        {5, 1, 0.14f + 0.06f * 2.302585f + 0.03f, 0.015f},  // which finishes it
+        {5, 1, 0.35f, 0},                                   // straight within about a third of a second
+        {5, -1, 0.1f, -0.5f},                               // the same the other way
+        {5, 0.2f, 0.06f, 0.2f / 2.71828f},                  // a small lock only eases
+        {2, 1, 0.25f, 0.5f},                                // a lower gravity, slower
+        {2, 1, 0.85f, 0},
+    };
+    for (const Case& c : cases) {
+        s.UIButtonGravity = c.gravity;
+        s.UIButtonSensitivity = 1000;  // lock reached at once
+        vehicle::SteeringButtons one, many;
+        for (auto* b : {&one, &many}) {
+            if (c.from > 0)
+                b->SetRight(true);
+            else
+                b->SetLeft(true);
+            b->Tick(std::abs(c.from) / 1000);
+            b->SetRight(false);
+            b->SetLeft(false);
+        }
+        one.Tick(c.after);
+        for (int i = 0; i < 60; ++i) many.Tick(c.after / 60);
+        EXPECT_NEAR(one.value(), c.value, 2e-3f) << c.gravity << " from " << c.from << " after " << c.after;
+        EXPECT_NEAR(many.value(), one.value(), 1e-4f) << "frame rate changes the ease";
+    }
+    // Never past centre, never back out.
+    s.UIButtonGravity = 5;
+    vehicle::SteeringButtons b;
+    b.SetRight(true);
+    b.Tick(1);
+    b.SetRight(false);
+    float last = b.value();
+    for (int i = 0; i < 100; ++i) {
+        b.Tick(0.01f);
+        EXPECT_GE(b.value(), 0);
+        EXPECT_LE(b.value(), last);
+        last = b.value();
+    }
+    EXPECT_EQ(b.value(), 0);
+    s.Reset();
+}
+
+// Tilt steers from the lean the route started with, the recentre control takes the lean now
+// as straight, and a gamepad that is there steers in its place.
+TEST_F(DrivingControlsTest, TiltSteersFromItsNeutralAndAGamepadWinsOverIt) {
+    FlatGround scene;
+    auto* bus = vehicle_test::MakeBus();
+    scene.Steps(1);
+    auto& s = vehicle::VehicleSettings::Instance();
+    s.mobileController = vehicle::MobileController::Gyro;
+    s.gyroSensitivity = 2.5f;
+    auto* controls = engine::GameObject::Create("Controls")->AddComponent<vehicle::DrivingControls>();
+    ScriptedInput in;
+    const auto lean = [](float degrees) {
+        const float r = degrees / 57.29578f;
+        return engine::Vector3{std::sin(r), 0, -std::cos(r)};
+    };
+    in.gravity = lean(15);  // how the player holds it as the route starts
+    controls->input = &in;
+    scene.Steps(1);  // Start takes the neutral
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 15, 1e-3f);
+    EXPECT_EQ(controls->Poll(*bus, 0.02f).steer, 0);
+    in.gravity = lean(25);
+    EXPECT_NEAR(controls->Poll(*bus, 0.02f).steer, 0.309f, 2e-3f);
+    EXPECT_NEAR(controls->tiltLean(), 10, 1e-3f);
+    controls->RecentreTilt();
+    EXPECT_EQ(controls->Poll(*bus, 0.02f).steer, 0);
+    in.gravity = lean(15);
+    EXPECT_NEAR(controls->Poll(*bus, 0.02f).steer, -0.309f, 2e-3f);
+
+    struct Case {
+        bool connected;
+        float stick, steer;
+    };
+    const Case cases[] = {
+        {false, 0, -0.309f},   // no gamepad: the tilt
+        {false, 0.05f, -0.309f},  // a stick resting in its dead zone is no input
+        {false, 0.2f, 0.2f},   // the stick pushed wins even though the tilt leans harder
+        {true, 0, 0},          // plugged in and resting: straight, the tilt is not heard
+        {true, -0.6f, -0.6f},
+        {true, 0.1f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        in.gamepad = c.connected;
+        in.stickX = c.stick;
+        EXPECT_NEAR(controls->Poll(*bus, 0.02f).steer, c.steer, 2e-3f) << c.connected << " " << c.stick;
+        EXPECT_EQ(controls->tiltInUse(), !c.connected && std::abs(c.stick) < 0.1f);
+    }
+}
+
+// A sensor that has sent nothing yet as the route starts: its first reading is the neutral.
+TEST_F(DrivingControlsTest, TheFirstTiltReadingIsTheNeutralWhenNoneCameBeforeTheStart) {
+    FlatGround scene;
+    auto* bus = vehicle_test::MakeBus();
+    scene.Steps(1);
+    vehicle::VehicleSettings::Instance().mobileController = vehicle::MobileController::Gyro;
+    auto* controls = engine::GameObject::Create("Controls")->AddComponent<vehicle::DrivingControls>();
+    ScriptedInput in;
+    in.tiltReading = false;  // the stand-in reading of a device lying flat
+    controls->input = &in;
+    scene.Steps(1);
+    EXPECT_EQ(controls->tilt().neutralDegrees(), 0);
+    in.tiltReading = true;
+    in.gravity = {std::sin(0.3f), 0, -std::cos(0.3f)};  // about 17 degrees
+    EXPECT_EQ(controls->Poll(*bus, 0.02f).steer, 0);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 0.3f * 57.29578f, 1e-3f);
+    in.gravity = {0, 0, -1};  // and from then on it holds
+    EXPECT_LT(controls->Poll(*bus, 0.02f).steer, -0.3f);
+    EXPECT_NEAR(controls->tilt().neutralDegrees(), 0.3f * 57.29578f, 1e-3f);
+}
+
+// The player's keys drive instead of W, S, A and D; the arrows and Space drive as before.
+TEST_F(DrivingControlsTest, RemappedKeysDriveAndTheArrowsStay) {
+    FlatGround scene;
+    auto* bus = vehicle_test::MakeBus();
+    scene.Steps(1);
+    auto* controls = engine::GameObject::Create("Controls")->AddComponent<vehicle::DrivingControls>();
+    ScriptedInput in;
+    controls->input = &in;
+    controls->keys = vehicle::KeyBindings::FromText("I,K,J,L");
+    struct Case {
+        KeyCode key;
+        float throttle, brake, steer;
+    };
+    const Case cases[] = {
+        {KeyCode::I, 1, 0, 0},          {KeyCode::K, 0, 1, 0},         {KeyCode::J, 0, 0, -1},
+        {KeyCode::L, 0, 0, 1},          {KeyCode::W, 0, 0, 0},         {KeyCode::A, 0, 0, 0},
+        {KeyCode::UpArrow, 1, 0, 0},    {KeyCode::Space, 0, 1, 0},     {KeyCode::LeftArrow, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        in.held = {c.key};
+        const vehicle::DriveInput out = controls->Poll(*bus, 0.02f);
+        // A brake at rest picks reverse, which swaps the pedals; only the press is looked at here.
+        EXPECT_EQ(std::max(out.throttle, out.brake), std::max(c.throttle, c.brake)) << static_cast<int>(c.key);
+        EXPECT_EQ(out.steer, c.steer) << static_cast<int>(c.key);
+        in.held.clear();
+        controls->Poll(*bus, 0.02f);
+    }
+}
+
+TEST(KeyBindingsTest, StoredTextsAndRebinding) {
+    using vehicle::KeyBindings;
+    struct Case {
+        const char* text;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {"W,S,A,D", "W,S,A,D"}, {"I,K,J,L", "I,K,J,L"}, {"1,2,3,4", "1,2,3,4"},
+        {"", "W,S,A,D"},                  // nothing stored
+        {"I,K,J", "W,S,A,D"},             // too few
+        {"I,K,J,L,M", "W,S,A,D"},         // too many
+        {"I,I,J,L", "W,S,A,D"},           // one key for two actions
+        {"C,S,A,D", "W,S,A,D"},           // C changes the camera
+        {"i,k,j,l", "W,S,A,D"},           // names are capitals
+        {"Space,S,A,D", "W,S,A,D"},       // not a letter or digit
+        {"W, S,A,D", "W,S,A,D"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyBindings::FromText(c.text).Text(), c.reads) << c.text;
+
+    KeyBindings keys;
+    EXPECT_TRUE(keys.Bind(KeyBindings::Action::Gas, KeyCode::I));
+    EXPECT_EQ(keys.Text(), "I,S,A,D");
+    // Taking another action's key hands that action the key given up.
+    EXPECT_TRUE(keys.Bind(KeyBindings::Action::Brake, KeyCode::A));
+    EXPECT_EQ(keys.Text(), "I,A,S,D");
+    for (KeyCode refused : {KeyCode::C, KeyCode::H, KeyCode::Q, KeyCode::E, KeyCode::Escape, KeyCode::Space,
+                            KeyCode::UpArrow, KeyCode::None}) {
+        EXPECT_FALSE(keys.Bind(KeyBindings::Action::Left, refused)) << static_cast<int>(refused);
+        EXPECT_EQ(keys.Text(), "I,A,S,D");
+    }
 }
 
 TEST(VehicleSettingsTest, ModeNumbersOutsideTheRangeChangeNothing) {

@@ -109,6 +109,9 @@ Vector3 Input::acceleration() {
 bool Input::accelerometerAvailable() {
     return InputSystem::Current() && InputSystem::Current()->hasAccelerometer();
 }
+bool Input::gamepadConnected() {
+    return InputSystem::Current() && InputSystem::Current()->gamepadConnected();
+}
 void Input::Rumble(float low, float high, float seconds) {
     if (InputSystem* s = InputSystem::Current()) s->Rumble(low, high, seconds);
 }

@@ -49,6 +49,7 @@ public:
     // left gamepad stick tilting a virtual device lying flat (0, 0, -1 at rest).
     static Vector3 acceleration();
     static bool accelerometerAvailable();
+    static bool gamepadConnected();
     // Shakes the connected gamepads (motor strengths 0..1) for `seconds`; nothing without any.
     static void Rumble(float low, float high, float seconds);
 

@@ -77,6 +77,7 @@ public:
     const Vector2& wheelDelta() const { return wheel_; }
     const std::string& text() const { return text_; }
     bool hasAccelerometer() const { return hasAccelerometer_; }
+    bool gamepadConnected() const { return !controllers_.empty(); }
     Vector3 acceleration() const;
 
 private:

@@ -250,6 +250,15 @@ AudioClipPtr CheckPoint() {
     return s.Build("CheckPoint", 0.85f);
 }
 
+// All four wheels inside a stand's zone: three soft rising notes, unlike the checkpoint's
+// ding-ding, so a driver who hears it knows to stop here.
+AudioClipPtr InZone() {
+    ClipSynth s(0.62f, false, 44100, 23);
+    const int notes[] = {76, 80, 83};
+    for (int i = 0; i < 3; ++i) Bell(s, 0.08f * i, ClipSynth::Note(notes[i]), 0.3f, 0.32f);
+    return s.Build("In Zone", 0.8f);
+}
+
 // One wiper sweep: rubber dragging over wet glass, a squeak, and the blade stopping.
 AudioClipPtr Wiper() {
     ClipSynth s(0.62f, false, 44100, 20);
@@ -522,6 +531,7 @@ const std::vector<std::pair<std::string, std::function<AudioClipPtr()>>>& Recipe
         {"door", Door},
         {"MissionCompelte", MissionComplete},
         {"CheckPoint", CheckPoint},
+        {"In Zone", InZone},
         {"wiper", Wiper},
         {"StartGame", StartGame},
         {"Air Brake", AirBrake},

@@ -69,6 +69,7 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     DriveCommand cmd;
     if (line_.size() < 2) {
         cmd.brake = 1;
+        stopSpeedLimit_ = 0;
         return cmd;
     }
     const float along = TrackAlong(position);
@@ -88,7 +89,7 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     cmd.steer = std::clamp(glm::degrees(wheelAngle) / settings_.maxSteerAngle, -1.f, 1.f);
 
     // Speed: cruise, or the speed from which the planned deceleration stops at the stop point.
-    float target = settings_.cruiseSpeed;
+    float target = 1e9f;
     float toStop = 1e9f;
     if (stop_) {
         if (!stopAlong_ || *stopAlongFor_ != *stop_) {
@@ -102,6 +103,8 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     // Near the end of the line with no stop: come to rest before running out of road.
     const float toEnd = length() - along;
     target = std::min(target, std::sqrt(2.f * settings_.approachDecel * std::max(toEnd - 10.f, 0.f)));
+    stopSpeedLimit_ = stop_ && toStop <= 0.4f ? 0.f : target;
+    target = std::min(target, settings_.cruiseSpeed);
 
     if (stop_ && toStop <= 0.4f) {
         cmd.throttle = 0;

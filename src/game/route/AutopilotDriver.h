@@ -46,6 +46,9 @@ public:
     // The same, searching first near the piece found last time (the bus moves a little per step).
     float TrackAlong(const engine::Vector3& p);
     float length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
+    // The fastest the bus may go now and still stop where it should (the stop or the line's
+    // end), m/s, as the last Decide found it; cruising speed is not part of it.
+    float stopSpeedLimit() const { return stopSpeedLimit_; }
     engine::Vector3 PointAlong(float distance) const;
 
 private:
@@ -57,6 +60,7 @@ private:
     std::optional<float> stopAlong_;               // where the stop lies along the line
     std::optional<engine::Vector3> stopAlongFor_;  // for this stop
     float speedIntegral_ = 0;
+    float stopSpeedLimit_ = 1e9f;
 };
 
 }  // namespace game

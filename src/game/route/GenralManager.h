@@ -8,10 +8,15 @@ namespace engine {
 class Camera;
 }
 namespace vehicle {
+class DrivingControls;
 class SteeringWheelControl;
 }
 
 namespace game {
+
+class DrivingAssists;
+class HudTextSize;
+class RouteHud;
 
 class GenralManager : public engine::Component {
 public:
@@ -25,6 +30,11 @@ public:
     engine::GameObject* ManualGear = nullptr;
     engine::GameObject* EnginKillArrow = nullptr;
     vehicle::SteeringWheelControl* Steer = nullptr;  // the on-screen steering wheel
+    // The assists of the gameplay settings and what they act through.
+    vehicle::DrivingControls* Controls = nullptr;  // the keyboard's bindings
+    DrivingAssists* Assists = nullptr;             // lane keeping, the speed hold
+    RouteHud* Hud = nullptr;                       // the zone cue, the corners' shapes
+    HudTextSize* TextSize = nullptr;               // the larger text
 
     void Awake() override { Instance = this; }
 };

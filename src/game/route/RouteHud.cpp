@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/route/CharacterSpawner.h"
 #include "game/route/GameManager.h"
 #include "game/route/ParkZone.h"
@@ -54,12 +55,22 @@ void RouteHud::LateUpdate() {
     const CharacterSpawner* stand = gm ? gm->ActiveStand() : nullptr;
     const ParkZone* zone = stand && !stand->busParked() ? stand->parkZone : nullptr;
     if (parkAssist) parkAssist->SetActive(zone != nullptr);
+    const bool in[4] = {zone && zone->cornerFL(), zone && zone->cornerFR(), zone && zone->cornerBL(),
+                        zone && zone->cornerBR()};
     if (zone) {
-        Tint(cornerFL, zone->cornerFL());
-        Tint(cornerFR, zone->cornerFR());
-        Tint(cornerBL, zone->cornerBL());
-        Tint(cornerBR, zone->cornerBR());
+        Tint(cornerFL, in[0]);
+        Tint(cornerFR, in[1]);
+        Tint(cornerBL, in[2]);
+        Tint(cornerBR, in[3]);
     }
+    for (int i = 0; i < 4; ++i) {
+        if (shapeIn[i]) shapeIn[i]->SetActive(cornerShapes && in[i]);
+        if (shapeOut[i]) shapeOut[i]->SetActive(cornerShapes && !in[i]);
+    }
+    const bool allIn = in[0] && in[1] && in[2] && in[3];
+    if (CueSounds(allIn, allIn_, zoneCue))
+        if (AudioManager* audio = AudioManager::Instance.Get()) audio->AudioOneShot(kZoneCueClip);
+    allIn_ = allIn;
 }
 
 }  // namespace game

@@ -9,7 +9,13 @@
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/GameManager.h"
+#include "engine/input/Input.h"
+#include "game/route/DrivingAssists.h"
 #include "game/route/GenralManager.h"
+#include "game/route/HudTextSize.h"
+#include "game/route/RouteHud.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/KeyBindings.h"
 #include "game/route/UIManager.h"
 #include "game/settings/SettingFormat.h"
 #include "vehicle/PlayerVehicles.h"
@@ -413,6 +419,12 @@ void SettingManager::InitGamePlay() {
     SideViewCamera(PrefManager::sideCamera());
     Driver(PrefManager::driver());
     DriverHand(PrefManager::driverHand());
+    SteeringAssist(PrefManager::SteeringAssist());
+    SpeedHold(PrefManager::SpeedHold());
+    ZoneCue(PrefManager::ZoneCue());
+    CornerShapes(PrefManager::CornerShapes());
+    LargeText(PrefManager::LargeText());
+    ApplyKeyBindings(PrefManager::KeyBindings());
 }
 
 void SettingManager::SpeedUnit(int type) {
@@ -448,6 +460,94 @@ void SettingManager::DriverHand(int type) {
     PrefManager::SetdriverHand(type);
     ShowOption(gamePlaySettings.driverHand, type, "driver's hands");
     Click();
+}
+
+void SettingManager::SteeringAssist(int type) {
+    PrefManager::SetSteeringAssist(type);
+    ShowOption(gamePlaySettings.steeringAssist, type, "steering assist");
+    UpdateAssists(isGamePlay);
+    Click();
+}
+
+void SettingManager::SpeedHold(int type) {
+    PrefManager::SetSpeedHold(type);
+    ShowOption(gamePlaySettings.speedHold, type, "speed hold");
+    UpdateAssists(isGamePlay);
+    Click();
+}
+
+void SettingManager::ZoneCue(int type) {
+    PrefManager::SetZoneCue(type);
+    ShowOption(gamePlaySettings.zoneCue, type, "zone cue");
+    UpdateAssists(isGamePlay);
+    Click();
+}
+
+void SettingManager::CornerShapes(int type) {
+    PrefManager::SetCornerShapes(type);
+    ShowOption(gamePlaySettings.cornerShapes, type, "corner shapes");
+    UpdateAssists(isGamePlay);
+    Click();
+}
+
+void SettingManager::LargeText(int type) {
+    PrefManager::SetLargeText(type);
+    ShowOption(gamePlaySettings.largeText, type, "larger text");
+    UpdateAssists(isGamePlay);
+    Click();
+}
+
+void SettingManager::UpdateAssists(bool gamePlay) {
+    GenralManager* reg = GenralManager::Instance.Get();
+    if (!gamePlay || !reg) return;
+    if (DrivingAssists* a = reg->Assists) {
+        a->steeringAssist = PrefManager::SteeringAssist() == 1;
+        a->speedHold = PrefManager::SpeedHold() == 1;
+    }
+    if (RouteHud* hud = reg->Hud) {
+        hud->zoneCue = PrefManager::ZoneCue() == 1;
+        hud->cornerShapes = PrefManager::CornerShapes() == 1;
+    }
+    if (HudTextSize* text = reg->TextSize) text->SetLarge(PrefManager::LargeText() == 1);
+}
+
+void SettingManager::ApplyKeyBindings(const std::string& text) {
+    const vehicle::KeyBindings keys = vehicle::KeyBindings::FromText(text);
+    PrefManager::SetKeyBindings(keys.Text());
+    static const char* kActions[] = {"GAS", "BRAKE", "LEFT", "RIGHT"};
+    for (size_t i = 0; i < gamePlaySettings.keyCaptions.size() && i < 4; ++i)
+        SetLabel(gamePlaySettings.keyCaptions[i],
+                 std::string(kActions[i]) + " " +
+                     (static_cast<int>(i) == remapping_
+                          ? "?"
+                          : vehicle::KeyName(keys.Key(static_cast<vehicle::KeyBindings::Action>(i)))));
+    GenralManager* reg = GenralManager::Instance.Get();
+    if (isGamePlay && reg && reg->Controls) reg->Controls->keys = keys;
+}
+
+void SettingManager::RemapKey(int action) {
+    remapping_ = action >= 0 && action < vehicle::KeyBindings::kActionCount ? action : -1;
+    ApplyKeyBindings(PrefManager::KeyBindings());
+    Click();
+}
+
+void SettingManager::Update() {
+    if (remapping_ < 0) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        remapping_ = -1;
+        ApplyKeyBindings(PrefManager::KeyBindings());
+        return;
+    }
+    for (int k = static_cast<int>(engine::KeyCode::A); k <= static_cast<int>(engine::KeyCode::Alpha9); ++k) {
+        const auto key = static_cast<engine::KeyCode>(k);
+        if (!engine::Input::GetKeyDown(key) || !vehicle::KeyBindings::Bindable(key)) continue;
+        vehicle::KeyBindings keys = vehicle::KeyBindings::FromText(PrefManager::KeyBindings());
+        keys.Bind(static_cast<vehicle::KeyBindings::Action>(remapping_), key);
+        remapping_ = -1;
+        ApplyKeyBindings(keys.Text());
+        Click();
+        return;
+    }
 }
 
 // ---- Audio section ---------------------------------------------------------------------

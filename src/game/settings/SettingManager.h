@@ -80,6 +80,18 @@ public:
     void SideViewCamera(int type);
     void Driver(int type);
     void DriverHand(int type);
+    // The assists, each 0 off (the default), 1 on; in gameplay each applies at once.
+    void SteeringAssist(int type);
+    void SpeedHold(int type);
+    void ZoneCue(int type);
+    void CornerShapes(int type);
+    void LargeText(int type);
+    // The keyboard's driving keys: the next letter or digit pressed becomes the key of
+    // action 0 gas, 1 brake, 2 left or 3 right; Escape leaves it as it was.
+    void RemapKey(int action);
+    int remapping() const { return remapping_; }
+    // While a key is awaited, listens for it.
+    void Update() override;
 
     // Audio section.
     void Music(int type);
@@ -104,6 +116,9 @@ public:
     void UpdateShadow(bool isGamePlay);
     void UpdateCameraFar(bool isGamePlay);
     void UpdateSpeedUnit(bool isGamePlay);
+    void UpdateAssists(bool isGamePlay);
+    // Stores `text`'s bindings, shows them and gives them to the driving controls.
+    void ApplyKeyBindings(const std::string& text);
 
 private:
     // Hides every outline of `row` and shows the one of `index` (the nearest when outside).
@@ -114,6 +129,7 @@ private:
     bool StoresShown(float asked, float shown) const;
     // Stores a driving aid's toggle: on (1) unless it is on now.
     void ToggleAid(int k);
+    int remapping_ = -1;
 };
 
 }  // namespace game

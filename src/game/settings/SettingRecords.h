@@ -61,6 +61,14 @@ struct GamePlaySetting {
     ObjectRow sideCamera;
     ObjectRow driver;
     ObjectRow driverHand;
+    // The assists, each 0 off, 1 on.
+    ObjectRow steeringAssist;
+    ObjectRow speedHold;
+    ObjectRow zoneCue;
+    ObjectRow cornerShapes;
+    ObjectRow largeText;
+    // The captions of the gas, brake, left and right key buttons.
+    std::vector<engine::Ref<engine::Text>> keyCaptions;
 };
 
 struct MusicSetting {

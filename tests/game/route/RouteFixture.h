@@ -187,7 +187,8 @@ inline engine::AudioClipPtr Tone(const std::string& name) {
 inline game::AudioTemplate SmallAudio() {
     game::AudioTemplate t;
     t.LoopClip = {"Music", "Rain", "Cabin", "Horn"};
-    for (const char* name : {"Music", "Rain", "Cabin", "Horn", "door", "MissionCompelte", "CheckPoint"}) {
+    for (const char* name :
+         {"Music", "Rain", "Cabin", "Horn", "door", "MissionCompelte", "CheckPoint", "In Zone"}) {
         game::AudioData d;
         d.ClipName = name;
         d.AudioClip = Tone(name);
