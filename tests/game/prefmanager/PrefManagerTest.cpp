@@ -70,6 +70,7 @@ const std::vector<Property>& Properties() {
         INT_PROP(ParkingLevels, "ParkingLevels", 0),
         BOOL_PROP(IsCruiseEnable, "IsCruiseEnable"),
         BOOL_PROP(IsShowAd, "IsShowAd"),
+        BOOL_PROP(FirstDriveGuideDone, "FirstDriveGuideDone"),
         INT_PROP(SettingCarControll, "SettingCarControll", 1),
         FLOAT_PROP(SettingSteeringSensitivity, "SettingSteeringSensitivity", 2.0f),
         FLOAT_PROP(ButtongSteeringSensitivity, "ButtongSteeringSensitivity", 5.0f),
