@@ -54,9 +54,10 @@ void ComfortModel::Step(float dt, float forwardAccel, float lateralAccel, float 
     forward_ += (forwardAccel - forward_) * k;
     lateral_ += (lateralAccel - lateral_) * k;
 
-    // Slowing down is acceleration against the direction of travel.
-    const float direction = forwardSpeed < 0 ? -1.f : 1.f;
-    const float along = forward_ * direction;
+    // Slowing down is acceleration against the direction of travel; at a standstill the bus
+    // rocks on its springs, which changes nothing about which way it was going.
+    if (std::abs(forwardSpeed) > kRolling) reversing_ = forwardSpeed < 0;
+    const float along = reversing_ ? -forward_ : forward_;
     const float braking = std::max(0.f, -along);
     const float pulling = std::max(0.f, along);
     const float turning = std::abs(lateral_);

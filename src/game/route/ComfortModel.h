@@ -20,7 +20,7 @@ public:
         float harshLateral = 3.f;     // m/s² across it, in a bend
         float settled = 2.f;          // below this an incident is over and the next one counts
         float collisionJolt = 25.f;   // m/s² within one step: more than the brakes can give
-        float smoothing = 0.25f;      // seconds: what a seated passenger feels is not one step
+        float smoothing = 0.5f;       // seconds: a seated passenger feels a push, not one step
         float recoverPerSecond = 0.01f;
         float dropPerIncident = 0.12f;  // of the level, when a harsh episode begins
         float drainPerExcess = 0.04f;   // per second and per m/s² above the limit, while it lasts
@@ -63,6 +63,8 @@ private:
     float level_ = 1.f;
     float forward_ = 0, lateral_ = 0;  // smoothed accelerations
     bool inStop_ = false, inStart_ = false, inTurn_ = false;
+    bool reversing_ = false;
+    static constexpr float kRolling = 0.3f;  // m/s: slower than this the direction is kept
     std::array<int, kReasons> counts_{};
 };
 
