@@ -219,6 +219,8 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
         guide->titleText = hud.Get<engine::Text>("GuideTitle");
         guide->bodyText = hud.Get<engine::Text>("GuideText");
         guide->stepText = hud.Get<engine::Text>("GuideStep");
+        guide->giveWayTo = {ui->gameSettingCanvas, ui->TimeOverPanel, ui->GameCompletePanel, ui->CommercialBreak,
+                            ui->loadingPanel};
         guide->show = guideStart.show;
         guide->steeringOption = guideStart.steeringOption;
         guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;

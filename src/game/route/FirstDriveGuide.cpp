@@ -70,7 +70,9 @@ void FirstDriveGuide::Update() {
 
 void FirstDriveGuide::ShowCard() {
     const GuideSteps::Step step = steps_.step();
-    if (card) card->SetActive(steps_.active());
+    bool gaveWay = false;
+    for (const engine::GameObject* panel : giveWayTo) gaveWay = gaveWay || (panel && panel->activeInHierarchy());
+    if (card) card->SetActive(steps_.active() && !gaveWay);
     if (!steps_.active() || (step == shownStep_ && input == shownInput_)) return;
     shownStep_ = step;
     shownInput_ = input;

@@ -4,6 +4,8 @@
 // skipped it is stored as done and not shown again.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/route/GuideSteps.h"
 
@@ -19,6 +21,9 @@ public:
     engine::Text* titleText = nullptr;
     engine::Text* bodyText = nullptr;
     engine::Text* stepText = nullptr;  // "STEP 2 OF 7"
+    // Panels of the game's own (pause, time over, result, commercial break, loading): the card
+    // steps aside while one is up.
+    std::vector<engine::GameObject*> giveWayTo;
     bool show = false;                 // the guide has not been finished or skipped yet
     int steeringOption = 1;            // the stored steering option the touch words follow
     InputKind input = InputKind::Keyboard;  // until the player touches something
