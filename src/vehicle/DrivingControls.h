@@ -3,7 +3,7 @@
 // W/Up or the right trigger gas; S/Down, Space or the left trigger brake; A/D, Left/Right or
 // the left stick steer. In automatic, a fresh brake press at rest selects reverse, where the
 // pedals swap, and a fresh gas press at rest goes back to drive. C changes the camera mode,
-// H sounds the horn while held, Q/E the indicators, Escape pauses. While the game's cruise
+// H sounds the horn while held, Q/E or the shoulder buttons the indicators, Escape pauses. While the game's cruise
 // flag is on, throttle is the cruise rule's value instead of the gas pedal. While the game
 // forces the brake pedal down (the pause), the bus is held braked and keeps its gear.
 #pragma once

@@ -12,6 +12,7 @@ public:
     bool KeyUp(engine::KeyCode k) const override { return engine::Input::GetKeyUp(k); }
     float GamepadAxis(engine::GamepadAxis a) const override { return engine::Input::GetGamepadAxis(a); }
     engine::Vector3 Acceleration() const override { return engine::Input::acceleration(); }
+    bool GamepadButtonDown(engine::GamepadButton b) const override { return engine::Input::GetGamepadButtonDown(b); }
 };
 }  // namespace
 

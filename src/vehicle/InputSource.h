@@ -17,6 +17,8 @@ public:
     virtual float GamepadAxis(engine::GamepadAxis axis) const = 0;
     // Gravity in g as the device feels it (0, 0, -1 lying flat).
     virtual engine::Vector3 Acceleration() const = 0;
+    // A gamepad button went down this frame (sources without a gamepad have none).
+    virtual bool GamepadButtonDown(engine::GamepadButton) const { return false; }
 
     // The engine's input module.
     static InputSource& Engine();

@@ -36,6 +36,8 @@ public:
         return a == engine::GamepadAxis::TriggerRight ? triggerRight : 0.f;
     }
     engine::Vector3 Acceleration() const override { return gravity; }
+    std::set<engine::GamepadButton> padDown;
+    bool GamepadButtonDown(engine::GamepadButton b) const override { return padDown.count(b) > 0; }
     void Press(KeyCode k) {
         held.insert(k);
         down.insert(k);
@@ -47,6 +49,7 @@ public:
     void EndFrame() {
         down.clear();
         up.clear();
+        padDown.clear();
     }
 };
 }  // namespace
@@ -135,6 +138,20 @@ TEST_F(DrivingControlsTest, KeysDriveAndAFreshBrakePressAtRestReverses) {
     keys.Release(KeyCode::H);
     scene.Steps(1);
     EXPECT_EQ(horn, -9);
+    // A gamepad's shoulder buttons work the indicators as Q and E do.
+    keys.EndFrame();
+    keys.padDown.insert(engine::GamepadButton::RightShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Right);
+    keys.padDown.insert(engine::GamepadButton::RightShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Off);
+    keys.padDown.insert(engine::GamepadButton::LeftShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Left);
 }
 
 TEST_F(DrivingControlsTest, ABrakeForcedDownHoldsTheBusInItsGear) {

@@ -339,3 +339,14 @@ TEST_F(PrefManagerTest, ResetCarControllWritesItsValuesInOrderAndNothingElse) {
     EXPECT_EQ(PrefManager::GyroSteeringSensitivity(), 8.0f);
     EXPECT_EQ(PrefManager::SettingSteeringSensitivity(), 5.0f);  // not its read default 2.0
 }
+
+TEST_F(PrefManagerTest, BestComfortRatingIsKeptPerRoute) {
+    EXPECT_EQ(PrefManager::GetBestComfortRating(3), 0);  // never driven
+    PrefManager::SetBestComfortRating(3, 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("BestComfortRating3", -1), 4);
+    EXPECT_EQ(PrefManager::GetBestComfortRating(3), 4);
+    EXPECT_EQ(PrefManager::GetBestComfortRating(13), 0);
+    const auto info = PrefManager::FindKey("BestComfortRating8");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->kind, PrefKind::Int);
+}
