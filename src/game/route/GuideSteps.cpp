@@ -21,6 +21,9 @@ void GuideSteps::Update(const Seen& seen) {
     // The stand cycle does not wait: an open door means the driver has stopped in the zone,
     // whatever card was up.
     if (seen.doorOpen && static_cast<int>(step_) < static_cast<int>(Step::StopInZone)) step_ = Step::StopInZone;
+    // Nor does the road: a driver already nearing the stand needs the cards for stopping there.
+    const bool nearStand = seen.standDistance >= 0 && seen.standDistance < kNearStand;
+    if (nearStand && static_cast<int>(step_) < static_cast<int>(Step::FollowArrow)) step_ = Step::FollowArrow;
     const bool moving = seen.speedKmh > kMovingKmh;
     switch (step_) {
         case Step::PullAway:
@@ -31,7 +34,7 @@ void GuideSteps::Update(const Seen& seen) {
             Advance(steered_ >= kSteerSeconds);
             break;
         case Step::FollowArrow:
-            Advance(seen.standDistance >= 0 && seen.standDistance < kNearStand);
+            Advance(nearStand);
             break;
         case Step::Indicate:
             Advance(seen.indicating);

@@ -2,8 +2,9 @@
 // pull away, steer, follow the arrow and the minimap to the stand, indicate, stop with all
 // four wheels in the zone, wait while the door opens and the passengers board, drive on.
 // Fed what the player and the stand cycle did this frame; a step waits until it is done. The
-// route never waits for the guide: when the stand cycle moves past a step (the door opened
-// before the driver indicated), the guide follows it there. Plain class: no scene, no store.
+// route never waits for the guide: when the bus nears the stand before the driver has steered,
+// or the door opens before they indicated, the guide follows it there. Plain class: no scene,
+// no store.
 #pragma once
 
 #include <string>

@@ -133,8 +133,8 @@ TEST(RouteScenario, TheGuideShowsOnAFreshInstallAndNotOnTheNextRoute) {
     ASSERT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.report["guide"]["shown"], true);
     EXPECT_EQ(first.report["guide"]["skipped"], false);
-    // Pulled away, stopped in the zone, waited for the passengers, drove on.
-    EXPECT_EQ(first.report["guide"]["stepsCompleted"], 4);
+    // Pulled away, found the stand, stopped in the zone, waited for the passengers, drove on.
+    EXPECT_EQ(first.report["guide"]["stepsCompleted"], 5);
     auto second = testing_support::RunGame(args, dir.str() + "/second.json", testing_support::ScenarioBinary());
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.report["guide"]["shown"], false);

@@ -66,6 +66,14 @@ TEST(GuideSteps, TheStandCycleDoesNotWaitForTheCards) {
     g.Update(Frame(10, 0, 300));
     EXPECT_TRUE(g.finished());
     EXPECT_EQ(g.completed(), 4);  // pulled away, stopped in the zone, waited, drove on
+
+    // A straight first leg: the bus nears the stand before the driver has steered, and the
+    // cards for stopping there come up in time.
+    GuideSteps straight(true);
+    straight.Update(Frame(8, 0, 130));
+    straight.Update(Frame(30, 0, 65));
+    EXPECT_EQ(straight.step(), Step::Indicate);
+    EXPECT_EQ(straight.completed(), 2);  // pulled away, found the stand
 }
 
 TEST(GuideSteps, SkipEndsItAtOnceAndAHiddenGuideDoesNothing) {
