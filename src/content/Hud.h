@@ -1,4 +1,4 @@
-// The gameplay HUD: its three canvases (HUD, driving controls, overlays) built from
+// The gameplay HUD: its four canvases (HUD, driving controls, overlays, guide and comfort) built from
 // assets/ui/hud.json, bound to the route controller's record and handlers.
 #pragma once
 
