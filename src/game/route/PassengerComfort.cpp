@@ -13,6 +13,7 @@
 #include "game/route/GameManager.h"
 #include "game/route/ParkZone.h"
 #include "game/route/RouteStats.h"
+#include "game/route/UIManager.h"
 #include "game/settings/Vibration.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
@@ -60,7 +61,10 @@ void PassengerComfort::FixedUpdate() {
         const engine::Vector3 v = body->velocity();
         const engine::Transform& t = bus->transform();
         const engine::Vector3 forward = Flat(t.forward()), right = Flat(t.right());
-        if (haveVelocity_) {
+        // Behind the pause overlay the game holds the bus braked: not the driver's stop.
+        const bool paused = gm->uiManager && gm->uiManager->gameSettingCanvas &&
+                            gm->uiManager->gameSettingCanvas->activeInHierarchy();
+        if (haveVelocity_ && !paused) {
             const engine::Vector3 a = (v - lastVelocity_) / dt;
             model_.Step(dt, Dot(a, forward), Dot(a, right), Dot(v, forward));
         }

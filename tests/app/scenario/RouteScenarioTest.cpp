@@ -188,3 +188,17 @@ TEST(RouteScenario, FullThrottleAndHardStopsRateLowerAndListTheHarshStops) {
     EXPECT_NE(comfort["text"].get<std::string>().find("3 harsh stops"), std::string::npos) << comfort["text"];
     EXPECT_LT(comfort["level"], 0.5);
 }
+
+// Pausing at speed: the game holds the bus braked behind the overlay, which the passengers do
+// not hold against the driver.
+TEST(RouteScenario, ThePauseHoldingTheBusIsNoHarshStop) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/pause.txt";
+    std::ofstream(script) << "scene GamePlay\nwait 2\nkey W 7\nclick PauseBtn\nwait 6\nclick ResumeBtn\nwait 1\n";
+    auto run = testing_support::RunGame({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
+                                         "--scene", "GamePlay", "--script", script},
+                                        dir.str() + "/report.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["comfort"]["reasons"]["harshStops"], 0) << run.report["comfort"]["text"];
+    EXPECT_EQ(run.report["comfort"]["rating"], 5);
+}
