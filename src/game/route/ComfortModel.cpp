@@ -99,7 +99,8 @@ void ComfortModel::StoppedAtStand(float gap) {
 
 int ComfortModel::Rating() const {
     float lost = 0;
-    for (int i = 0; i < kReasons; ++i) lost += Weight(static_cast<Reason>(i)) * static_cast<float>(counts_[i]);
+    for (int i = 0; i < kReasons; ++i)
+        lost += Weight(static_cast<Reason>(i)) * static_cast<float>(counts_[i]);
     // Small slips are forgiven: a whole star goes for each full star's worth of incidents.
     return std::clamp(5 - static_cast<int>(std::floor(lost)), 1, 5);
 }

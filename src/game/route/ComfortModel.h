@@ -16,11 +16,11 @@ public:
     static constexpr int kReasons = static_cast<int>(Reason::Count);
 
     struct Tuning {
-        float harshAccel = 3.f;       // m/s² along the bus, braking or pulling away
-        float harshLateral = 3.f;     // m/s² across it, in a bend
-        float settled = 2.f;          // below this an incident is over and the next one counts
-        float collisionJolt = 25.f;   // m/s² within one step: more than the brakes can give
-        float smoothing = 0.5f;       // seconds: a seated passenger feels a push, not one step
+        float harshAccel = 3.f;      // m/s² along the bus, braking or pulling away
+        float harshLateral = 3.f;    // m/s² across it, in a bend
+        float settled = 2.f;         // below this an incident is over and the next one counts
+        float collisionJolt = 25.f;  // m/s² within one step: more than the brakes can give
+        float smoothing = 0.5f;      // seconds: a seated passenger feels a push, not one step
         float recoverPerSecond = 0.01f;
         float dropPerIncident = 0.12f;  // of the level, when a harsh episode begins
         float drainPerExcess = 0.04f;   // per second and per m/s² above the limit, while it lasts

@@ -32,7 +32,8 @@ void FirstDriveGuide::Sense() {
     using engine::Input;
     if (Input::touchCount() > 0) input = InputKind::Touch;
     if (Input::anyKeyDown()) input = InputKind::Keyboard;
-    for (auto axis : {engine::GamepadAxis::LeftX, engine::GamepadAxis::TriggerLeft, engine::GamepadAxis::TriggerRight})
+    for (auto axis :
+         {engine::GamepadAxis::LeftX, engine::GamepadAxis::TriggerLeft, engine::GamepadAxis::TriggerRight})
         if (std::abs(Input::GetGamepadAxis(axis)) > 0.3f) input = InputKind::Gamepad;
     for (int b = 0; b < static_cast<int>(engine::GamepadButton::Count); ++b)
         if (Input::GetGamepadButtonDown(static_cast<engine::GamepadButton>(b))) input = InputKind::Gamepad;
@@ -71,7 +72,8 @@ void FirstDriveGuide::Update() {
 void FirstDriveGuide::ShowCard() {
     const GuideSteps::Step step = steps_.step();
     bool gaveWay = false;
-    for (const engine::GameObject* panel : giveWayTo) gaveWay = gaveWay || (panel && panel->activeInHierarchy());
+    for (const engine::GameObject* panel : giveWayTo)
+        gaveWay = gaveWay || (panel && panel->activeInHierarchy());
     if (card) card->SetActive(steps_.active() && !gaveWay);
     if (!steps_.active() || (step == shownStep_ && input == shownInput_)) return;
     shownStep_ = step;

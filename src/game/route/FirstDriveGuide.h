@@ -24,8 +24,8 @@ public:
     // Panels of the game's own (pause, time over, result, commercial break, loading): the card
     // steps aside while one is up.
     std::vector<engine::GameObject*> giveWayTo;
-    bool show = false;                 // the guide has not been finished or skipped yet
-    int steeringOption = 1;            // the stored steering option the touch words follow
+    bool show = false;                      // the guide has not been finished or skipped yet
+    int steeringOption = 1;                 // the stored steering option the touch words follow
     InputKind input = InputKind::Keyboard;  // until the player touches something
 
     void Awake() override;

@@ -20,7 +20,8 @@ void GuideSteps::Update(const Seen& seen) {
     if (step_ == Step::Done) return;
     // The stand cycle does not wait: an open door means the driver has stopped in the zone,
     // whatever card was up.
-    if (seen.doorOpen && static_cast<int>(step_) < static_cast<int>(Step::StopInZone)) step_ = Step::StopInZone;
+    if (seen.doorOpen && static_cast<int>(step_) < static_cast<int>(Step::StopInZone))
+        step_ = Step::StopInZone;
     // Nor does the road: a driver already nearing the stand needs the cards for stopping there.
     const bool nearStand = seen.standDistance >= 0 && seen.standDistance < kNearStand;
     if (nearStand && static_cast<int>(step_) < static_cast<int>(Step::FollowArrow)) step_ = Step::FollowArrow;

@@ -42,7 +42,8 @@ TEST(ComfortModel, CountsEachHarshEpisodeOnceByItsKind) {
         Hold(m, 1.f, 0, 0, c.speed);
         for (int r = 0; r < ComfortModel::kReasons; ++r) {
             const int expected = static_cast<Reason>(r) == c.counted ? 1 : 0;
-            EXPECT_EQ(m.count(static_cast<Reason>(r)), expected) << c.what << ": " << ComfortModel::Key(Reason(r));
+            EXPECT_EQ(m.count(static_cast<Reason>(r)), expected)
+                << c.what << ": " << ComfortModel::Key(Reason(r));
         }
         EXPECT_EQ(m.level() < 1.f, c.counted != Reason::Count) << c.what;
     }

@@ -14,8 +14,12 @@ using Seen = GuideSteps::Seen;
 
 namespace {
 Seen Frame(float speed, float steer = 0, float stand = 300, bool indicating = false, bool door = false) {
-    return Seen{.dt = 0.1f, .speedKmh = speed, .steer = steer, .standDistance = stand,
-                .indicating = indicating, .doorOpen = door};
+    return Seen{.dt = 0.1f,
+                .speedKmh = speed,
+                .steer = steer,
+                .standDistance = stand,
+                .indicating = indicating,
+                .doorOpen = door};
 }
 }  // namespace
 
@@ -27,16 +31,16 @@ TEST(GuideSteps, EachStepWaitsForThePlayerInOrder) {
         Step after;
     };
     const std::vector<Row> drive = {
-        {Frame(0), Step::PullAway},                  // standing still in D
-        {Frame(8), Step::Steer},                     // pulled away
-        {Frame(20, 0.1f), Step::Steer},              // a touch of the wheel is not steering
-        {Frame(20, -0.8f), Step::Steer},             // steering, not yet long enough
+        {Frame(0), Step::PullAway},       // standing still in D
+        {Frame(8), Step::Steer},          // pulled away
+        {Frame(20, 0.1f), Step::Steer},   // a touch of the wheel is not steering
+        {Frame(20, -0.8f), Step::Steer},  // steering, not yet long enough
         {Frame(20, -0.8f), Step::Steer},
         {Frame(20, -0.8f), Step::Steer},
-        {Frame(20, 0.8f), Step::FollowArrow},        // 0.4 s of steering either way
-        {Frame(40, 0, 150), Step::FollowArrow},      // still far from the stand
-        {Frame(40, 0, -1), Step::FollowArrow},       // no stand known this frame
-        {Frame(30, 0, 60), Step::Indicate},          // near the stand
+        {Frame(20, 0.8f), Step::FollowArrow},    // 0.4 s of steering either way
+        {Frame(40, 0, 150), Step::FollowArrow},  // still far from the stand
+        {Frame(40, 0, -1), Step::FollowArrow},   // no stand known this frame
+        {Frame(30, 0, 60), Step::Indicate},      // near the stand
         {Frame(20, 0, 40), Step::Indicate},
         {Frame(10, 0, 20, true), Step::StopInZone},  // indicating
         {Frame(0, 0, 1, true), Step::StopInZone},    // stopped, not yet inside
