@@ -451,6 +451,15 @@ int Program::RunGame() {
         report["passengersBoarded"] = route.passengersBoarded;
         report["passengersAlighted"] = route.passengersAlighted;
         report["routeCash"] = route.routeCash;
+        report["guide"] = {{"shown", route.guideShown},
+                           {"stepsCompleted", route.guideSteps},
+                           {"skipped", route.guideSkipped}};
+        nlohmann::json reasons = nlohmann::json::object();
+        for (const auto& [name, count] : route.comfortReasons) reasons[name] = count;
+        report["comfort"] = {{"rating", route.comfortRating},
+                             {"level", route.comfortLevel},
+                             {"text", route.comfortText},
+                             {"reasons", reasons}};
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
         if (soak) report["routes"] = soak->Report();
         const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};

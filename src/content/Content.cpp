@@ -21,7 +21,7 @@ void RegisterAll(const ContentOptions& options) {
     engine::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
     engine::SceneManager::RegisterStaged("Garage",
                                          [options] { return MenuSceneSteps({options.touchInput}); });
-    engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot}); });
+    engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot, options.touchInput}); });
 }
 
 bool IsScene(const std::string& name) {

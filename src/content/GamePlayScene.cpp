@@ -131,7 +131,11 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         ui->LevelTaxi.push_back(level);
     }
 
-    BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot);
+    // The first-drive guide shows until it has once been finished or skipped.
+    const GuideStart guide{.show = !game::PrefManager::FirstDriveGuideDone(),
+                           .touch = options.touchInput,
+                           .steeringOption = setUp.steeringOption};
+    BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot, guide);
     // A HUD that lacks a reference would turn its operation into a silent no-op: the run stops
     // instead of playing the route without it.
     std::vector<std::string> missing = ui->MissingReferences();

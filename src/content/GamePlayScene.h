@@ -6,6 +6,7 @@ namespace content {
 
 struct GamePlayOptions {
     bool autopilot = false;  // a driver bot drives the stored route
+    bool touchInput = false;  // the player drives with touches (phones, --input touch)
 };
 
 void BuildGamePlayScene(const GamePlayOptions& options);

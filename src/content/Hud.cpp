@@ -15,8 +15,10 @@
 #include "game/PrefManager.h"
 #include "game/route/AdBreak.h"
 #include "game/route/DrivingAssists.h"
+#include "game/route/FirstDriveGuide.h"
 #include "game/route/GameManager.h"
 #include "game/route/HudTextSize.h"
+#include "game/route/PassengerComfort.h"
 #include "game/route/RightMirrorView.h"
 #include "game/route/RouteHud.h"
 #include "game/route/UIManager.h"
@@ -88,6 +90,16 @@ engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui,
         if (!g || !ui) return;  // the controller and its record go together
         if (ui->NoThanksBtn) ui->NoThanksBtn->SetActive(false);
         if (ui->DoubleCashBtn) ui->DoubleCashBtn->SetActive(false);
+    });
+    h.Add("guide.Skip", [targets] {
+        if (auto* g = targets ? targets->guide.Get() : nullptr) g->Skip();
+    });
+    // The indicators for touch drivers, as Q and E on a keyboard.
+    h.Add("hud.IndicateLeft", [] {
+        if (auto* v = vehicle::PlayerVehicles::Active()) v->indicators().Toggle(vehicle::IndicatorState::Left);
+    });
+    h.Add("hud.IndicateRight", [] {
+        if (auto* v = vehicle::PlayerVehicles::Active()) v->indicators().Toggle(vehicle::IndicatorState::Right);
     });
     h.Add("hud.NextCamera", [targets] {
         if (auto* d = targets ? targets->driving.Get() : nullptr) d->NextCamera();
@@ -188,7 +200,7 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
 }  // namespace
 
 void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
-             vehicle::DrivingCamera* driving, bool playerControls) {
+             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guideStart) {
     game::GameManager* gm = &gmRef;
     game::UIManager* ui = &uiRef;
     // The HUD record.
@@ -224,6 +236,30 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     targets->mirrorImage = hud.Get<engine::Image>("MirrorBtn");
     targets->cruiseImage = hud.Get<engine::Image>("CruiseBtn");
     if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
+    GameObject* guideCanvas = hud.canvases.size() > 3 ? hud.canvases[3] : nullptr;
+    if (guideCanvas) {
+        auto* guide = guideCanvas->AddComponent<game::FirstDriveGuide>();
+        guide->card = hud.Find("GuideCard");
+        guide->titleText = hud.Get<engine::Text>("GuideTitle");
+        guide->bodyText = hud.Get<engine::Text>("GuideText");
+        guide->stepText = hud.Get<engine::Text>("GuideStep");
+        guide->giveWayTo = {ui->gameSettingCanvas, ui->TimeOverPanel, ui->GameCompletePanel, ui->CommercialBreak,
+                            ui->loadingPanel};
+        guide->show = guideStart.show;
+        guide->steeringOption = guideStart.steeringOption;
+        guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;
+        targets->guide = guide;
+
+        auto* comfort = guideCanvas->AddComponent<game::PassengerComfort>();
+        comfort->meter = hud.Find("ComfortMeter");
+        comfort->meterFill = hud.Get<engine::Image>("ComfortMeterFill");
+        comfort->resultPanel = hud.Find("ResultPanel");
+        comfort->reasonsText = hud.Get<engine::Text>("ComfortReasons");
+        for (int i = 0; i < 5; ++i) comfort->stars.push_back(hud.Get<engine::Text>("ComfortStar" + std::to_string(i)));
+        comfort->route = gm->setUp.route;
+    } else {
+        engine::Log::Error("the gameplay HUD has no guide and comfort canvas");
+    }
     if (GameObject* brake = hud.Find("BrakePedal"))
         ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
 

@@ -1,4 +1,4 @@
-// The gameplay HUD: its three canvases (HUD, driving controls, overlays) built from
+// The gameplay HUD: its four canvases (HUD, driving controls, overlays, guide and comfort) built from
 // assets/ui/hud.json, bound to the route controller's record and handlers.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "engine/ui/UiScreen.h"
 
 namespace game {
+class FirstDriveGuide;
 class GameManager;
 class UIManager;
 }  // namespace game
@@ -51,6 +52,7 @@ struct HudTargets {
     engine::Ref<vehicle::SteeringButtons> steering;
     engine::Ref<vehicle::DrivingCamera> driving;
     engine::Ref<vehicle::DrivingControls> controls;  // the tilt's recentre control
+    engine::Ref<game::FirstDriveGuide> guide;
     bool playerControls = false;
 };
 // The handlers hud.json binds: "hud.*" act on the route controller and its HUD record,
@@ -60,7 +62,14 @@ engine::UiHandlers HudHandlers(game::GameManager* gm, game::UIManager* ui,
                                std::shared_ptr<HudTargets> targets);
 // Fills the controller's HUD record and ties the HUD's controls to its operations; with
 // player controls, also the pedals, steering and gears.
+// What the guide and comfort canvas starts with: whether the first-drive guide is still to be
+// shown, and the input and steering option its first words are for.
+struct GuideStart {
+    bool show = false;
+    bool touch = false;
+    int steeringOption = 1;
+};
 void BindHud(const Hud& hud, game::GameManager& gm, game::UIManager& ui, engine::GameObject* cameraObject,
-             vehicle::DrivingCamera* driving, bool playerControls);
+             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guide = {});
 
 }  // namespace content

@@ -361,6 +361,7 @@ void BuildMenuScene(Prepared& p) {
         levels->fromText = screen.Get<engine::Text>("FromText");
         levels->toText = screen.Get<engine::Text>("ToText");
         levels->distance = screen.Get<engine::Text>("DistanceText");
+        for (int i = 0; i < 5; ++i) levels->bestStars.push_back(screen.Get<engine::Text>("BestStar" + std::to_string(i)));
         levels->grayPinSprite = Glyph("grayPinSprite", "location_on", *engine::ParseHexColor("#8A96A3"));
         levels->orangePinSprite = Glyph("orangePinSprite", "location_on", *engine::ParseHexColor("#FF8C1A"));
         levels->blackWeatherSprite = {"blackWeatherSprite", nullptr, "", *engine::ParseHexColor("#1E3550")};

@@ -191,6 +191,7 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
 
     // Shelter and pavement beside the zone.
     const float kerb = route.roadWidth / 2 - lane;  // from the lane centre to the road edge
+    park->kerbX = kerb;  // the zone sits at the stand's origin, unturned
     auto concrete = SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
     AddBox(t, "Pavement", {4.f, 0.15f, 18.f}, concrete, {kerb + 2.f, 0.075f, 0});
     auto roof = SharedMaterial("ShelterRoof", {0.15f, 0.35f, 0.65f});

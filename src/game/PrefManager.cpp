@@ -26,6 +26,7 @@ PrefManager::Batch::Batch() : batch_(PlayerPrefs::Store()) {}
     I(ParkingLevels, "ParkingLevels", 0)                                   \
     B(IsCruiseEnable, "IsCruiseEnable", false)                             \
     B(IsShowAd, "IsShowAd", false)                                         \
+    B(FirstDriveGuideDone, "FirstDriveGuideDone", false)                   \
     I(SettingCarControll, "SettingCarControll", 1)                         \
     F(SettingSteeringSensitivity, "SettingSteeringSensitivity", 2.0f)      \
     F(ButtongSteeringSensitivity, "ButtongSteeringSensitivity", 5.0f)      \
@@ -119,6 +120,7 @@ constexpr std::string_view kEngine = "EnginUpgradeValue";
 constexpr std::string_view kTyre = "TyreUpgradeValue";
 constexpr std::string_view kSuspension = "SetSuspensionUpgradeValue";
 constexpr std::string_view kVinyle = "VinyleId";
+constexpr std::string_view kBestComfort = "BestComfortRating";  // + route index
 
 using P = PrefManager::Prefix;
 constexpr PrefManager::VehiclePrefix kVehiclePrefixes[] = {
@@ -128,6 +130,7 @@ constexpr PrefManager::VehiclePrefix kVehiclePrefixes[] = {
     {kTyre, PrefKind::Float, false},
     {kSuspension, PrefKind::Float, false},
     {kVinyle, PrefKind::Int, false},
+    {kBestComfort, PrefKind::Int, false},
     {P::CarWheelIndex, PrefKind::Float, false},
     {P::CarWheelSizeIndex, PrefKind::Float, false},
     {P::Spolier, PrefKind::Float, false},
@@ -225,6 +228,13 @@ void PrefManager::SetVinyleId(int vid, int val) {
 }
 int PrefManager::GetVinyleId(int vid) {
     return ReadInt(kVinyle, vid);
+}
+
+int PrefManager::GetBestComfortRating(int route) {
+    return ReadInt(kBestComfort, route);
+}
+void PrefManager::SetBestComfortRating(int route, int stars) {
+    WriteInt(kBestComfort, route, stars);
 }
 
 void PrefManager::SaveCustomization(std::string_view str, int vid, float val) {

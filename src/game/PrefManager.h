@@ -103,6 +103,13 @@ public:
     static void SetParkingLevels(int value);
     static bool IsCruiseEnable();
     static void SetIsCruiseEnable(bool value);
+    // The first-drive guide was finished or skipped: it is not shown again.
+    static bool FirstDriveGuideDone();
+    static void SetFirstDriveGuideDone(bool value);
+    // The best passenger-comfort rating (1..5 stars) of a route by its index; 0 until one is
+    // driven to the end. Key "BestComfortRating" + the route index.
+    static int GetBestComfortRating(int route);
+    static void SetBestComfortRating(int route, int stars);
     // The splash marker "IsSplash" (not a property of the game; the splash writes 1).
     static int IsSplash();
     static void SetIsSplash(int value);

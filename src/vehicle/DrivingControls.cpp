@@ -131,8 +131,10 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
         if (in.KeyDown(KeyCode::H)) onHorn(true);
         if (in.KeyUp(KeyCode::H)) onHorn(false);
     }
-    if (in.KeyDown(KeyCode::Q)) v.indicators().Toggle(IndicatorState::Left);
-    if (in.KeyDown(KeyCode::E)) v.indicators().Toggle(IndicatorState::Right);
+    if (in.KeyDown(KeyCode::Q) || in.GamepadButtonDown(engine::GamepadButton::LeftShoulder))
+        v.indicators().Toggle(IndicatorState::Left);
+    if (in.KeyDown(KeyCode::E) || in.GamepadButtonDown(engine::GamepadButton::RightShoulder))
+        v.indicators().Toggle(IndicatorState::Right);
     if (in.KeyDown(KeyCode::Escape) && onPause) onPause();
     last_ = out;
     return out;

@@ -7,7 +7,7 @@
 // in or its stick is pushed, the gamepad steers and the tilt does not. The game's assists
 // (lane keeping, the speed hold) adjust the input last. In automatic, a fresh brake press at rest selects reverse, where the
 // pedals swap, and a fresh gas press at rest goes back to drive. C changes the camera mode,
-// H sounds the horn while held, Q/E the indicators, Escape pauses. While the game's cruise
+// H sounds the horn while held, Q/E or the shoulder buttons the indicators, Escape pauses. While the game's cruise
 // flag is on, throttle is the cruise rule's value instead of the gas pedal. While the game
 // forces the brake pedal down (the pause), the bus is held braked and keeps its gear.
 #pragma once

@@ -14,6 +14,7 @@ public:
     engine::Vector3 Acceleration() const override { return engine::Input::acceleration(); }
     bool HasTiltReading() const override { return engine::Input::accelerometerAvailable(); }
     bool GamepadConnected() const override { return engine::Input::gamepadConnected(); }
+    bool GamepadButtonDown(engine::GamepadButton b) const override { return engine::Input::GetGamepadButtonDown(b); }
 };
 }  // namespace
 

@@ -21,6 +21,8 @@ public:
     virtual bool HasTiltReading() const { return true; }
     // A gamepad is plugged in (its sticks then steer, never the device's tilt).
     virtual bool GamepadConnected() const { return false; }
+    // A gamepad button went down this frame (sources without a gamepad have none).
+    virtual bool GamepadButtonDown(engine::GamepadButton) const { return false; }
 
     // The engine's input module.
     static InputSource& Engine();

@@ -308,12 +308,20 @@ TEST_F(ScreenLayouts, EveryRouteScreenHoldsAtEveryAspect) {
     Press("SettingCloseBtn");
     Press("ResumeBtn");
     Show("TimeOverPanel");
+    rt.Frame(1.f / 60.f);  // the first-drive guide's card steps aside
     Check("time over");
     Show("TimeOverPanel", false);
     Show("GameCompletePanel");
     Show("GameFinishPanel", false);
     Show("ResultPanel");
+    rt.Frame(1.f / 60.f);  // the comfort row fills in as the panel shows
     Check("result panel");
+    // The longest reasons the passengers give still fit the panel.
+    GameObject* reasons = Named(rt, "ComfortReasons");
+    ASSERT_NE(reasons, nullptr);
+    reasons->GetComponent<engine::Text>()->SetText(
+        "3 harsh stops, 2 harsh starts, 2 sharp turns, 4 kerb hits, 1 collision, 2 stops far from the kerb");
+    Check("result panel, every comfort reason");
 }
 
 // The route HUD with everything the assists and tilt steering add: the tilt indicator and its

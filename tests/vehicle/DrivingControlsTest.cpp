@@ -42,6 +42,8 @@ public:
     bool GamepadConnected() const override { return gamepad; }
     bool HasTiltReading() const override { return tiltReading; }
     engine::Vector3 Acceleration() const override { return gravity; }
+    std::set<engine::GamepadButton> padDown;
+    bool GamepadButtonDown(engine::GamepadButton b) const override { return padDown.count(b) > 0; }
     void Press(KeyCode k) {
         held.insert(k);
         down.insert(k);
@@ -53,6 +55,7 @@ public:
     void EndFrame() {
         down.clear();
         up.clear();
+        padDown.clear();
     }
 };
 }  // namespace
@@ -141,6 +144,20 @@ TEST_F(DrivingControlsTest, KeysDriveAndAFreshBrakePressAtRestReverses) {
     keys.Release(KeyCode::H);
     scene.Steps(1);
     EXPECT_EQ(horn, -9);
+    // A gamepad's shoulder buttons work the indicators as Q and E do.
+    keys.EndFrame();
+    keys.padDown.insert(engine::GamepadButton::RightShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Right);
+    keys.padDown.insert(engine::GamepadButton::RightShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Off);
+    keys.padDown.insert(engine::GamepadButton::LeftShoulder);
+    scene.Steps(1);
+    keys.EndFrame();
+    EXPECT_EQ(bus->indicators().state(), vehicle::IndicatorState::Left);
 }
 
 TEST_F(DrivingControlsTest, ABrakeForcedDownHoldsTheBusInItsGear) {

@@ -66,6 +66,9 @@ void Levels::UpdateRout(int mp) {
     if (fromText) fromText->SetText(Upper(r.from));
     if (toText) toText->SetText(Upper(r.to));
     if (distance) distance->SetText(r.distance);
+    const int best = PrefManager::GetBestComfortRating(mp);
+    for (size_t i = 0; i < bestStars.size(); ++i)
+        if (bestStars[i]) bestStars[i]->color = static_cast<int>(i) < best ? kStarLit : kStarDim;
 }
 
 void Levels::Click() {

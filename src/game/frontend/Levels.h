@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/frontend/MenuSprite.h"
 
 namespace engine {
@@ -33,7 +34,11 @@ public:
     std::vector<SpriteImage> dayCycle;
     std::vector<SpriteImage> weatherCycle;
     std::vector<SpriteImage> pins;
+    // The chosen route's best passenger-comfort rating, one star icon each (lit up to it).
+    std::vector<engine::Text*> bestStars;
     bool isLoad = false;
+    static constexpr engine::Color kStarLit{0.95f, 0.72f, 0.02f, 1};
+    static constexpr engine::Color kStarDim{1, 1, 1, 0.25f};
 
     void Awake() override;
 

@@ -1,6 +1,8 @@
 // A stand's parking zone: a trigger that knows which of the bus's four wheel corners are in.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -8,6 +10,9 @@ namespace game {
 class ParkZone : public engine::Component {
 public:
     engine::GameObject* Arrow = nullptr;  // guidance arrow, hidden once the bus arrives
+    // Where the kerb runs beside the zone: its x in the zone's own space (the kerb is on the
+    // +x side); NaN when the zone has no kerb. Passengers mind a stop far from it.
+    float kerbX = std::numeric_limits<float>::quiet_NaN();
 
     // All four corners inside and the speed reading, truncated, is 0.
     bool CheckParker() const;

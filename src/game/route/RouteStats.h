@@ -2,6 +2,10 @@
 // report can give them after the menu has loaded.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace game {
 
 struct RouteStats {
@@ -14,6 +18,16 @@ struct RouteStats {
     int passengersAlighted = 0;
     int routeCash = 0;
     bool menuLoadBegun = false;  // the leaving sequence asked for another scene
+    // The first-drive guide: shown on this route, steps the player got through, skipped.
+    bool guideShown = false;
+    int guideSteps = 0;
+    bool guideSkipped = false;
+    // Passenger comfort: stars (1..5; 0 before any driving), the meter at the end, and each
+    // reason with its count (every reason, zeros too).
+    int comfortRating = 0;
+    float comfortLevel = 1;
+    std::string comfortText;
+    std::vector<std::pair<std::string, int>> comfortReasons;
 
     static RouteStats& Current() {
         static RouteStats stats;

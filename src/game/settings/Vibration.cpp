@@ -35,6 +35,7 @@ void KerbRumble::FixedUpdate() {
     known_ = n;
     if (hit && wait_ <= 0 && std::abs(v->speedKmh()) > minSpeedKmh) {
         wait_ = cooldown;
+        ++hits_;
         Vibration::Pulse(0.7f, 0.25f);
     }
 }

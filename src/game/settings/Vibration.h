@@ -23,8 +23,12 @@ public:
     float cooldown = 0.6f;  // seconds between two shakes
 
     void FixedUpdate() override;
+    // Hits felt since the bus was made, whether or not vibration is on (passenger comfort
+    // counts them too).
+    int hits() const { return hits_; }
 
 private:
+    int hits_ = 0;
     float loads_[8] = {};
     int known_ = 0;
     float wait_ = 0;

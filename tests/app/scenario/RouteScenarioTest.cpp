@@ -1,6 +1,7 @@
 // Whole routes, headless: the autopilot drives every route with every bus (a sample of them
 // under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
-// that route's cash.
+// that route's cash; its passengers rate the ride at least 4 stars. The first-drive guide
+// shows on a fresh install only, and a rough scripted drive rates lower.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,9 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
     EXPECT_EQ(r["passengersBoarded"], facts.riders);
     EXPECT_EQ(r["passengersAlighted"], facts.riders);
     EXPECT_EQ(r["scene"], "Garage");  // the menu load had begun when the run ended
+    // A driver who keeps to the lane and brakes early gives the passengers a good ride.
+    EXPECT_GE(r["comfort"]["rating"], 4) << r["comfort"]["text"];
+    EXPECT_EQ(r["guide"]["shown"], true);  // every run here is a fresh install
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario, ::testing::ValuesIn(Runs()),
@@ -116,4 +120,85 @@ TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {
     auto run = testing_support::RunGame(
         {"--headless", "--autopilot", "--scene", "GamePlay", "--seconds", "5", "--data-dir", dir.str()});
     EXPECT_EQ(run.exitCode, 1);
+}
+
+// The guide on the first route of a fresh install; once the player has got through it, the
+// next route starts without it. The autopilot neither steers hard nor indicates, and the stand
+// cycle moves the guide on regardless.
+TEST(RouteScenario, TheGuideShowsOnAFreshInstallAndNotOnTheNextRoute) {
+    testing_support::TempDir dir;
+    const std::vector<std::string> args = {"--headless", "--autopilot", "--scene", "GamePlay", "--seed",
+                                           "11", "--data-dir", dir.str() + "/data"};
+    auto first = testing_support::RunGame(args, dir.str() + "/first.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.report["guide"]["shown"], true);
+    EXPECT_EQ(first.report["guide"]["skipped"], false);
+    // Pulled away, found the stand, stopped in the zone, waited for the passengers, drove on.
+    EXPECT_EQ(first.report["guide"]["stepsCompleted"], 5);
+    auto second = testing_support::RunGame(args, dir.str() + "/second.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.report["guide"]["shown"], false);
+    EXPECT_EQ(second.report["guide"]["stepsCompleted"], 0);
+    EXPECT_EQ(second.report["routeCompleted"], true);
+}
+
+// The guide's words follow the input the player used last, and Skip ends it for good.
+TEST(RouteScenario, TheGuideSpeaksOfTheInputInUseAndSkipEndsItForGood) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/guide.txt";
+    std::ofstream(script) << "scene GamePlay\n"
+                             "expect GuideTitle PULL AWAY\n"
+                             "wait 2\n"
+                             "key W 2\n"
+                             "expect GuideTitle STEER\n"
+                             "expect GuideText Steer with A and D.\n"
+                             "hold GasPedal 0.5\n"
+                             "expect GuideText Steer with the arrows at the bottom left.\n"
+                             "click GuideSkipBtn\n"
+                             "wait 0.5\n";
+    const std::vector<std::string> args = {"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
+                                           "--scene", "GamePlay", "--script", script};
+    auto run = testing_support::RunGame(args, dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["guide"]["shown"], true);
+    EXPECT_EQ(run.report["guide"]["skipped"], true);
+    EXPECT_EQ(run.report["guide"]["stepsCompleted"], 1);
+    auto again = testing_support::RunGame(
+        {"--headless", "--seed", "1", "--data-dir", dir.str() + "/data", "--scene", "GamePlay", "--frames", "30"},
+        dir.str() + "/again.json");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.report["guide"]["shown"], false);
+}
+
+// Full throttle and a stamp on the brake, three times over: the passengers remember each stop.
+TEST(RouteScenario, FullThrottleAndHardStopsRateLowerAndListTheHarshStops) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/rough.txt";
+    std::ofstream out(script);
+    out << "scene GamePlay\nwait 2\n";
+    for (int i = 0; i < 3; ++i) out << "key W 7\nkey S 3\n";
+    out.close();
+    auto run = testing_support::RunGame({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
+                                         "--scene", "GamePlay", "--script", script},
+                                        dir.str() + "/report.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(run.exitCode, 0);
+    const auto& comfort = run.report["comfort"];
+    EXPECT_LE(comfort["rating"], 3) << comfort["text"];
+    EXPECT_EQ(comfort["reasons"]["harshStops"], 3);
+    EXPECT_NE(comfort["text"].get<std::string>().find("3 harsh stops"), std::string::npos) << comfort["text"];
+    EXPECT_LT(comfort["level"], 0.5);
+}
+
+// Pausing at speed: the game holds the bus braked behind the overlay, which the passengers do
+// not hold against the driver.
+TEST(RouteScenario, ThePauseHoldingTheBusIsNoHarshStop) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/pause.txt";
+    std::ofstream(script) << "scene GamePlay\nwait 2\nkey W 7\nclick PauseBtn\nwait 6\nclick ResumeBtn\nwait 1\n";
+    auto run = testing_support::RunGame({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
+                                         "--scene", "GamePlay", "--script", script},
+                                        dir.str() + "/report.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["comfort"]["reasons"]["harshStops"], 0) << run.report["comfort"]["text"];
+    EXPECT_EQ(run.report["comfort"]["rating"], 5);
 }

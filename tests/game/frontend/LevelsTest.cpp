@@ -44,6 +44,7 @@ protected:
         l->pins = images(9);
         l->weatherCycle = images(2);
         l->dayCycle = images(3);
+        for (int i = 0; i < 5; ++i) l->bestStars.push_back(text("Star"));
     }
     Levels* Open() {
         runtime_.LoadSceneNow("Garage");
@@ -107,4 +108,23 @@ TEST_F(LevelsTest, EveryChoiceIsStoredAtOnceAndReopeningShowsItWithoutClicks) {
     EXPECT_EQ(l->fromText->text(), "LIMBDI");
     EXPECT_EQ(Names(l->weatherCycle), (std::vector<std::string>{"black", "orangeW"}));
     EXPECT_EQ(Names(l->dayCycle), (std::vector<std::string>{"black", "black", "orangeW"}));
+}
+
+// The map card lights as many stars as the chosen route's best comfort rating.
+TEST_F(LevelsTest, TheCardShowsTheChosenRoutesBestComfortRating) {
+    PrefManager::SetBestComfortRating(2, 4);
+    PrefManager::SetBestComfortRating(5, 1);
+    Levels* l = Open();
+    auto lit = [&] {
+        int n = 0;
+        for (engine::Text* star : l->bestStars) n += star->color.a == Levels::kStarLit.a && star->color.r == Levels::kStarLit.r;
+        return n;
+    };
+    const struct {
+        int route, stars;
+    } rows[] = {{0, 0}, {2, 4}, {5, 1}, {8, 0}, {2, 4}};
+    for (const auto& r : rows) {
+        l->SelectMap(r.route);
+        EXPECT_EQ(lit(), r.stars) << "route " << r.route;
+    }
 }

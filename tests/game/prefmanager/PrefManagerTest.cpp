@@ -70,6 +70,7 @@ const std::vector<Property>& Properties() {
         INT_PROP(ParkingLevels, "ParkingLevels", 0),
         BOOL_PROP(IsCruiseEnable, "IsCruiseEnable"),
         BOOL_PROP(IsShowAd, "IsShowAd"),
+        BOOL_PROP(FirstDriveGuideDone, "FirstDriveGuideDone"),
         INT_PROP(SettingCarControll, "SettingCarControll", 1),
         FLOAT_PROP(SettingSteeringSensitivity, "SettingSteeringSensitivity", 2.0f),
         FLOAT_PROP(ButtongSteeringSensitivity, "ButtongSteeringSensitivity", 5.0f),
@@ -343,4 +344,15 @@ TEST_F(PrefManagerTest, ResetCarControllWritesItsValuesInOrderAndNothingElse) {
     EXPECT_EQ(PrefManager::ButtongSteeringSensitivity(), 9.0f);
     EXPECT_EQ(PrefManager::GyroSteeringSensitivity(), 8.0f);
     EXPECT_EQ(PrefManager::SettingSteeringSensitivity(), 5.0f);  // not its read default 2.0
+}
+
+TEST_F(PrefManagerTest, BestComfortRatingIsKeptPerRoute) {
+    EXPECT_EQ(PrefManager::GetBestComfortRating(3), 0);  // never driven
+    PrefManager::SetBestComfortRating(3, 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("BestComfortRating3", -1), 4);
+    EXPECT_EQ(PrefManager::GetBestComfortRating(3), 4);
+    EXPECT_EQ(PrefManager::GetBestComfortRating(13), 0);
+    const auto info = PrefManager::FindKey("BestComfortRating8");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->kind, PrefKind::Int);
 }
