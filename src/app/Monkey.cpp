@@ -280,30 +280,31 @@ Monkey::State Monkey::Update(double dt, const Hooks& hooks) {
     ScriptPlayer::Hooks play;
     play.input = hooks.input;
     play.activeScene = hooks.activeScene;
-    // The current action goes on; when it is done, the next one starts in the same frame.
-    for (int started = 0; started < 2; ++started) {
-        if (player_.Update(dt, play) == ScriptPlayer::State::Failed)
-            return Fail("an action could not be played: " + player_.failure(), scene);
-        dt = 0;
-        if (!player_.idle()) break;
-        if (started == 1) break;
-        ScriptPlayer::Action a = Choose();
-        a.line = static_cast<int>(std::min<uint64_t>(actions_ + 1, INT32_MAX));
-        const std::string line = a.ToLine();
-        ++actions_;
-        ++perScene_[scene.empty() ? "(none)" : scene];
-        ++perKind_[a.verb == "key" && a.name == "Escape" ? "back" : a.verb];
-        if (!a.name.empty() && a.verb != "key") {
-            // The screen it was on: the canvas and the panel under it.
-            const std::size_t first = a.name.find('/');
-            const std::size_t second = first == std::string::npos ? first : a.name.find('/', first + 1);
-            ++perArea_[a.name.substr(0, second)];
-        }
-        if (log_.size() < kMaxLog) log_.push_back(line);
-        recent_.push_back(line);
-        if (recent_.size() > kRecent) recent_.pop_front();
-        player_.Append(std::move(a));
+    // The current action goes on; the next one is chosen as soon as it is done and starts
+    // when a script's next line would (in the same frame, except after a key), so the
+    // actions logged play the same run again as a script.
+    const ScriptPlayer::State state = player_.Update(dt, play);
+    if (state == ScriptPlayer::State::Failed)
+        return Fail("an action could not be played: " + player_.failure(), scene);
+    if (!player_.idle()) return State::Running;
+    ScriptPlayer::Action a = Choose();
+    a.line = static_cast<int>(std::min<uint64_t>(actions_ + 1, INT32_MAX));
+    const std::string line = a.ToLine();
+    ++actions_;
+    ++perScene_[scene.empty() ? "(none)" : scene];
+    ++perKind_[a.verb == "key" && a.name == "Escape" ? "back" : a.verb];
+    if (!a.name.empty() && a.verb != "key") {
+        // The screen it was on: the canvas and the panel under it.
+        const std::size_t first = a.name.find('/');
+        const std::size_t second = first == std::string::npos ? first : a.name.find('/', first + 1);
+        ++perArea_[a.name.substr(0, second)];
     }
+    if (log_.size() < kMaxLog) log_.push_back(line);
+    recent_.push_back(line);
+    if (recent_.size() > kRecent) recent_.pop_front();
+    player_.Append(std::move(a));
+    if (state == ScriptPlayer::State::Done && player_.Update(0, play) == ScriptPlayer::State::Failed)
+        return Fail("an action could not be played: " + player_.failure(), scene);
     return State::Running;
 }
 
