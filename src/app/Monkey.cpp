@@ -47,6 +47,11 @@ constexpr const char* kKeys[] = {"W",     "A", "S", "D", "Up", "Down", "Left", "
                                  "Delete"};
 constexpr std::size_t kRecent = 12;
 
+bool LeavesTheGame(const engine::GameObject* o) {
+    return o && std::any_of(std::begin(kLeavesTheGame), std::end(kLeavesTheGame),
+                            [&](const char* name) { return o->name() == name; });
+}
+
 // splitmix64: small, fast, and the same sequence on every platform.
 uint64_t Mix(uint64_t& s) {
     uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
@@ -142,9 +147,7 @@ std::vector<Monkey::Candidate> Monkey::Candidates() const {
                 stack.push_back({*it, v.path + "/" + (*it)->gameObject().name()});
             if (!o.GetComponent<engine::PointerHandler>()) continue;
             if (auto* s = o.GetComponent<engine::Selectable>(); s && !s->IsInteractable()) continue;
-            if (std::any_of(std::begin(kLeavesTheGame), std::end(kLeavesTheGame),
-                            [&](const char* name) { return o.name() == name; }))
-                continue;
+            if (LeavesTheGame(&o)) continue;
             auto* rt = o.GetComponent<engine::RectTransform>();
             if (!rt || !rt->laidOut()) continue;
             const engine::UiRect r = rt->screenRect();
@@ -175,8 +178,18 @@ ScriptPlayer::Action Monkey::Choose() {
     seen_.clear();
     for (const Candidate& c : widgets) seen_.insert(c.path);
     uint64_t pick = Next() % total;
-    const engine::Vector2 screen =
-        engine::UiSystem::Current() ? engine::UiSystem::Current()->screenSize() : engine::Vector2{1280, 720};
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    const engine::Vector2 screen = ui ? ui->screenSize() : engine::Vector2{1280, 720};
+    // A press anywhere may land on a control that closes the game: that one waits instead.
+    auto closes = [ui](engine::Vector2 at) {
+        return ui && LeavesTheGame(engine::EventSystem::HandlerObject(ui->Raycast(at)));
+    };
+    auto pause = [this] {
+        ScriptPlayer::Action wait;
+        wait.verb = "wait";
+        wait.seconds = std::round(Uniform(0.1, 2.0) * 100) / 100;
+        return wait;
+    };
     auto point = [&] {
         return engine::Vector2{static_cast<float>(std::floor(Uniform(0, screen.x))),
                                static_cast<float>(std::floor(Uniform(0, screen.y)))};
@@ -223,7 +236,7 @@ ScriptPlayer::Action Monkey::Choose() {
     if (pick < kPointTapWeight) {
         a.verb = "tap";
         a.at = point();
-        return a;
+        return closes(a.at) ? pause() : a;
     }
     pick -= kPointTapWeight;
     if (pick < kSwipeWeight) {
@@ -232,14 +245,17 @@ ScriptPlayer::Action Monkey::Choose() {
         const engine::Vector2 to = point();
         a.delta = {to.x - a.at.x, to.y - a.at.y};
         a.seconds = std::round(Uniform(0.05, 1.0) * 100) / 100;
-        return a;
+        // A short swipe that starts and ends on one control is a click on it.
+        return closes(a.at) || closes(to) ? pause() : a;
     }
     pick -= kSwipeWeight;
     if (pick < kKeyWeight) {
         a.verb = "key";
         a.name = kKeys[Next() % std::size(kKeys)];
         a.seconds = std::round(Uniform(0.02, 1.0) * 100) / 100;
-        return a;
+        // Return presses the focused control.
+        const engine::EventSystem* events = engine::EventSystem::Current();
+        return a.name == "Return" && events && LeavesTheGame(events->selected()) ? pause() : a;
     }
     pick -= kKeyWeight;
     if (pick < kBackWeight) {
@@ -248,9 +264,30 @@ ScriptPlayer::Action Monkey::Choose() {
         a.seconds = 0.05;
         return a;
     }
-    a.verb = "wait";
-    a.seconds = std::round(Uniform(0.1, 2.0) * 100) / 100;
-    return a;
+    return pause();
+}
+
+void Monkey::StartNext(const std::string& scene) {
+    ScriptPlayer::Action a = Choose();
+    a.line = static_cast<int>(std::min<uint64_t>(actions_ + 1, INT32_MAX));
+    const std::string line = a.ToLine();
+    ++actions_;
+    ++perScene_[scene.empty() ? "(none)" : scene];
+    ++perKind_[a.verb == "key" && a.name == "Escape" ? "back" : a.verb];
+    if (!a.name.empty() && a.verb != "key") {
+        // The screen it was on: the canvas and the panel under it.
+        const std::size_t first = a.name.find('/');
+        const std::size_t second = first == std::string::npos ? first : a.name.find('/', first + 1);
+        ++perArea_[a.name.substr(0, second)];
+    }
+    if (log_.size() < kMaxLog) log_.push_back(line);
+    recent_.push_back(line);
+    if (recent_.size() > kRecent) recent_.pop_front();
+    player_.Append(std::move(a));
+}
+
+void Monkey::Stop(const std::string& rule, const std::string& scene) {
+    if (failure_.empty()) Fail(rule, scene);
 }
 
 Monkey::State Monkey::Fail(const std::string& rule, const std::string& scene) {
@@ -280,31 +317,18 @@ Monkey::State Monkey::Update(double dt, const Hooks& hooks) {
     ScriptPlayer::Hooks play;
     play.input = hooks.input;
     play.activeScene = hooks.activeScene;
-    // The current action goes on; the next one is chosen as soon as it is done and starts
-    // when a script's next line would (in the same frame, except after a key), so the
-    // actions logged play the same run again as a script.
+    // The next action is chosen on what the screen shows now and starts at once, when a
+    // script's next line would: in the same frame as the last one ends, or after a key in
+    // the next. So the actions logged play the same run again as a script.
+    if (player_.idle()) StartNext(scene);
     const ScriptPlayer::State state = player_.Update(dt, play);
     if (state == ScriptPlayer::State::Failed)
         return Fail("an action could not be played: " + player_.failure(), scene);
-    if (!player_.idle()) return State::Running;
-    ScriptPlayer::Action a = Choose();
-    a.line = static_cast<int>(std::min<uint64_t>(actions_ + 1, INT32_MAX));
-    const std::string line = a.ToLine();
-    ++actions_;
-    ++perScene_[scene.empty() ? "(none)" : scene];
-    ++perKind_[a.verb == "key" && a.name == "Escape" ? "back" : a.verb];
-    if (!a.name.empty() && a.verb != "key") {
-        // The screen it was on: the canvas and the panel under it.
-        const std::size_t first = a.name.find('/');
-        const std::size_t second = first == std::string::npos ? first : a.name.find('/', first + 1);
-        ++perArea_[a.name.substr(0, second)];
+    if (state == ScriptPlayer::State::Done) {
+        StartNext(scene);
+        if (player_.Update(0, play) == ScriptPlayer::State::Failed)
+            return Fail("an action could not be played: " + player_.failure(), scene);
     }
-    if (log_.size() < kMaxLog) log_.push_back(line);
-    recent_.push_back(line);
-    if (recent_.size() > kRecent) recent_.pop_front();
-    player_.Append(std::move(a));
-    if (state == ScriptPlayer::State::Done && player_.Update(0, play) == ScriptPlayer::State::Failed)
-        return Fail("an action could not be played: " + player_.failure(), scene);
     return State::Running;
 }
 

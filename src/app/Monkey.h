@@ -47,6 +47,8 @@ public:
     // Runs after each frame with its time: checks what the frame did, then goes on with the
     // current action or starts the next.
     State Update(double dt, const Hooks& hooks);
+    // Ends the run as a failure for what the run itself saw (the game closed before its time).
+    void Stop(const std::string& rule, const std::string& scene);
     // "monkey: RULE (seed S, action N, T s, in SCENE); the last actions: ...", once failed.
     const std::string& failure() const { return failure_; }
     // Every action taken so far as script lines, in order (the first kMaxLog).
@@ -60,6 +62,7 @@ public:
 private:
     struct Candidate;
     ScriptPlayer::Action Choose();
+    void StartNext(const std::string& scene);
     std::vector<Candidate> Candidates() const;
     uint64_t Weight(const Candidate& c) const;
     uint64_t Next();

@@ -55,7 +55,11 @@
 namespace app {
 
 namespace {
+// Set by a quit signal, so a run can tell it from a quit asked for by the game's own controls.
+volatile std::sig_atomic_t g_signalled = 0;
+
 void OnSignal(int) {
+    g_signalled = 1;
     engine::Application::Quit();
 }
 
@@ -110,6 +114,7 @@ bool CanWrite(const std::string& path, const char* option) {
 int Program::Run() {
     // First of all, so a quit signal at any point of start-up still ends in the flush below.
     engine::Application::ResetQuit();
+    g_signalled = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // A file-size limit then fails a write (which is reported) instead of killing the game.
@@ -435,6 +440,14 @@ int Program::RunGame() {
                 break;
             }
         }
+    }
+    if (monkey && !monkeyFailed && engine::Application::quitRequested() && !g_signalled &&
+        simulated + 1e-9 < *options_.monkey) {
+        // The random player leaves the controls that close the game alone; one it did not
+        // know of ended its run early.
+        monkey->Stop("the game was closed by the player's actions, before the run's time", runtime.activeScene());
+        std::fprintf(stderr, "%s\n", monkey->failure().c_str());
+        monkeyFailed = true;
     }
     if (script && !scriptFailed && !content::SceneFault() && !script->Unfinished().empty()) {
         // A limit or a closed window ended the run first: what the script expected was not seen.

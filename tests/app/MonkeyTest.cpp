@@ -1,6 +1,6 @@
 // The random player on a small screen: one seed always plays the same actions, another seed
-// others; it presses only what would take the press, confirms the dialog it opens, and stops
-// at the first error line logged.
+// others; it presses only what would take the press and never what closes the game, confirms
+// the dialog it opens, and stops at the first error line logged.
 #include <gtest/gtest.h>
 
 #include "app/Monkey.h"
@@ -21,7 +21,7 @@ struct MonkeyRig {
     engine::EventSystem* events = rt.AddSystem<engine::EventSystem>();
     engine::UiHandlers handlers;
     engine::UiScreen screen;
-    int confirmed = 0, hidden = 0;
+    int confirmed = 0, hidden = 0, quits = 0;
 
     explicit MonkeyRig(bool brokenButton = false) {
         ui->SetScreenSize(1280, 720);
@@ -36,6 +36,7 @@ struct MonkeyRig {
             if (brokenButton) engine::Log::Error("the broken button broke");
         });
         handlers.Add("t.Hidden", [this] { ++hidden; });
+        handlers.Add("t.Quit", [this] { ++quits; });
         engine::UiLayout::Options o;
         o.handlers = &handlers;
         screen = engine::UiLayout::BuildDocument(nlohmann::json::parse(R"({"name": "C", "kind": "canvas",
@@ -47,6 +48,7 @@ struct MonkeyRig {
             {"name": "More", "kind": "button", "size": [160, 80], "onClick": "t.Nothing"},
             {"name": "Broken", "kind": "button", "size": [160, 80], "onClick": "t.Broken"},
             {"name": "Volume", "kind": "slider", "size": [300, 40], "min": 0, "max": 1}]},
+          {"name": "QuitBtn", "kind": "button", "anchor": [0, 1], "pivot": [0, 1], "size": [640, 300], "onClick": "t.Quit"},
           {"name": "Covered", "kind": "button", "anchor": [0.5, 0.5], "size": [100, 100], "onClick": "t.Hidden"},
           {"name": "Cover", "kind": "panel", "anchor": [0.5, 0.5], "size": [300, 300], "color": "#000000"},
           {"name": "Dialog", "kind": "panel", "stretch": 0, "color": "#00000080", "active": false, "children": [
@@ -70,12 +72,14 @@ struct MonkeyRig {
     }
 };
 
-std::vector<std::string> Actions(uint64_t seed, int frames, int* confirmed = nullptr, int* hidden = nullptr) {
+std::vector<std::string> Actions(uint64_t seed, int frames, int* confirmed = nullptr, int* hidden = nullptr,
+                                 int* quits = nullptr) {
     MonkeyRig rig;
     app::Monkey monkey(seed, {});
     EXPECT_EQ(rig.Play(monkey, frames), app::Monkey::State::Running) << monkey.failure();
     if (confirmed) *confirmed = rig.confirmed;
     if (hidden) *hidden = rig.hidden;
+    if (quits) *quits = rig.quits;
     return monkey.log();
 }
 }  // namespace
@@ -98,9 +102,12 @@ TEST(Monkey, OneSeedPlaysTheSameActionsAndAnotherOthers) {
 TEST(Monkey, PressesOnlyWhatWouldTakeThePressAndConfirmsTheDialogItOpens) {
     for (uint64_t seed : {1, 2, 3}) {
         SCOPED_TRACE(seed);
-        int confirmed = 0, hidden = 0;
-        const auto actions = Actions(seed, 1200, &confirmed, &hidden);
+        int confirmed = 0, hidden = 0, quits = 0;
+        const auto actions = Actions(seed, 1200, &confirmed, &hidden, &quits);
         EXPECT_GT(confirmed, 0);
+        // The control that closes the game is never pressed, by name, by a tap or a swipe
+        // anywhere that lands on it (a sixth of the screen here), or by Return on its focus.
+        EXPECT_EQ(quits, 0);
         // The covered button is never chosen by name (a random tap may still land on the cover).
         EXPECT_EQ(std::count(actions.begin(), actions.end(), "click C/Covered"), 0);
         EXPECT_EQ(hidden, 0);
