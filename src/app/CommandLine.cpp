@@ -73,9 +73,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--input", input,
                    "How the showroom camera is turned: mouse (desktop default) or touch (drag and pinch)")
         ->check(CLI::IsMember({"mouse", "touch"}));
-    cli.add_option("--script", o.scriptPath,
-                   "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot) as a "
-                   "player would; exit 1 naming the line when one fails");
+    cli.add_option(
+        "--script", o.scriptPath,
+        "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot, tap, swipe) as a "
+        "player would; exit 1 naming the line when one fails");
     double monkey = 0;
     auto* monkeyOpt =
         cli.add_option("--monkey", monkey,
@@ -139,7 +140,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (monkeyOpt->count()) {
         if (!std::isfinite(monkey)) return refuse("--monkey: expected a finite number of seconds");
         if (!o.scriptPath.empty() || o.autopilot || o.listUi)
-            return refuse("--monkey plays by itself: it cannot be used with --script, --autopilot or --list-ui");
+            return refuse(
+                "--monkey plays by itself: it cannot be used with --script, --autopilot or --list-ui");
         o.monkey = monkey;
     }
     if (dataDirOpt->count() && o.dataDir.empty()) return refuse("--data-dir: the folder name is empty");

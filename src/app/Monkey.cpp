@@ -42,9 +42,8 @@ constexpr uint64_t kWaitWeight = 8;
 // Widgets that close the game: a quit would end the run before its time.
 constexpr const char* kLeavesTheGame[] = {"QuitBtn"};
 // The keys the game reads (driving, horn, lights, cameras) and a few it does not.
-constexpr const char* kKeys[] = {"W",     "A", "S", "D", "Up", "Down", "Left", "Right", "Space",
-                                 "H",     "C", "E", "F", "L",  "Q",    "T",    "Return", "Tab",
-                                 "Delete"};
+constexpr const char* kKeys[] = {"W", "A", "S", "D", "Up", "Down", "Left",   "Right", "Space", "H",
+                                 "C", "E", "F", "L", "Q",  "T",    "Return", "Tab",   "Delete"};
 constexpr std::size_t kRecent = 12;
 
 bool LeavesTheGame(const engine::GameObject* o) {
@@ -115,7 +114,11 @@ struct Monkey::Candidate {
 };
 
 Monkey::Monkey(uint64_t seed, std::vector<WalletCheck::Bus> buses)
-    : seed_(seed), state_(seed), wallet_(buses), buses_(buses.size()), errors_(std::make_unique<ErrorWatch>()) {}
+    : seed_(seed),
+      state_(seed),
+      wallet_(buses),
+      buses_(buses.size()),
+      errors_(std::make_unique<ErrorWatch>()) {}
 
 Monkey::~Monkey() = default;
 

@@ -198,7 +198,8 @@ int Program::RunGame() {
     // A random player's run is played again from its seed, so it always has one, and the
     // game's own random numbers follow the same seed.
     if (options_.monkey && !settings.seed)
-        settings.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
+        settings.seed =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
     // Headless frames run on a simulated clock: a load's background work is waited for, so a
     // run sees the same frames however fast the machine is.
     settings.waitForLoadWork = options_.headless;
@@ -326,7 +327,7 @@ int Program::RunGame() {
     double loadWorstFrameMs = 0;
     uint64_t loadFrames = 0;
     nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
-    int firstFrameQualityLevel = -1;  // what the stored setting gave the renderer
+    int firstFrameQualityLevel = -1;                       // what the stored setting gave the renderer
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -445,7 +446,8 @@ int Program::RunGame() {
         simulated + 1e-9 < *options_.monkey) {
         // The random player leaves the controls that close the game alone; one it did not
         // know of ended its run early.
-        monkey->Stop("the game was closed by the player's actions, before the run's time", runtime.activeScene());
+        monkey->Stop("the game was closed by the player's actions, before the run's time",
+                     runtime.activeScene());
         std::fprintf(stderr, "%s\n", monkey->failure().c_str());
         monkeyFailed = true;
     }

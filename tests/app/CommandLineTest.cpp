@@ -58,8 +58,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo) {
 }
 
 TEST(CommandLine, TheLargestFrameCountAndSeedAreAccepted) {
-    auto r = Parse({"--frames", "18446744073709551615", "--seed", "0", "--headless", "--autopilot", "--repeat",
-                    "10", "--seconds", "0.5"});
+    auto r = Parse({"--frames", "18446744073709551615", "--seed", "0", "--headless", "--autopilot",
+                    "--repeat", "10", "--seconds", "0.5"});
     ASSERT_FALSE(r.exitNow) << r.output;
     EXPECT_EQ(r.options.frames, UINT64_MAX);
     EXPECT_EQ(r.options.seed, 0u);

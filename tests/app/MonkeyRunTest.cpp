@@ -44,9 +44,9 @@ TEST(MonkeyRun, AMinuteOnEachSeedConfirmsPurchasesAndKeepsEveryRule) {
         purchases += m["purchases"].get<int>();
         upgrades += m["upgrades"].get<int>();
         // What was bought and upgraded is what left the wallet: at least 5000 a bus, 500 a level.
-        EXPECT_LE(run.report["wallet"].get<int>(),
-                  100000 - 5000 * m["purchases"].get<int>() - 500 * m["upgrades"].get<int>() +
-                      2000 * m["rewardsGranted"].get<int>());
+        EXPECT_LE(run.report["wallet"].get<int>(), 100000 - 5000 * m["purchases"].get<int>() -
+                                                       500 * m["upgrades"].get<int>() +
+                                                       2000 * m["rewardsGranted"].get<int>());
     }
     EXPECT_GE(purchases, 1);
     EXPECT_GE(upgrades, 1);
@@ -70,9 +70,10 @@ TEST(MonkeyRun, OneSeedPlaysTheSameRunAndItsActionsPlayItAgainAsAScript) {
         std::ofstream out(dir.str() + "/replay.txt");
         for (std::size_t i = 0; i + 1 < script.size(); ++i) out << script[i].get<std::string>() << "\n";
     }
-    const auto replay = RunGame({"--headless", "--seconds", "60", "--seed", "4", "--script", dir.str() + "/replay.txt",
-                                 "--data-dir", dir.str() + "/replay", "--set", "PlayerLocalMoney=100000"},
-                                dir.str() + "/replay.json");
+    const auto replay =
+        RunGame({"--headless", "--seconds", "60", "--seed", "4", "--script", dir.str() + "/replay.txt",
+                 "--data-dir", dir.str() + "/replay", "--set", "PlayerLocalMoney=100000"},
+                dir.str() + "/replay.json");
     EXPECT_EQ(replay.exitCode, 0);
     EXPECT_EQ(replay.report["wallet"], first.report["wallet"]);
     EXPECT_NE(first.report["wallet"], 100000);

@@ -94,7 +94,8 @@ TEST(Monkey, OneSeedPlaysTheSameActionsAndAnotherOthers) {
     // Every kind of action comes up within twenty seconds.
     for (const char* verb : {"click ", "drag ", "tap ", "swipe ", "key ", "wait "}) {
         SCOPED_TRACE(verb);
-        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const std::string& a) { return a.rfind(verb, 0) == 0; }));
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(),
+                                [&](const std::string& a) { return a.rfind(verb, 0) == 0; }));
     }
     EXPECT_TRUE(std::count(first.begin(), first.end(), "key Escape 0.05") > 0);
 }
