@@ -113,9 +113,12 @@ std::optional<std::string> WalletCheck::Check(const Stored& now, const Events& e
         }
     }
 
-    // The premium currency moves only by the route's reward video.
-    for (int p = was.premium; p < now.premium; p += kVideoPremium) {
-        if (now.premium - p < kVideoPremium || !takeVideo())
+    // The premium currency moves only by the route's reward video. A credit stops at the
+    // largest amount a wallet holds, so there the last one may have given less.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (long long gain = static_cast<long long>(now.premium) - was.premium; gain > 0;
+         gain -= kVideoPremium) {
+        if ((gain < kVideoPremium && now.premium != kMost) || !takeVideo())
             return "the premium wallet went from " + Money(was.premium, now.premium) +
                    " with no video of that reward";
         ++rewardsGranted_;
@@ -144,7 +147,8 @@ std::optional<std::string> WalletCheck::Check(const Stored& now, const Events& e
                 possible = a >= 0;
                 sum += std::max(a, 0LL);
             }
-            if (possible && sum == unexplained) {
+            if (possible &&
+                (sum == unexplained || (now.cash == kMost && unexplained > 0 && sum > unexplained))) {
                 best = choice;
                 break;
             }

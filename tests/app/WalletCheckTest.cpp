@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "app/WalletCheck.h"
 
@@ -140,4 +141,25 @@ TEST(WalletCheck, CountsWhatWasConfirmed) {
     EXPECT_EQ(check.upgrades(), 1);
     EXPECT_EQ(check.unlocks(), 1);
     EXPECT_GT(check.checks(), 4u);
+}
+
+TEST(WalletCheck, ACreditMayStopAtTheLargestWallet) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    WalletCheck check = Catalogue();
+    WalletCheck::Stored s = Start();
+    s.cash = s.premium = kMost - 500;
+    WalletCheck::Events e;
+    ASSERT_FALSE(check.Check(s, e, 0));
+    // The menu's video and the route's: 2000 each, of which 500 fitted.
+    s.cash = s.premium = kMost;
+    e.rewardedCompleted = 2;
+    EXPECT_FALSE(check.Check(s, e, 1));
+    EXPECT_EQ(check.rewardsGranted(), 2);
+    // Short of the top, a short credit is no operation's.
+    WalletCheck fresh = Catalogue();
+    WalletCheck::Stored t = Start();
+    WalletCheck::Events f;
+    ASSERT_FALSE(fresh.Check(t, f, 0));
+    t.cash += 500, f.rewardedCompleted = 1;
+    EXPECT_TRUE(fresh.Check(t, f, 1).has_value());
 }
