@@ -28,7 +28,7 @@ namespace {
 // open, is confirmed or closed within a few actions.
 constexpr uint64_t kButtonWeight = 48;
 constexpr uint64_t kWidgetWeight = 12;
-// A widget pressed often weighs less (down to a quarter at 12 presses and more), so the
+// A widget pressed often weighs less (half at 12 presses, a quarter at 36 and more), so the
 // controls a run has hardly seen, a dialog's confirm among them, get their turn.
 constexpr uint64_t kWornOut = 12;
 // A widget that was not there for the last choice (a dialog that just opened, the buy button
