@@ -31,10 +31,13 @@ export COACHWAY_REQUIRE_DISPLAY=1
 export ALSOFT_DRIVERS=null
 ctest --preset dev -j "$jobs" "$@"
 
-# After the tests, unless asked not to (COACHWAY_FUZZ_SECONDS=0, COACHWAY_SOAK_ROUTES=0):
-# every fuzz target for a bounded time (its seeds, found crashes included, run first), and
-# routes in a row on the optimised build, where resident memory means something.
+# After the tests, unless asked not to (COACHWAY_FUZZ_SECONDS=0, COACHWAY_SOAK_ROUTES=0,
+# COACHWAY_MONKEY_SECONDS=0): every fuzz target for a bounded time (its seeds, found crashes
+# included, run first), routes in a row on the optimised build, where resident memory means
+# something, and the random player for a simulated minute on each of three seeds.
 fuzz_seconds=${COACHWAY_FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" -gt 0 ]; then bash scripts/fuzz.sh all "$fuzz_seconds"; fi
 soak_routes=${COACHWAY_SOAK_ROUTES:-10}
 if [ "$soak_routes" -gt 0 ]; then bash bench/soak.sh "$soak_routes" --check; fi
+monkey_seconds=${COACHWAY_MONKEY_SECONDS:-60}
+if [ "$monkey_seconds" -gt 0 ]; then bash scripts/monkey.sh "$monkey_seconds" 3; fi

@@ -24,6 +24,7 @@ struct AppOptions {
     double autopilotTimeout = 1800;     // headless autopilot: simulated seconds per route before giving up
     std::optional<uint32_t> repeat;     // headless autopilot: drive this many routes in a row (soak)
     std::string scriptPath;             // play this file of actions (ScriptPlayer)
+    std::optional<double> monkey;       // a random player (Monkey) plays for this many seconds
     bool listUi = false;                // print every widget's name path after the first frame, then exit
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     std::string remoteConfig;           // base address of the remote configuration; empty: assets/app.json's

@@ -73,9 +73,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--input", input,
                    "How the showroom camera is turned: mouse (desktop default) or touch (drag and pinch)")
         ->check(CLI::IsMember({"mouse", "touch"}));
-    cli.add_option("--script", o.scriptPath,
-                   "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot) as a "
-                   "player would; exit 1 naming the line when one fails");
+    cli.add_option(
+        "--script", o.scriptPath,
+        "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot, tap, swipe) as a "
+        "player would; exit 1 naming the line when one fails");
+    double monkey = 0;
+    auto* monkeyOpt =
+        cli.add_option("--monkey", monkey,
+                       "A random player touches, drags and presses keys for SECONDS (seeded by --seed), "
+                       "checking the wallet and the log as it goes; exit 1 naming the first broken rule")
+            ->check(CLI::PositiveNumber);
     cli.add_flag(
         "--list-ui", o.listUi,
         "Print the name path of every widget of the scene's canvases after the first frame, then exit");
@@ -129,6 +136,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return refuse("--repeat: expected a number of routes from 1 to 100000");
         if (!o.autopilot || !o.headless) return refuse("--repeat needs --autopilot and --headless");
         o.repeat = n;
+    }
+    if (monkeyOpt->count()) {
+        if (!std::isfinite(monkey)) return refuse("--monkey: expected a finite number of seconds");
+        if (!o.scriptPath.empty() || o.autopilot || o.listUi)
+            return refuse(
+                "--monkey plays by itself: it cannot be used with --script, --autopilot or --list-ui");
+        o.monkey = monkey;
     }
     if (dataDirOpt->count() && o.dataDir.empty()) return refuse("--data-dir: the folder name is empty");
     if (!size.empty()) {

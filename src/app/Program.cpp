@@ -12,14 +12,17 @@
 #include <thread>
 
 #include "app/FrameTimes.h"
+#include "app/Monkey.h"
 #include "app/PrefsCommandLine.h"
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
 #include "app/ScriptPlayer.h"
 #include "content/AppSettings.h"
+#include "content/BusBuilder.h"
 #include "content/Content.h"
 #include "content/DataCheck.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
@@ -52,7 +55,11 @@
 namespace app {
 
 namespace {
+// Set by a quit signal, so a run can tell it from a quit asked for by the game's own controls.
+volatile std::sig_atomic_t g_signalled = 0;
+
 void OnSignal(int) {
+    g_signalled = 1;
     engine::Application::Quit();
 }
 
@@ -107,6 +114,7 @@ bool CanWrite(const std::string& path, const char* option) {
 int Program::Run() {
     // First of all, so a quit signal at any point of start-up still ends in the flush below.
     engine::Application::ResetQuit();
+    g_signalled = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // A file-size limit then fails a write (which is reported) instead of killing the game.
@@ -180,12 +188,18 @@ int Program::RunGame() {
     engine::Application::SetPersistentDataPath(options_.dataDir);
     const content::AppSettings appSettings = content::LoadAppSettings();
     engine::Application::SetIdentity(appSettings.appIdentifier, COACHWAY_VERSION);
-    // Headless runs open no browser: the addresses are logged and listed in the report.
-    engine::Application::SetOpenUrlEnabled(!options_.headless);
+    // Headless runs open no browser, nor does the random player's: the addresses are logged
+    // and listed in the report.
+    engine::Application::SetOpenUrlEnabled(!options_.headless && !options_.monkey);
     game::StorePages::Configure({appSettings.storeBaseAddress, appSettings.developerName});
 
     engine::Runtime::Settings settings;
     if (options_.seed) settings.seed = *options_.seed;
+    // A random player's run is played again from its seed, so it always has one, and the
+    // game's own random numbers follow the same seed.
+    if (options_.monkey && !settings.seed)
+        settings.seed =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
     // Headless frames run on a simulated clock: a load's background work is waited for, so a
     // run sees the same frames however fast the machine is.
     settings.waitForLoadWork = options_.headless;
@@ -313,7 +327,7 @@ int Program::RunGame() {
     double loadWorstFrameMs = 0;
     uint64_t loadFrames = 0;
     nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
-    int firstFrameQualityLevel = -1;  // what the stored setting gave the renderer
+    int firstFrameQualityLevel = -1;                       // what the stored setting gave the renderer
     int menuSceneFrames = 0;
     bool scriptFailed = false;
     ScriptPlayer::Hooks scriptHooks;
@@ -322,6 +336,19 @@ int Program::RunGame() {
     if (window)
         scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
+    std::unique_ptr<Monkey> monkey;
+    bool monkeyFailed = false;
+    Monkey::Hooks monkeyHooks;
+    if (options_.monkey) {
+        // The prices it checks the wallet against, read once before the first frame.
+        std::vector<WalletCheck::Bus> buses;
+        for (const content::BusEntry& b : content::LoadBusCatalogue(engine::Assets::Path("vehicles.json")))
+            buses.push_back({b.CarPrice, b.rewardCount});
+        monkey = std::make_unique<Monkey>(settings.seed, std::move(buses));
+        monkeyHooks.input = input;
+        monkeyHooks.activeScene = [&runtime] { return runtime.activeScene(); };
+        monkeyHooks.rewardedCompleted = [&ads] { return ads ? ads->counts().rewardedCompleted : 0; };
+    }
     FrameTimes frameTimes;
     // Windowed frames keep to the engine's standard rate unless the display paces them;
     // headless ones run on a simulated clock, as fast as they can.
@@ -330,6 +357,7 @@ int Program::RunGame() {
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
+        if (options_.monkey && simulated + 1e-9 >= *options_.monkey) break;
         double dt = kHeadlessStep;
         if (window) {
             // The vertical-sync setting may change in any frame (the settings screen's FPS).
@@ -398,6 +426,11 @@ int Program::RunGame() {
             }
             if (state == ScriptPlayer::State::Done) script.reset();
         }
+        if (monkey && monkey->Update(dt, monkeyHooks) == Monkey::State::Failed) {
+            std::fprintf(stderr, "%s\n", monkey->failure().c_str());
+            monkeyFailed = true;
+            break;
+        }
         if (options_.autopilot && options_.headless) {
             const game::RouteStats& route = game::RouteStats::Current();
             if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun)
@@ -408,6 +441,15 @@ int Program::RunGame() {
                 break;
             }
         }
+    }
+    if (monkey && !monkeyFailed && engine::Application::quitRequested() && !g_signalled &&
+        simulated + 1e-9 < *options_.monkey) {
+        // The random player leaves the controls that close the game alone; one it did not
+        // know of ended its run early.
+        monkey->Stop("the game was closed by the player's actions, before the run's time",
+                     runtime.activeScene());
+        std::fprintf(stderr, "%s\n", monkey->failure().c_str());
+        monkeyFailed = true;
     }
     if (script && !scriptFailed && !content::SceneFault() && !script->Unfinished().empty()) {
         // A limit or a closed window ended the run first: what the script expected was not seen.
@@ -462,6 +504,7 @@ int Program::RunGame() {
                              {"reasons", reasons}};
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
         if (soak) report["routes"] = soak->Report();
+        if (monkey) report["monkey"] = monkey->Report();
         const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};
         report["ads"] = {{"bannersShown", counts.bannersShown},
                          {"interstitialsShown", counts.interstitialsShown},
@@ -474,7 +517,7 @@ int Program::RunGame() {
         report["urlsOpened"] = engine::Application::openedUrls();
         if (!WriteReport(options_.reportPath, report)) return 1;
     }
-    if (autopilotFailed || scriptFailed || content::SceneFault()) return 1;
+    if (autopilotFailed || scriptFailed || monkeyFailed || content::SceneFault()) return 1;
     return recorded ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -205,6 +206,17 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
             a.name = w[1];
             a.text = Rest(line, 2);
             if (verb == "type" && a.text.empty()) return bad("expected type NAME TEXT");
+        } else if (verb == "tap") {
+            if (w.size() != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return bad("expected tap X Y");
+            a.at = {static_cast<float>(dx), static_cast<float>(dy)};
+        } else if (verb == "swipe") {
+            double x = 0, y = 0;
+            if (w.size() != 6 || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], dx) ||
+                !Number(w[4], dy) || !Number(w[5], n) || n < 0)
+                return bad("expected swipe X Y DX DY SECONDS");
+            a.at = {static_cast<float>(x), static_cast<float>(y)};
+            a.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+            a.seconds = n;
         } else if (verb == "shot") {
             if (w.size() != 2) return bad("expected shot FILE");
             a.name = w[1];
@@ -214,6 +226,26 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
         p.actions_.push_back(std::move(a));
     }
     return p;
+}
+
+std::string ScriptPlayer::Action::ToLine() const {
+    auto num = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        return std::string(buf);
+    };
+    std::string line = verb;
+    if (verb == "tap" || verb == "swipe") line += " " + num(at.x) + " " + num(at.y);
+    if (!name.empty()) line += " " + name;
+    if (verb == "drag" || verb == "swipe") line += " " + num(delta.x) + " " + num(delta.y);
+    if (verb == "wait" || verb == "hold" || verb == "drag" || verb == "swipe" || verb == "key")
+        line += " " + num(seconds);
+    if (!text.empty()) line += " " + text;
+    return line;
+}
+
+void ScriptPlayer::Append(Action action) {
+    actions_.push_back(std::move(action));
 }
 
 std::string ScriptPlayer::Unfinished() const {
@@ -276,11 +308,16 @@ ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
                 return State::Running;
             }
             done();
-        } else if (a.verb == "click" || a.verb == "hold" || a.verb == "drag" || a.verb == "type") {
+        } else if (a.verb == "click" || a.verb == "hold" || a.verb == "drag" || a.verb == "type" ||
+                   a.verb == "tap" || a.verb == "swipe") {
+            const bool atPoint = a.verb == "tap" || a.verb == "swipe";
             if (phase_ == 0) {
                 engine::GameObject* widget = nullptr;
                 std::string why;
-                if (!widgetCentre(widget, why)) {
+                if (atPoint) {
+                    pressAt_ = a.at;
+                    scale_ = {1, 1};
+                } else if (!widgetCentre(widget, why)) {
                     if (elapsed_ >= kWidgetTimeout) return Fail(a, why + " after 10 s");
                     return State::Running;
                 }
@@ -290,14 +327,15 @@ ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
                 return State::Running;
             }
             if (phase_ == 1) {
-                const double length = a.verb == "hold" || a.verb == "drag" ? a.seconds : 0;
-                if (a.verb == "drag") {
+                const bool drags = a.verb == "drag" || a.verb == "swipe";
+                const double length = a.verb == "hold" || drags ? a.seconds : 0;
+                if (drags) {
                     const double t = length > 0 ? std::min(1.0, elapsed_ / length) : 1.0;
                     hooks.input->InjectTouchMove(kFinger,
                                                  pressAt_ + a.delta * scale_ * static_cast<float>(t));
                 }
                 if (elapsed_ + 1e-9 < length) return State::Running;
-                const engine::Vector2 at = a.verb == "drag" ? pressAt_ + a.delta * scale_ : pressAt_;
+                const engine::Vector2 at = drags ? pressAt_ + a.delta * scale_ : pressAt_;
                 hooks.input->InjectTouchUp(kFinger, at);
                 phase_ = 2;
                 return State::Running;

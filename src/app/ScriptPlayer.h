@@ -2,6 +2,7 @@
 // (coachway --script FILE). One action per line, '#' starts a comment:
 //   wait SECONDS | scene NAME | click NAME | hold NAME SECONDS | drag NAME DX DY SECONDS
 //   key KEY SECONDS | type NAME TEXT | expect NAME TEXT | shot FILE
+//   tap X Y | swipe X Y DX DY SECONDS   (window pixels, whatever lies there)
 // Widgets are found by name or name-path ending ("GaragePanel/Next") on the enabled canvases.
 // Times are the frames' times: simulated in headless runs, the wall clock in windowed ones.
 #pragma once
@@ -28,7 +29,11 @@ public:
         std::string name;  // widget, scene, key or file
         std::string text;  // type / expect
         double seconds = 0;
-        engine::Vector2 delta{0, 0};  // drag, canvas units
+        engine::Vector2 delta{0, 0};  // drag, canvas units; swipe, window pixels
+        engine::Vector2 at{0, 0};     // tap and swipe, window pixels
+
+        // The action as a line of a script file, which plays it again.
+        std::string ToLine() const;
     };
     // What the player needs of the running game.
     struct Hooks {
@@ -47,6 +52,10 @@ public:
 
     // Runs after each frame with its time; injects what the next frame sees.
     State Update(double dt, const Hooks& hooks);
+    // Adds an action after the last one (a player that makes up its actions as it goes).
+    void Append(Action action);
+    // Every action is done.
+    bool idle() const { return next_ >= actions_.size(); }
     // "FILE:LINE: what was seen instead", once failed.
     const std::string& failure() const { return failure_; }
     const std::vector<Action>& actions() const { return actions_; }

@@ -45,7 +45,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo) {
                                                            {"--size", "800x 600"},
                                                            {"--data-dir", ""},
                                                            {"--repeat", "3"},  // needs the autopilot
-                                                           {"--headless", "--autopilot", "--repeat", "0"}}) {
+                                                           {"--headless", "--autopilot", "--repeat", "0"},
+                                                           {"--monkey", "0"},
+                                                           {"--monkey", "inf"},
+                                                           {"--monkey", "60", "--script", "a.txt"},
+                                                           {"--monkey", "60", "--autopilot"}}) {
         auto r = Parse(args);
         EXPECT_TRUE(r.exitNow) << args[0] << " " << args.back();
         EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args.back();
@@ -54,8 +58,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo) {
 }
 
 TEST(CommandLine, TheLargestFrameCountAndSeedAreAccepted) {
-    auto r = Parse({"--frames", "18446744073709551615", "--seed", "0", "--headless", "--autopilot", "--repeat",
-                    "10", "--seconds", "0.5"});
+    auto r = Parse({"--frames", "18446744073709551615", "--seed", "0", "--headless", "--autopilot",
+                    "--repeat", "10", "--seconds", "0.5"});
     ASSERT_FALSE(r.exitNow) << r.output;
     EXPECT_EQ(r.options.frames, UINT64_MAX);
     EXPECT_EQ(r.options.seed, 0u);

@@ -139,10 +139,38 @@ key Up 2
 type NickName Ana Maria # kept: the text runs to the end of the line
 expect WalletText 1 500
 shot /tmp/x.png
+tap 640 360
+swipe 100.5 200 -40 30 0.25
 )",
                                       "t", &error);
     ASSERT_TRUE(p) << error;
-    ASSERT_EQ(p->actions().size(), 9u);
+    ASSERT_EQ(p->actions().size(), 11u);
+    EXPECT_EQ(p->actions()[9].at, engine::Vector2(640, 360));
+    EXPECT_EQ(p->actions()[10].at, engine::Vector2(100.5f, 200));
+    EXPECT_EQ(p->actions()[10].delta, engine::Vector2(-40, 30));
+    EXPECT_DOUBLE_EQ(p->actions()[10].seconds, 0.25);
+    // Each action written back as a line reads as the same action (the random player's
+    // actions are kept that way).
+    for (const auto& a : p->actions()) {
+        SCOPED_TRACE(a.ToLine());
+        auto again = app::ScriptPlayer::Parse(a.ToLine() + "\n", "t", &error);
+        ASSERT_TRUE(again && again->actions().size() == 1u) << error;
+        const auto& b = again->actions()[0];
+        EXPECT_EQ(b.verb, a.verb);
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.text, a.verb == "type" || a.verb == "expect" ? a.text : "");
+        EXPECT_DOUBLE_EQ(b.seconds, a.seconds);
+        EXPECT_EQ(b.delta, a.delta);
+        EXPECT_EQ(b.at, a.at);
+    }
+    for (const char* bad : {"tap 10\n", "tap x 10\n", "swipe 1 2 3 4\n", "swipe 1 2 3 4 -1\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(app::ScriptPlayer::Parse(bad, "t", &error));
+        EXPECT_NE(error.find(std::string(bad).substr(0, 3) == "tap" ? "expected tap X Y"
+                                                                    : "expected swipe X Y DX DY SECONDS"),
+                  std::string::npos)
+            << error;
+    }
     EXPECT_EQ(p->actions()[2].name, "GaragePanel/Next");
     EXPECT_DOUBLE_EQ(p->actions()[3].seconds, 0.5);
     EXPECT_EQ(p->actions()[4].delta, engine::Vector2(40, -20));

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/PrefManager.h"
+#include "game/WalletMath.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/VehicleCustomization.h"
@@ -267,7 +268,7 @@ void MenuManager::NormalCashReward() {
 
 void MenuManager::CompleteMethodNormal(bool completed) {
     if (!completed) return;
-    PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + 2000);
+    PrefManager::SetPlayerLocalMoney(CreditedWallet(PrefManager::PlayerLocalMoney(), 2000));
     UpdateDisplayCash();
     Show(_RewardedSuccess, true);
 }
@@ -560,7 +561,8 @@ void MenuManager::ChangeWheelsBySlider(float value) {
             // stored size, as it will on the route.
             const float size =
                 PrefManager::GetSavedCustomization(PrefManager::Prefix::CarWheelSizeIndex, own->VehicleId);
-            if (std::isfinite(size) && std::abs(size) < 1e6f) own->WheelSize(static_cast<int>(std::trunc(size)));
+            if (std::isfinite(size) && std::abs(size) < 1e6f)
+                own->WheelSize(static_cast<int>(std::trunc(size)));
         }
     if (VehicleCustomization* live = VehicleCustomization::Instance.Get())
         PrefManager::SaveCustomization(PrefManager::Prefix::CarWheelIndex, live->VehicleId, value);

@@ -1,6 +1,7 @@
 #include "game/route/RouteServices.h"
 
 #include "game/PrefManager.h"
+#include "game/WalletMath.h"
 #include "game/audio/AudioManager.h"
 #include "services/ads/AdService.h"
 
@@ -15,10 +16,10 @@ namespace {
 class StoredWallet final : public RouteWallet {
 public:
     void AddCash(int amount) override {
-        PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() + amount);
+        PrefManager::SetPlayerLocalMoney(CreditedWallet(PrefManager::PlayerLocalMoney(), amount));
     }
     void AddPremium(int amount) override {
-        PrefManager::SetPlayerPremiumMoney(PrefManager::PlayerPremiumMoney() + amount);
+        PrefManager::SetPlayerPremiumMoney(CreditedWallet(PrefManager::PlayerPremiumMoney(), amount));
     }
 };
 }  // namespace

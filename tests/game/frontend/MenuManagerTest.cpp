@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "FrontendFixture.h"
@@ -345,6 +346,16 @@ TEST_F(MenuTest, RewardedCashGrowsByExactlyTwoThousandOnlyWhenWatched) {
     runtime_.LoadSceneNow("GamePlay");
     ads.FinishVideo(true);
     EXPECT_EQ(PrefManager::PlayerLocalMoney(), before + 2000);
+}
+
+TEST_F(MenuTest, RewardedCashStopsAtTheLargestWalletInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    PrefManager::SetPlayerLocalMoney(kMost - 700);
+    Start();
+    menu->NormalCashReward();
+    ads.FinishVideo(true);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), kMost);
+    EXPECT_EQ(menu->_MainCashText->text(), std::to_string(kMost));
 }
 
 TEST_F(MenuTest, StoreAddressesEncodeTheirQueryValues) {

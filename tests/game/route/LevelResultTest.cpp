@@ -2,6 +2,8 @@
 // the wallet, and the rewarded videos for double cash, skipping and premium currency.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RouteFixture.h"
 
 using game::PrefManager;
@@ -343,6 +345,25 @@ TEST(LevelResult, InGameRewardGrantsPremiumCurrencyEveryTime) {
     ASSERT_EQ(w.runtime.activeScene(), "Garage");
     w.ads.FinishVideo(true);
     EXPECT_EQ(PrefManager::PlayerPremiumMoney(), 6005);
+}
+
+TEST(LevelResult, PayAndRewardsStopAtTheLargestWalletInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    RouteWorld w;
+    PrefManager::SetPlayerLocalMoney(kMost - 1000);
+    PrefManager::SetPlayerPremiumMoney(kMost - 5);
+    w.Load();
+    w.Frame();
+    w.gm()->LevelComplete(1500);
+    ASSERT_TRUE(RunToContinue(w));
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), kMost);
+    w.gm()->X2Cash();
+    w.ads.FinishVideo(true);
+    w.gm()->InGameReward();
+    w.ads.FinishVideo(true);
+    w.Run(2.f);
+    EXPECT_EQ(PrefManager::PlayerLocalMoney(), kMost);
+    EXPECT_EQ(PrefManager::PlayerPremiumMoney(), kMost);
 }
 
 TEST(LevelResult, RewardsWithoutAnAdvertisingServiceDoNothing) {
