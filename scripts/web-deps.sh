@@ -89,14 +89,12 @@ emcmake cmake -S "$bullet_dir" -B "$src/bullet-build" -G Ninja -DCMAKE_BUILD_TYP
   -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
   -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF >&2
 cmake --build "$src/bullet-build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics BulletSoftBody >&2
-cmake --install "$src/bullet-build" >&2 || true  # installs what was built; the rest is not needed
+# Its install step wants every library of the tree; the built ones and the headers go by hand.
 for lib in LinearMath BulletCollision BulletDynamics BulletSoftBody; do
-  [ -f "$prefix/lib/lib$lib.a" ] || cp "$(find "$src/bullet-build" -name "lib$lib.a" | head -1)" "$prefix/lib/"
+  cp "$(find "$src/bullet-build" -name "lib$lib.a" | head -1)" "$prefix/lib/"
 done
-if [ ! -d "$prefix/include/bullet" ]; then
-  mkdir -p "$prefix/include/bullet"
-  (cd "$bullet_dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
-fi
+mkdir -p "$prefix/include/bullet"
+(cd "$bullet_dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 
 # SQLite: the amalgamation made from Debian's tree, compiled as the desktop's library is
 # (no threads here: the page has one).

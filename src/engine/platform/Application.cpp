@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -44,7 +48,11 @@ bool Application::isMobilePlatform() {
 }
 
 void Application::Quit() {
+#if defined(__EMSCRIPTEN__)
+    Log::Info("quit: a page has nothing to quit");
+#else
     g_quit = true;
+#endif
 }
 bool Application::quitRequested() {
     return g_quit;
@@ -108,6 +116,10 @@ void Application::SetOpenUrlEnabled(bool enabled) {
 
 void Application::SetSleepTimeout(int value) {
     g_sleepTimeout = value;
+#if defined(__EMSCRIPTEN__)
+    // The page holds a screen wake lock while the game asks never to sleep.
+    EM_ASM({ if (Module.coachwayKeepAwake) Module.coachwayKeepAwake($0 == -1); }, value);
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (value == -1)
             SDL_DisableScreenSaver();
@@ -117,6 +129,13 @@ void Application::SetSleepTimeout(int value) {
 }
 int Application::sleepTimeout() {
     return g_sleepTimeout;
+}
+
+void Application::PersistentDataChanged() {
+#if defined(__EMSCRIPTEN__)
+    // May come on any frame; the page batches the copies (see web/page/coachway-page.js).
+    EM_ASM({ if (Module.coachwaySyncStore) Module.coachwaySyncStore(); });
+#endif
 }
 
 const std::string& Application::persistentDataPath() {

@@ -15,7 +15,8 @@ public:
     static std::string platform();
     static bool isMobilePlatform();
 
-    // Asks the frame loop to stop after the current frame.
+    // Asks the frame loop to stop after the current frame. A page has nothing to quit: there
+    // it is logged and ignored (the player closes the tab).
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
@@ -36,6 +37,10 @@ public:
     // -1 never sleep, -2 the system setting; otherwise seconds.
     static void SetSleepTimeout(int value);
     static int sleepTimeout();
+
+    // Told after the data folder's files changed (the store committed): a browser copies the
+    // folder to its lasting storage then. Nothing to do on the desktop.
+    static void PersistentDataChanged();
 
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);

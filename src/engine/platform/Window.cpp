@@ -1,9 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GlApi.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -34,7 +35,7 @@ void LoadGlDriver() {
 }  // namespace
 
 void Window::PreloadDriver() {
-    if (!DriverPreload().valid()) DriverPreload() = std::async(std::launch::async, LoadGlDriver);
+    if (!DriverPreload().valid()) DriverPreload() = RunInBackground(LoadGlDriver);
 }
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
@@ -58,9 +59,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 on the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);

@@ -34,6 +34,8 @@ public:
     static void DeleteAll();
     // Writes every change to the file now; false when the disk refused (retried later).
     static bool Save();
+    // Commits a due batch when the store has no background writer; the frame loop calls it.
+    static void Pump();
 
     static PrefStore& Store();
 };

@@ -89,6 +89,10 @@ void PrefStore::DeleteAll() {
     if (writer_) writer_->EraseAll();
 }
 
+void PrefStore::Pump() {
+    if (writer_) writer_->Pump();
+}
+
 bool PrefStore::Flush() {
     return writer_ ? writer_->Flush() : true;
 }

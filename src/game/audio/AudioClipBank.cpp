@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Background.h"
 
 namespace game {
 
@@ -564,7 +565,7 @@ const std::map<std::string, std::shared_future<AudioClipPtr>>& Bank() {
         for (size_t i = 0; i < Recipes().size(); ++i)
             state.clips[Recipes()[i].first] = state.promises[i].get_future().share();
         for (size_t w = 0; w < kSynthWorkers; ++w)
-            state.workers.push_back(std::async(std::launch::async, [] {
+            state.workers.push_back(engine::RunInBackground([] {
                 LowerThisThreadsPriority();
                 for (size_t i = state.next++; i < Recipes().size(); i = state.next++) {
                     try {

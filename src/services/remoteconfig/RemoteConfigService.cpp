@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/PercentEncode.h"
 #include "services/remoteconfig/KeptConfig.h"
@@ -72,7 +73,13 @@ void RemoteConfigService::RequestFetch() {
         return;
     }
     // The kept tag is only worth sending to the address that gave it.
-    jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string()});
+    Job job{url, url == configUrl_ ? configEtag_ : std::string()};
+    if (!engine::kHasThreads) {
+        // No worker to hand it to: the download runs now, delivered from the frame hook.
+        done_.push_back(RunJob(job));
+        return;
+    }
+    jobs_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
 }

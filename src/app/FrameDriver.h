@@ -1,0 +1,13 @@
+// Drives a run's frames. On the desktop a loop calls `frame` until it says the run is over,
+// then `finished`. In a browser the page's animation-frame callback calls it instead: the
+// call returns to the browser at once and never comes back (the run's state must live on the
+// heap), and `finished`, with its exit code, ends the run when the last frame has run.
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+void DriveFrames(std::function<bool()> frame, std::function<int()> finished);
+
+}  // namespace app
