@@ -29,12 +29,19 @@ void OnAnimationFrame(void* arg) {
 }
 }  // namespace
 
+void TellPage(const char* what, const std::string& value) {
+    EM_ASM({ if (Module.coachwayNote) Module.coachwayNote(UTF8ToString($0), UTF8ToString($1)); }, what,
+           value.c_str());
+}
+
 void DriveFrames(std::function<bool()> frame, std::function<int()> finished) {
     auto* driver = new Driver{std::move(frame), std::move(finished)};
     // 0: the browser's own rate (requestAnimationFrame); true: this call does not return.
     emscripten_set_main_loop_arg(OnAnimationFrame, driver, 0, true);
 }
 #else
+void TellPage(const char*, const std::string&) {}
+
 void DriveFrames(std::function<bool()> frame, std::function<int()> finished) {
     while (frame()) {
     }

@@ -5,9 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace app {
 
 void DriveFrames(std::function<bool()> frame, std::function<int()> finished);
+
+// Tells the page around a browser run a moment of the run ("scene" and its name, "menu" when
+// the menu takes input): the page keeps each with its time, for its tests and figures.
+// Nothing to tell on the desktop.
+void TellPage(const char* what, const std::string& value);
 
 }  // namespace app

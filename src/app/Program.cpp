@@ -156,6 +156,7 @@ private:
     bool runLimited_ = false;
     FrameTimes frameTimes_;
     nlohmann::json sceneFirstFrameMs_ = nlohmann::json::object();
+    std::string shownScene_;  // the scene the page was last told of
 };
 
 int Program::Run() {
@@ -381,6 +382,10 @@ bool Session::Frame() {
                     std::chrono::duration<double>(frameStart - wallStart_).count());
     if (!sceneFirstFrameMs_.contains(runtime.activeScene()))
         sceneFirstFrameMs_[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
+    if (runtime.activeScene() != shownScene_) {
+        shownScene_ = runtime.activeScene();
+        TellPage("scene", shownScene_);
+    }
     if (frames_ == 0) {
         frameTimes_.SetFirstFrame(FrameTimes::MsSinceProcessStart());
         // The sounds are synthesised on workers of their own; started once the first
@@ -410,6 +415,7 @@ bool Session::Frame() {
     if (menuSeconds_ < 0 && runtime.activeScene() == "Garage" && menuSceneFrames_++ > 0) {
         menuSeconds_ = sinceLaunch;
         menuMs_ = FrameTimes::MsSinceProcessStart();
+        TellPage("menu", runtime.activeScene());
     }
     if (options_.listUi) {
         ListUi();

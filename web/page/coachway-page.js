@@ -76,6 +76,12 @@ var Module = {
     });
   },
   coachwayRunEnded: (code) => { coachway.exitCode = code; },
+  // Moments of the run, each with its time since the page started loading.
+  coachwayNote: (what, value) => {
+    coachway[what] = value;
+    coachway[what + 'Ms'] = performance.now();
+    if (what === 'scene' && !coachway.firstFrameMs) coachway.firstFrameMs = performance.now();
+  },
   // The game asks the screen to stay on during a route.
   coachwayKeepAwake: (on) => {
     coachway.keepAwake = on;
