@@ -12,6 +12,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/FrameTimes.h"
+#include "app/PageSensors.h"
 #include "app/PrefsCommandLine.h"
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
@@ -109,6 +110,7 @@ class Session {
 public:
     explicit Session(const AppOptions& options) : options_(options) {}
     ~Session() {
+        ConnectPageSensors(nullptr);
         services::AdService::SetInstance(nullptr);
         services::RemoteConfigService::SetInstance(nullptr);
     }
@@ -311,6 +313,7 @@ int Session::Start() {
     if (window_) runtime.AddSystem<SaveNotice>();  // "Progress can't be saved" while writes fail
     if (window_) {
         window_->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
+        ConnectPageSensors(input);  // a browser's motion sensor, for tilt steering
         // A phone may kill a backgrounded game without warning: write everything kept first.
         window_->SetFocusListener([](bool focused) {
             if (!focused) engine::PlayerPrefs::Save();

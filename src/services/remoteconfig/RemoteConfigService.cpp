@@ -75,8 +75,7 @@ void RemoteConfigService::RequestFetch() {
     // The kept tag is only worth sending to the address that gave it.
     Job job{url, url == configUrl_ ? configEtag_ : std::string()};
     if (!engine::kHasThreads) {
-        // No worker to hand it to: the download runs now, delivered from the frame hook.
-        done_.push_back(RunJob(job));
+        StartWithoutThreads(job);
         return;
     }
     jobs_.push_back(std::move(job));
@@ -101,10 +100,51 @@ void RemoteConfigService::WorkerLoop() {
     }
 }
 
+void RemoteConfigService::StartWithoutThreads(const Job& job) {
+    // With mutex_ held. No worker to hand the job to: an http(s) address goes to the
+    // browser's fetch, whose answer comes between frames; a file is read now.
+    const bool web = job.url.rfind("http://", 0) == 0 || job.url.rfind("https://", 0) == 0;
+    if (!web || !engine::HttpGet::Available()) {
+        done_.push_back(RunJob(job));
+        return;
+    }
+    engine::HttpGetRequest request;
+    request.url = job.url;
+    request.ifNoneMatch = job.etag;
+    request.timeout = settings_.limits.totalTimeout;
+    request.maxBodyBytes = settings_.limits.maxBodyBytes;
+    auto get = engine::HttpGet::Start(request, [this, job](const engine::HttpGetResult& result) {
+        FetchOutcome outcome;
+        if (result.status == 304) {
+            outcome.kind = FetchOutcome::Kind::NotModified;
+        } else if (result.status >= 200 && result.status < 300 && result.error.empty()) {
+            outcome.kind = FetchOutcome::Kind::Body;
+            outcome.body = result.body;
+            outcome.etag = result.etag;
+        } else {
+            outcome.error = !result.error.empty() ? result.error : "HTTP status " + std::to_string(result.status);
+        }
+        Done done = Complete(job, outcome);
+        std::lock_guard lock(mutex_);
+        done_.push_back(std::move(done));
+    });
+    if (!get) {
+        Done done;
+        done.url = job.url;
+        done.response.error = "the browser refused to start the download";
+        done_.push_back(std::move(done));
+        return;
+    }
+    downloads_.push_back(std::move(get));
+}
+
 RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
+    return Complete(job, FetchDocument({job.url, job.etag, settings_.limits}, stopping_));
+}
+
+RemoteConfigService::Done RemoteConfigService::Complete(const Job& job, const FetchOutcome& outcome) {
     Done done;
     done.url = job.url;
-    const FetchOutcome outcome = FetchDocument({job.url, job.etag, settings_.limits}, stopping_);
     if (outcome.kind == FetchOutcome::Kind::NotModified) {
         done.response.status = FetchResponse::Status::NotModified;
         return done;
