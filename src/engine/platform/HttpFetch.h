@@ -37,9 +37,10 @@ public:
     HttpGet(const HttpGet&) = delete;
     HttpGet& operator=(const HttpGet&) = delete;
 
+    struct State;  // the download's, shared with the browser's callback
+
 private:
     HttpGet() = default;
-    struct State;
     std::shared_ptr<State> state_;
 };
 
