@@ -2,8 +2,8 @@
 """The browser build in headless Chromium, with touch emulation and WebGL 2 on the software
 rasteriser: the autopilot drives route 0 from the splash through the garage and the map, the
 report line says the route was completed and paid into the wallet, a picture of the route is
-not one flat colour, the wallet is still there after a reload, and a tap by touch events
-reaches the menu's PLAY button.
+not one flat colour, the wallet is still there after a reload, a tap by touch events reaches
+the menu's PLAY button, and the remote configuration comes through the page's fetch.
 
     /usr/bin/python3 tests/web/browser_test.py [build/web] [--shots DIR]
 
@@ -33,6 +33,9 @@ scene GamePlay
 """
 # The menu's PLAY button in a 1280x720 page (the menu's layout is anchored to its top left).
 PLAY_AT = (226, 202)
+# What the service worker keeps (by file name; "" is the page's own address).
+OFFLINE_FILES = ["", "index.html", "coachway-page.js", "coachway.js", "coachway.wasm", "coachway.data",
+                 "manifest.webmanifest", "icon.svg"]
 ROUTE_TIMEOUT = 900  # wall seconds: the route takes about five minutes in real time
 
 
@@ -145,9 +148,12 @@ def main():
 
     checks = Checks()
     started = time.time()
-    server = Server(build)
+    # The remote configuration as a server publishes it, one version above the game's.
+    config = {"AndroidShowAd": False, "AndroidVersion": "99.0.0"}
+    server = Server(build, {"/test-config/production.json": json.dumps(config).encode()})
     browser = Browser(WIDTH, HEIGHT)
     page = browser.page()
+    port = server.port
     try:
         page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
@@ -205,6 +211,32 @@ def main():
         checks.check(tapped is not None and tapped["exitCode"] == 0, "a tap by touch events presses PLAY",
                      f"console: {[t[:200] for _, t in page.console[-5:]]}")
 
+        # The remote configuration through the browser's fetch.
+        page.navigate(server.url(query(frames=240, remote_config=server.url("test-config"))))
+        fetched = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
+        rc = fetched["remoteConfig"] if fetched else None
+        checks.check(rc == {"source": "network", "showAd": False, "version": "99.0.0"},
+                     "the remote configuration comes through the browser's fetch", f"report: {rc}")
+
+        # Offline: after a visit with the service worker, the game starts with the server gone.
+        page.navigate(server.url("?frames=120"))
+        online = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
+        cached = 0
+        cache_end = time.time() + 60
+        while time.time() < cache_end and cached < len(OFFLINE_FILES):
+            cached = page.evaluate(
+                "navigator.serviceWorker.ready.then(() => caches.keys()).then(names => Promise.all("
+                "names.map(n => caches.open(n).then(c => c.keys())))).then(lists => new Set(lists.flat()"
+                ".map(r => new URL(r.url).pathname.split('/').pop())).size)") or 0
+            page.pump(0.5)
+        server.close()
+        server = None
+        page.navigate(f"http://127.0.0.1:{port}/?frames=120")
+        offline = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
+        checks.check(online is not None and offline is not None and offline["exitCode"] == 0,
+                     "after one visit the game starts without its server",
+                     f"{cached} files kept; console: {[t[:160] for _, t in page.console[-4:]]}")
+
         print("figures: " + json.dumps({
             "pageToFirstFrameMs": round(timing[0]) if timing and timing[0] else None,
             "pageToMenuMs": round(timing[1]) if timing and timing[1] else None,
@@ -214,7 +246,8 @@ def main():
     finally:
         page.close()
         browser.close()
-        server.close()
+        if server:
+            server.close()
     return finish(checks, started)
 
 

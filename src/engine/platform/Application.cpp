@@ -114,6 +114,14 @@ void Application::SetOpenUrlEnabled(bool enabled) {
     g_openEnabled = enabled;
 }
 
+void Application::Vibrate(float seconds) {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(seconds * 1000));
+#else
+    (void)seconds;
+#endif
+}
+
 void Application::SetSleepTimeout(int value) {
     g_sleepTimeout = value;
 #if defined(__EMSCRIPTEN__)

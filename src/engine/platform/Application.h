@@ -34,6 +34,10 @@ public:
     static void ClearOpenedUrls();
     static void SetOpenUrlEnabled(bool enabled);
 
+    // Runs the device's vibration motor for `seconds`: a browser's navigator.vibrate; the
+    // desktop has none (gamepads rumble through the input system).
+    static void Vibrate(float seconds);
+
     // -1 never sleep, -2 the system setting; otherwise seconds.
     static void SetSleepTimeout(int value);
     static int sleepTimeout();
