@@ -12,7 +12,7 @@ target_link_options(coachway PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFETCH=1
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,callMain]
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,callMain,ccall]
   -lidbfs.js -lopenal -lhtml5
   ${web_preload})
 set_target_properties(coachway PROPERTIES SUFFIX .js)

@@ -218,6 +218,35 @@ def main():
         checks.check(rc == {"source": "network", "showAd": False, "version": "99.0.0"},
                      "the remote configuration comes through the browser's fetch", f"report: {rc}")
 
+        # A browser that refuses the lasting copy (full storage, private browsing): the game
+        # says "Progress can't be saved" as it does when its file is refused.
+        breaker = page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "IDBObjectStore.prototype.put = function () {"
+            " throw new DOMException('storage is full', 'QuotaExceededError'); };"))["identifier"]
+        page.navigate(server.url(query(set="MapId=2", script=(
+            "scene Garage\nexpect SaveNoticeText Progress can't be saved: the browser refused to keep it\n"))))
+        refused = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
+        page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=breaker)
+        checks.check(refused is not None and refused["exitCode"] == 0,
+                     "a refused copy to IndexedDB shows the save notice",
+                     f"console: {[t[:200] for _, t in page.console[-4:]]}")
+
+        # The canvas follows the page at 20:9 and 4:3 (the drawing buffer at the page's size
+        # times its pixel ratio), and a phone held upright is asked to turn.
+        for w, h, ratio in ((1600, 720, 1), (960, 720, 2)):
+            page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=ratio, mobile=True)
+            page.navigate(server.url(query(frames=90)))
+            shaped = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
+            size = page.evaluate("[Module.canvas.width, Module.canvas.height]")
+            shot = page.screenshot(os.path.join(shots, f"menu-{w}x{h}.png"))
+            checks.check(shaped is not None and size == [w * ratio, h * ratio] and png_colours(shot) >= 16,
+                         f"the canvas fills a {w}x{h} page at pixel ratio {ratio}", f"canvas {size}")
+        page.call("Emulation.setDeviceMetricsOverride", width=720, height=1280, deviceScaleFactor=1, mobile=True)
+        page.pump(0.5)
+        card = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        checks.check(card == "flex", "a phone held upright is asked to turn", f"the card's display is {card}")
+        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
+
         # Offline: after a visit with the service worker, the game starts with the server gone.
         page.navigate(server.url("?frames=120"))
         online = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
@@ -241,6 +270,9 @@ def main():
             "pageToFirstFrameMs": round(timing[0]) if timing and timing[0] else None,
             "pageToMenuMs": round(timing[1]) if timing and timing[1] else None,
             "routeFramesPerSecond": round(report["frameTimes"].get("framesPerSecond", 0), 1),
+            "worstFrame": report["worstFrame"],
+            "loadWorstFrameMs": report["launch"]["loadWorstFrameMs"],
+            "worstFrameMsAfterFirstSecond": report["worstFrameMs"],
             "routeWallSeconds": round(report["wallSeconds"], 1),
             "testSeconds": round(time.time() - started, 1)}))
     finally:

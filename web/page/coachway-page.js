@@ -72,6 +72,9 @@ var Module = {
       } else {
         coachway.storeSyncs++;
       }
+      // The game shows "Progress can't be saved" while the copies fail.
+      Module.ccall('coachway_persistent_data_kept', null, ['string'],
+                   [err ? 'the browser refused to keep it' : null]);
       if (coachway.storeAgain) { coachway.storeAgain = false; Module.coachwaySyncStore(); }
     });
   },

@@ -19,6 +19,7 @@ std::atomic<bool> g_quit{false};
 std::string g_identifier = "com.coachway.game";
 std::string g_version = "0.1.0";
 std::string g_dataPath;
+std::string g_dataProblem;
 std::vector<std::string> g_openedUrls;
 bool g_openEnabled = false;  // the program switches it on for windowed runs
 int g_sleepTimeout = -2;
@@ -145,6 +146,20 @@ void Application::PersistentDataChanged() {
     EM_ASM({ if (Module.coachwaySyncStore) Module.coachwaySyncStore(); });
 #endif
 }
+
+const std::string& Application::persistentDataProblem() {
+    return g_dataProblem;
+}
+void Application::SetPersistentDataProblem(const std::string& problem) {
+    g_dataProblem = problem;
+}
+
+#if defined(__EMSCRIPTEN__)
+// The page's word on each copy of the data folder to IndexedDB: null when it was kept.
+extern "C" EMSCRIPTEN_KEEPALIVE void coachway_persistent_data_kept(const char* problem) {
+    Application::SetPersistentDataProblem(problem ? problem : "");
+}
+#endif
 
 const std::string& Application::persistentDataPath() {
     return g_dataPath;

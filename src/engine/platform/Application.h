@@ -45,6 +45,10 @@ public:
     // Told after the data folder's files changed (the store committed): a browser copies the
     // folder to its lasting storage then. Nothing to do on the desktop.
     static void PersistentDataChanged();
+    // Why the data folder's lasting copy fails now (a browser's storage refused it: full,
+    // private browsing); empty while it is kept. The save notice shows it.
+    static const std::string& persistentDataProblem();
+    static void SetPersistentDataProblem(const std::string& problem);
 
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
