@@ -269,7 +269,9 @@ def main():
         print("figures: " + json.dumps({
             "pageToFirstFrameMs": round(timing[0]) if timing and timing[0] else None,
             "pageToMenuMs": round(timing[1]) if timing and timing[1] else None,
-            "routeFramesPerSecond": round(report["frameTimes"].get("framesPerSecond", 0), 1),
+            # Frames drawn over the wall time, and the rate the frames' own work would allow.
+            "routeFramesPerWallSecond": round(report["frames"] / max(report["wallSeconds"], 1e-3), 1),
+            "routeFramesPerSecondOfWork": round(report["frameTimes"].get("framesPerSecond", 0), 1),
             "worstFrame": report["worstFrame"],
             "loadWorstFrameMs": report["launch"]["loadWorstFrameMs"],
             "worstFrameMsAfterFirstSecond": report["worstFrameMs"],

@@ -93,7 +93,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     win->window_ = w;
     win->context_ = ctx;
     // Presenting waits for the display only when the quality settings ask for it.
-    SDL_GL_SetSwapInterval(0);
+    win->SetVSync(0);
     return win;
 }
 
@@ -148,7 +148,13 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetVSync(int count) {
+#if defined(__EMSCRIPTEN__)
+    // A page presents on the browser's animation frame, whatever the setting: an interval of
+    // 0 would move SDL's frame driver to timers, drawing frames no one sees.
+    (void)count;
+#else
     SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+#endif
 }
 
 }  // namespace engine
