@@ -3,7 +3,9 @@
 rasteriser: the autopilot drives route 0 from the splash through the garage and the map, the
 report line says the route was completed and paid into the wallet, a picture of the route is
 not one flat colour, the wallet is still there after a reload, a tap by touch events reaches
-the menu's PLAY button, and the remote configuration comes through the page's fetch.
+the menu's PLAY button, the back gesture is the game's Escape, the remote configuration
+comes through the page's fetch, a refused IndexedDB copy shows the save notice, the canvas
+follows the page's shape, and after one visit the game starts with its server gone.
 
     /usr/bin/python3 tests/web/browser_test.py [build/web] [--shots DIR]
 
@@ -210,6 +212,17 @@ def main():
         tapped = report_of(line)
         checks.check(tapped is not None and tapped["exitCode"] == 0, "a tap by touch events presses PLAY",
                      f"console: {[t[:200] for _, t in page.console[-5:]]}")
+
+        # The phone's back gesture is the game's Escape: on the menu it asks to leave.
+        page.navigate(server.url(query(script="scene Garage\nexpect ExitTitle LEAVE THE GAME?\n")))
+        menu_end = time.time() + 60
+        while time.time() < menu_end and not page.evaluate("coachway.menu || ''"):
+            page.pump(0.2)
+        page.pump(0.5)
+        page.evaluate("history.back()")
+        backed = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 30))
+        checks.check(backed is not None and backed["exitCode"] == 0, "the back gesture is the game's Escape",
+                     f"console: {[t[:200] for _, t in page.console[-4:]]}")
 
         # The remote configuration through the browser's fetch.
         page.navigate(server.url(query(frames=240, remote_config=server.url("test-config"))))
