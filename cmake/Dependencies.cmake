@@ -1,4 +1,8 @@
 # Every library comes from the system (Debian packages); nothing is downloaded at build time.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

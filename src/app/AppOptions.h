@@ -29,6 +29,10 @@ struct AppOptions {
     std::string ads = "watch";          // headless ad outcomes: watch, skip or none (no service)
     std::string remoteConfig;           // base address of the remote configuration; empty: assets/app.json's
     bool touchInput = false;            // --input touch: the showroom camera reads touches
+    // The browser build: an autopilot run ends with its route as a headless one does, and the
+    // report goes to the console as one line (a page has no file to write it to).
+    bool autopilotEndsRun = false;
+    bool reportToConsole = false;
     int width = 1280;
     int height = 720;
 };

@@ -1,7 +1,10 @@
 #include "app/PrefsCommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/PrefManager.h"
@@ -12,6 +15,38 @@ using engine::PrefKind;
 using engine::PrefValue;
 
 namespace {
+// The whole text as a float. A C++ library without floating-point from_chars (the browser
+// build's) reads it with strtof, which that build's C library keeps in the "C" locale.
+bool ParseFloat(const char* begin, const char* end, float& v) {
+#if defined(__cpp_lib_to_chars)
+    const auto [p, ec] = std::from_chars(begin, end, v);
+    return ec == std::errc() && p == end;
+#else
+    const std::string text(begin, end);
+    // As from_chars: no leading space or plus, no hexadecimal.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    v = std::strtof(text.c_str(), &stop);
+    return stop == text.c_str() + text.size() && std::isfinite(v);
+#endif
+}
+
+// The shortest text that reads back as `f`.
+std::string FormatFloat(float f) {
+    char buf[64];
+#if defined(__cpp_lib_to_chars)
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
+#else
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+#endif
+}
+
 std::optional<PrefValue> ParseValue(const game::PrefManager::KeyInfo& info, const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -25,9 +60,8 @@ std::optional<PrefValue> ParseValue(const game::PrefManager::KeyInfo& info, cons
         }
         case PrefKind::Float: {
             float v = 0;
-            const auto [p, ec] = std::from_chars(begin, end, v);
             // Only finite numbers: a NaN or infinite setting has no meaning in the game.
-            if (text.empty() || ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+            if (text.empty() || !ParseFloat(begin, end, v) || !std::isfinite(v)) return std::nullopt;
             return PrefValue(v);
         }
         case PrefKind::String:
@@ -91,9 +125,7 @@ std::string PrefsCommandLine::Read(const std::string& key) {
 std::string PrefsCommandLine::Format(const PrefValue& value) {
     if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
     if (const auto* f = std::get_if<float>(&value)) {
-        char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, *f).ptr;
-        std::string text(buf, end);
+        std::string text = FormatFloat(*f);
         if (std::isfinite(*f) && text.find_first_of(".e") == std::string::npos) text += ".0";
         return text;
     }

@@ -11,8 +11,10 @@
 #include <optional>
 #include <thread>
 
+#include "app/FrameDriver.h"
 #include "app/FrameTimes.h"
 #include "app/Monkey.h"
+#include "app/PageSensors.h"
 #include "app/PrefsCommandLine.h"
 #include "app/RouteSoak.h"
 #include "app/SaveNotice.h"
@@ -21,6 +23,7 @@
 #include "content/BusBuilder.h"
 #include "content/Content.h"
 #include "content/DataCheck.h"
+#include "engine/core/Background.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FramePacer.h"
@@ -111,6 +114,75 @@ bool CanWrite(const std::string& path, const char* option) {
 }
 }  // namespace
 
+// One run's state from its start to its report: everything the frame loop carries from one
+// frame to the next lives here, so frames can be driven by a loop or by the browser's callback.
+class Session {
+public:
+    explicit Session(const AppOptions& options) : options_(options) {}
+    ~Session() {
+        ConnectPageSensors(nullptr);
+        services::AdService::SetInstance(nullptr);
+        services::RemoteConfigService::SetInstance(nullptr);
+    }
+    // Sets the run up and loads its first scene; an exit code when it cannot run, else -1.
+    int Start();
+    // Runs one frame; false once the run is over (a limit, the window closed, a quit).
+    bool Frame();
+    // Says what the run left unfinished, takes the screenshot, writes the report.
+    int Finish();
+
+private:
+    // Whether the run failed at what it was asked to do (drive, play a script, play at random,
+    // build its scenes).
+    bool Failed(bool autopilotFailed) const {
+        return autopilotFailed || scriptFailed_ || monkeyFailed_ || content::SceneFault();
+    }
+
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kHeadlessStep = 1.0 / 60.0;
+
+    const AppOptions options_;  // a copy: in a browser the caller's frame is gone by the first frame
+    Clock::time_point launched_ = Clock::now();
+    std::optional<ScriptPlayer> script_;
+    std::unique_ptr<engine::Window> window_;  // outlives the runtime, whose renderer draws into it
+    // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
+    std::unique_ptr<services::LocalAdService> ads_;
+    std::unique_ptr<services::AdViewUi> adView_;
+    // Outlives the runtime as well, so a fetch in flight is cancelled only after the last frame.
+    std::unique_ptr<services::RemoteConfigService> remoteConfig_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    engine::AudioSystem* audio_ = nullptr;
+    engine::RenderSystem* render_ = nullptr;
+
+    Clock::time_point wallStart_, last_;
+    uint64_t frames_ = 0;
+    double simulated_ = 0;
+    std::optional<RouteSoak> soak_;  // --repeat: routes in a row
+    double worstFrameMs_ = 0;        // the longest time one frame took to run, wall clock
+    uint64_t worstFrame_ = 0;        // its index, and the scene active after it
+    std::string worstFrameScene_;
+    double firstFrameSeconds_ = -1, menuSeconds_ = -1, menuMs_ = -1;
+    // The longest frame from the first one to the menu's first interactive frame (the splash
+    // and the menu's load), and how many frames that took.
+    double loadWorstFrameMs_ = 0;
+    uint64_t loadFrames_ = 0;
+    nlohmann::json loadFrameMs_ = nlohmann::json::array();  // each of those frames, in order
+    int firstFrameQualityLevel_ = -1;  // what the stored setting gave the renderer
+    int menuSceneFrames_ = 0;
+    bool scriptFailed_ = false;
+    ScriptPlayer::Hooks scriptHooks_;
+    bool runLimited_ = false;
+    std::unique_ptr<Monkey> monkey_;
+    bool monkeyFailed_ = false;
+    Monkey::Hooks monkeyHooks_;
+    FrameTimes frameTimes_;
+    // Windowed frames keep to the engine's standard rate unless the display paces them;
+    // headless ones run on a simulated clock, as fast as they can.
+    engine::FramePacer pacer_;
+    nlohmann::json sceneFirstFrameMs_ = nlohmann::json::object();
+    std::string shownScene_;  // the scene the page was last told of
+};
+
 int Program::Run() {
     // First of all, so a quit signal at any point of start-up still ends in the flush below.
     engine::Application::ResetQuit();
@@ -119,7 +191,25 @@ int Program::Run() {
     std::signal(SIGTERM, OnSignal);
     // A file-size limit then fails a write (which is reported) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
-    int code = RunGame();
+    // The session lives on the heap: in a browser the frames come after this call has returned.
+    auto session = std::make_shared<Session>(options_);
+    const int started = session->Start();
+    if (started >= 0) {
+        session.reset();
+        return CloseStore(started);
+    }
+    auto result = std::make_shared<int>(0);
+    DriveFrames([session] { return session->Frame(); },
+                [session, result]() mutable {
+                    const int code = session->Finish();
+                    session.reset();
+                    *result = CloseStore(code);
+                    return *result;
+                });
+    return *result;
+}
+
+int Program::CloseStore(int code) {
     // Every way out of the run ends here, a quit signal included: what the store could not
     // keep is said once, and a run that lost values does not end as a success.
     const engine::PrefStore::CloseResult saved = engine::PlayerPrefs::Close(kExitFlushBudget);
@@ -131,8 +221,7 @@ int Program::Run() {
     return code;
 }
 
-int Program::RunGame() {
-    const auto launched = std::chrono::steady_clock::now();
+int Session::Start() {
     std::string prefsError;
     const auto prefSets = PrefsCommandLine::Parse(options_.prefSets, options_.prefGets, &prefsError);
     if (!prefSets) {
@@ -152,11 +241,10 @@ int Program::RunGame() {
         engine::Log::Error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
         return 1;
     }
-    std::optional<ScriptPlayer> script;
     if (!options_.scriptPath.empty()) {
         std::string scriptError;
-        script = ScriptPlayer::Load(options_.scriptPath, &scriptError);
-        if (!script) {
+        script_ = ScriptPlayer::Load(options_.scriptPath, &scriptError);
+        if (!script_) {
             std::fprintf(stderr, "%s\n", scriptError.c_str());
             return 1;
         }
@@ -165,13 +253,16 @@ int Program::RunGame() {
     // links on another: none needs the others, and nothing reads the store before `storeOpen`
     // is waited for (its destructor waits too, on every way out).
     const auto openStore = [this, &prefSets] {
-        engine::PlayerPrefs::Open(options_.dataDir);
+        engine::PrefStore::Options storeOptions;
+        // The platform hears of every commit (a browser keeps the data folder elsewhere).
+        storeOptions.onCommit = [] { engine::Application::PersistentDataChanged(); };
+        engine::PlayerPrefs::Open(options_.dataDir, storeOptions);
         PrefsCommandLine::Apply(*prefSets);
     };
     std::future<void> storeOpen;
     if (!options_.headless && options_.prefGets.empty()) {
         engine::Window::PreloadDriver();
-        storeOpen = std::async(std::launch::async, openStore);
+        storeOpen = engine::RunInBackground(openStore);
     } else {
         openStore();
     }
@@ -203,16 +294,11 @@ int Program::RunGame() {
     // Headless frames run on a simulated clock: a load's background work is waited for, so a
     // run sees the same frames however fast the machine is.
     settings.waitForLoadWork = options_.headless;
-    std::unique_ptr<engine::Window> window;  // outlives the runtime, whose renderer draws into it
-    // The ad service outlives the runtime too: its frame hook is one of the runtime's systems.
-    std::unique_ptr<services::LocalAdService> ads;
-    std::unique_ptr<services::AdViewUi> adView;
-    // Outlives the runtime as well, so a fetch in flight is cancelled only after the last frame.
     services::RemoteConfigSettings remoteSettings;
     remoteSettings.baseAddress =
         options_.remoteConfig.empty() ? appSettings.remoteConfigAddress : options_.remoteConfig;
     remoteSettings.keptPath = options_.dataDir + "/remote-config.json";
-    services::RemoteConfigService remoteConfig(remoteSettings);
+    remoteConfig_ = std::make_unique<services::RemoteConfigService>(remoteSettings);
     std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
         // Only a run that takes pictures (a screenshot, a script's) reads frames back; every
@@ -221,14 +307,14 @@ int Program::RunGame() {
         engine::WindowSettings windowSettings{"Coachway", options_.width, options_.height, true};
         windowSettings.depthBuffer = !takesPictures;
         std::string whyNoWindow;
-        window = engine::Window::Open(windowSettings, &whyNoWindow);
-        if (!window) {
+        window_ = engine::Window::Open(windowSettings, &whyNoWindow);
+        if (!window_) {
             // One line, and at once: a game nobody can see should not run on.
             engine::Log::Error(whyNoWindow + "; run with --headless to play without a window");
             return 1;
         }
         // Linked shader programs are kept in the data folder for the next start.
-        auto gl = engine::GlRenderer::Create(*window, options_.dataDir + "/shader-cache");
+        auto gl = engine::GlRenderer::Create(*window_, options_.dataDir + "/shader-cache");
         if (!gl) return 1;
         gl->SetKeepsFrames(takesPictures);
         renderer = std::move(gl);
@@ -236,7 +322,8 @@ int Program::RunGame() {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
     }
     if (storeOpen.valid()) storeOpen.get();
-    engine::Runtime runtime(settings);
+    runtime_ = std::make_unique<engine::Runtime>(settings);
+    engine::Runtime& runtime = *runtime_;
     runtime.AddSystem<engine::PhysicsWorld>();
     runtime.AddSystem<engine::PrefsSystem>();
 
@@ -248,10 +335,11 @@ int Program::RunGame() {
         audioOptions.output = engine::AudioSystem::Output::Record;
         audioOptions.recordPath = options_.audioOut;
     }
-    auto* audio = runtime.AddSystem<engine::AudioSystem>(audioOptions);
-    if (!audio->ok()) return 1;
+    audio_ = runtime.AddSystem<engine::AudioSystem>(audioOptions);
+    if (!audio_->ok()) return 1;
 
     auto* render = runtime.AddSystem<engine::RenderSystem>(std::move(renderer));
+    render_ = render;
     if (options_.headless) render->SetCounting(false);  // nothing draws, nobody counts
     // The event system reads the input system's touches in BeginFrame, so it comes after it.
     auto* input = runtime.AddSystem<engine::InputSystem>();
@@ -259,11 +347,12 @@ int Program::RunGame() {
     // The renderer asks for the UI when it draws, after every LateUpdate of the frame.
     render->SetUiProvider([ui] { return &ui->BuildFrame(); });
     runtime.AddSystem<engine::EventSystem>();
-    if (window) runtime.AddSystem<SaveNotice>();  // "Progress can't be saved" while writes fail
-    if (window) {
-        window->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
+    if (window_) runtime.AddSystem<SaveNotice>();  // "Progress can't be saved" while writes fail
+    if (window_) {
+        window_->SetEventListener([input](const void* e) { input->HandleSdlEvent(e); });
+        ConnectPageSensors(input);  // a browser's motion sensor, for tilt steering
         // A phone may kill a backgrounded game without warning: write everything kept first.
-        window->SetFocusListener([](bool focused) {
+        window_->SetFocusListener([](bool focused) {
             if (!focused) engine::PlayerPrefs::Save();
         });
     }
@@ -276,23 +365,17 @@ int Program::RunGame() {
         const auto outcome = !options_.headless       ? services::AdOutcome::Player
                              : options_.ads == "skip" ? services::AdOutcome::Skip
                                                       : services::AdOutcome::Watch;
-        ads = std::make_unique<services::LocalAdService>(adSettings, outcome);
+        ads_ = std::make_unique<services::LocalAdService>(adSettings, outcome);
         if (!options_.headless) {
-            adView = std::make_unique<services::AdViewUi>(*ads);
-            ads->SetView(adView.get());
+            adView_ = std::make_unique<services::AdViewUi>(*ads_);
+            ads_->SetView(adView_.get());
         }
-        runtime.AddSystem<services::AdSystem>(*ads);
+        runtime.AddSystem<services::AdSystem>(*ads_);
     }
-    services::AdService::SetInstance(ads.get());
-    services::RemoteConfigService::SetInstance(&remoteConfig);
+    services::AdService::SetInstance(ads_.get());
+    services::RemoteConfigService::SetInstance(remoteConfig_.get());
     // Headless frames wait for a fetch as they wait for load work (same options, same values).
-    runtime.AddSystem<services::RemoteConfigSystem>(remoteConfig, options_.headless);
-    struct ServicesSession {
-        ~ServicesSession() {
-            services::AdService::SetInstance(nullptr);
-            services::RemoteConfigService::SetInstance(nullptr);
-        }
-    } servicesSession;
+    runtime.AddSystem<services::RemoteConfigSystem>(*remoteConfig_, options_.headless);
 
     game::GraphicsSettings::ApplyStored();
     content::ContentOptions contentOptions;
@@ -310,180 +393,171 @@ int Program::RunGame() {
     runtime.LoadSceneNow(first);
     if (content::SceneFault()) return 1;
 
-    using Clock = std::chrono::steady_clock;
-    const auto wallStart = Clock::now();
-    auto last = wallStart;
-    constexpr double kHeadlessStep = 1.0 / 60.0;
-    uint64_t frames = 0;
-    double simulated = 0;
-    std::optional<RouteSoak> soak;  // --repeat: routes in a row
-    if (options_.repeat) soak.emplace(*options_.repeat);
-    double worstFrameMs = 0;  // the longest time one frame took to run, wall clock
-    uint64_t worstFrame = 0;  // its index, and the scene active after it
-    std::string worstFrameScene;
-    double firstFrameSeconds = -1, menuSeconds = -1, menuMs = -1;
-    // The longest frame from the first one to the menu's first interactive frame (the splash
-    // and the menu's load), and how many frames that took.
-    double loadWorstFrameMs = 0;
-    uint64_t loadFrames = 0;
-    nlohmann::json loadFrameMs = nlohmann::json::array();  // each of those frames, in order
-    int firstFrameQualityLevel = -1;                       // what the stored setting gave the renderer
-    int menuSceneFrames = 0;
-    bool scriptFailed = false;
-    ScriptPlayer::Hooks scriptHooks;
-    scriptHooks.input = input;
-    scriptHooks.activeScene = [&runtime] { return runtime.activeScene(); };
-    if (window)
-        scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
-    const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
-    std::unique_ptr<Monkey> monkey;
-    bool monkeyFailed = false;
-    Monkey::Hooks monkeyHooks;
+    wallStart_ = Clock::now();
+    last_ = wallStart_;
+    if (options_.repeat) soak_.emplace(*options_.repeat);
+    scriptHooks_.input = input;
+    scriptHooks_.activeScene = [this] { return runtime_->activeScene(); };
+    if (window_)
+        scriptHooks_.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
+    runLimited_ = options_.frames || options_.seconds || options_.autopilot;
     if (options_.monkey) {
         // The prices it checks the wallet against, read once before the first frame.
         std::vector<WalletCheck::Bus> buses;
         for (const content::BusEntry& b : content::LoadBusCatalogue(engine::Assets::Path("vehicles.json")))
             buses.push_back({b.CarPrice, b.rewardCount});
-        monkey = std::make_unique<Monkey>(settings.seed, std::move(buses));
-        monkeyHooks.input = input;
-        monkeyHooks.activeScene = [&runtime] { return runtime.activeScene(); };
-        monkeyHooks.rewardedCompleted = [&ads] { return ads ? ads->counts().rewardedCompleted : 0; };
+        monkey_ = std::make_unique<Monkey>(settings.seed, std::move(buses));
+        monkeyHooks_.input = input;
+        monkeyHooks_.activeScene = [this] { return runtime_->activeScene(); };
+        monkeyHooks_.rewardedCompleted = [this] { return ads_ ? ads_->counts().rewardedCompleted : 0; };
     }
-    FrameTimes frameTimes;
-    // Windowed frames keep to the engine's standard rate unless the display paces them;
-    // headless ones run on a simulated clock, as fast as they can.
-    engine::FramePacer pacer;
-    nlohmann::json sceneFirstFrameMs = nlohmann::json::object();
-    while (!engine::Application::quitRequested()) {
-        if (options_.frames && frames >= *options_.frames) break;
-        if (options_.seconds && simulated + 1e-9 >= *options_.seconds) break;
-        if (options_.monkey && simulated + 1e-9 >= *options_.monkey) break;
-        double dt = kHeadlessStep;
-        if (window) {
-            // The vertical-sync setting may change in any frame (the settings screen's FPS).
-            pacer.SetRate(engine::FramePacer::RateFor(engine::QualitySettings::vSyncCount()));
-            std::this_thread::sleep_for(pacer.WaitBeforeNextFrame(Clock::now()));
-            if (!window->PumpEvents()) break;
-            const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            if (frames == 0) dt = kHeadlessStep;
+    return -1;
+}
+
+bool Session::Frame() {
+    engine::Runtime& runtime = *runtime_;
+    if (engine::Application::quitRequested()) return false;
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.seconds && simulated_ + 1e-9 >= *options_.seconds) return false;
+    if (options_.monkey && simulated_ + 1e-9 >= *options_.monkey) return false;
+    double dt = kHeadlessStep;
+    if (window_) {
+        // The vertical-sync setting may change in any frame (the settings screen's FPS). A
+        // browser's animation frame paces the page itself.
+        if (!kPageDrivesFrames) {
+            pacer_.SetRate(engine::FramePacer::RateFor(engine::QualitySettings::vSyncCount()));
+            std::this_thread::sleep_for(pacer_.WaitBeforeNextFrame(Clock::now()));
         }
-        const auto frameStart = Clock::now();
-        runtime.Frame(static_cast<float>(dt));
-        const auto frameEnd = Clock::now();
-        // A scene built from a damaged file is not played (the line is already logged).
-        if (content::SceneFault()) break;
-        frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
-                       std::chrono::duration<double>(frameStart - wallStart).count());
-        if (!sceneFirstFrameMs.contains(runtime.activeScene()))
-            sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
-        if (frames == 0) {
-            frameTimes.SetFirstFrame(FrameTimes::MsSinceProcessStart());
-            // The sounds are synthesised on workers of their own; started once the first
-            // frame is up, they do not compete with the start-up. The menu's load waits for
-            // the ones it plays.
-            game::AudioClipBank::Prepare();
+        if (!window_->PumpEvents()) return false;
+        const auto now = Clock::now();
+        dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        if (frames_ == 0) dt = kHeadlessStep;
+    }
+    const auto frameStart = Clock::now();
+    runtime.Frame(static_cast<float>(dt));
+    const auto frameEnd = Clock::now();
+    // A scene built from a damaged file is not played (the line is already logged).
+    if (content::SceneFault()) return false;
+    frameTimes_.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
+                    std::chrono::duration<double>(frameStart - wallStart_).count());
+    if (!sceneFirstFrameMs_.contains(runtime.activeScene()))
+        sceneFirstFrameMs_[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
+    if (runtime.activeScene() != shownScene_) {
+        shownScene_ = runtime.activeScene();
+        TellPage("scene", shownScene_);
+    }
+    if (frames_ == 0) {
+        frameTimes_.SetFirstFrame(FrameTimes::MsSinceProcessStart());
+        // The sounds are synthesised on workers of their own; started once the first
+        // frame is up, they do not compete with the start-up. The menu's load waits for
+        // the ones it plays.
+        game::AudioClipBank::Prepare();
+    }
+    const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+    if (frameMs > worstFrameMs_) {
+        worstFrameMs_ = frameMs;
+        worstFrame_ = frames_;
+        worstFrameScene_ = runtime.activeScene();
+    }
+    ++frames_;
+    simulated_ += dt;
+    // Launch figures: the first drawn frame, and the first frame drawn by the menu.
+    const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched_).count();
+    if (frames_ == 1) {
+        firstFrameSeconds_ = sinceLaunch;
+        firstFrameQualityLevel_ = engine::QualitySettings::GetQualityLevel();
+    }
+    if (menuSeconds_ < 0) {
+        loadWorstFrameMs_ = std::max(loadWorstFrameMs_, frameMs);
+        ++loadFrames_;
+        if (loadFrameMs_.size() < 600) loadFrameMs_.push_back(std::round(frameMs * 10) / 10);
+    }
+    if (menuSeconds_ < 0 && runtime.activeScene() == "Garage" && menuSceneFrames_++ > 0) {
+        menuSeconds_ = sinceLaunch;
+        menuMs_ = FrameTimes::MsSinceProcessStart();
+        TellPage("menu", runtime.activeScene());
+    }
+    if (options_.listUi) {
+        ListUi();
+        return false;
+    }
+    if (script_) {
+        const ScriptPlayer::State state = script_->Update(dt, scriptHooks_);
+        if (state == ScriptPlayer::State::Failed) {
+            std::fprintf(stderr, "%s\n", script_->failure().c_str());
+            scriptFailed_ = true;
+            return false;
         }
-        const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
-        if (frameMs > worstFrameMs) {
-            worstFrameMs = frameMs;
-            worstFrame = frames;
-            worstFrameScene = runtime.activeScene();
+        // The script is over: the run goes on only to a limit given on the command line.
+        if (state == ScriptPlayer::State::Done && !runLimited_) {
+            script_.reset();
+            return false;
         }
-        ++frames;
-        simulated += dt;
-        // Launch figures: the first drawn frame, and the first frame drawn by the menu.
-        const double sinceLaunch = std::chrono::duration<double>(Clock::now() - launched).count();
-        if (frames == 1) {
-            firstFrameSeconds = sinceLaunch;
-            firstFrameQualityLevel = engine::QualitySettings::GetQualityLevel();
-        }
-        if (menuSeconds < 0) {
-            loadWorstFrameMs = std::max(loadWorstFrameMs, frameMs);
-            ++loadFrames;
-            if (loadFrameMs.size() < 600) loadFrameMs.push_back(std::round(frameMs * 10) / 10);
-        }
-        if (menuSeconds < 0 && runtime.activeScene() == "Garage" && menuSceneFrames++ > 0) {
-            menuSeconds = sinceLaunch;
-            menuMs = FrameTimes::MsSinceProcessStart();
-        }
-        if (options_.listUi) {
-            ListUi();
-            break;
-        }
-        if (script) {
-            const ScriptPlayer::State state = script->Update(dt, scriptHooks);
-            if (state == ScriptPlayer::State::Failed) {
-                std::fprintf(stderr, "%s\n", script->failure().c_str());
-                scriptFailed = true;
-                break;
-            }
-            // The script is over: the run goes on only to a limit given on the command line.
-            if (state == ScriptPlayer::State::Done && !runLimited) {
-                script.reset();
-                break;
-            }
-            if (state == ScriptPlayer::State::Done) script.reset();
-        }
-        if (monkey && monkey->Update(dt, monkeyHooks) == Monkey::State::Failed) {
-            std::fprintf(stderr, "%s\n", monkey->failure().c_str());
-            monkeyFailed = true;
-            break;
-        }
-        if (options_.autopilot && options_.headless) {
-            const game::RouteStats& route = game::RouteStats::Current();
-            if (soak ? soak->AfterFrame(runtime, simulated) : route.routeCompleted && route.menuLoadBegun)
-                break;
-            if (simulated - (soak ? soak->routeStartedAt() : 0.0) >= options_.autopilotTimeout) {
-                engine::Log::Error("the autopilot did not complete the route in " +
-                                   std::to_string(options_.autopilotTimeout) + " simulated seconds");
-                break;
-            }
+        if (state == ScriptPlayer::State::Done) script_.reset();
+    }
+    if (monkey_ && monkey_->Update(dt, monkeyHooks_) == Monkey::State::Failed) {
+        std::fprintf(stderr, "%s\n", monkey_->failure().c_str());
+        monkeyFailed_ = true;
+        return false;
+    }
+    if (options_.autopilot && (options_.headless || options_.autopilotEndsRun)) {
+        const game::RouteStats& route = game::RouteStats::Current();
+        if (soak_ ? soak_->AfterFrame(runtime, simulated_) : route.routeCompleted && route.menuLoadBegun)
+            return false;
+        if (simulated_ - (soak_ ? soak_->routeStartedAt() : 0.0) >= options_.autopilotTimeout) {
+            engine::Log::Error("the autopilot did not complete the route in " +
+                               std::to_string(options_.autopilotTimeout) + " simulated seconds");
+            return false;
         }
     }
-    if (monkey && !monkeyFailed && engine::Application::quitRequested() && !g_signalled &&
-        simulated + 1e-9 < *options_.monkey) {
+    return true;
+}
+
+int Session::Finish() {
+    engine::Runtime& runtime = *runtime_;
+    if (monkey_ && !monkeyFailed_ && engine::Application::quitRequested() && !g_signalled &&
+        simulated_ + 1e-9 < *options_.monkey) {
         // The random player leaves the controls that close the game alone; one it did not
         // know of ended its run early.
-        monkey->Stop("the game was closed by the player's actions, before the run's time",
-                     runtime.activeScene());
-        std::fprintf(stderr, "%s\n", monkey->failure().c_str());
-        monkeyFailed = true;
+        monkey_->Stop("the game was closed by the player's actions, before the run's time",
+                      runtime.activeScene());
+        std::fprintf(stderr, "%s\n", monkey_->failure().c_str());
+        monkeyFailed_ = true;
     }
-    if (script && !scriptFailed && !content::SceneFault() && !script->Unfinished().empty()) {
+    if (script_ && !scriptFailed_ && !content::SceneFault() && !script_->Unfinished().empty()) {
         // A limit or a closed window ended the run first: what the script expected was not seen.
-        std::fprintf(stderr, "%s\n", script->Unfinished().c_str());
-        scriptFailed = true;
+        std::fprintf(stderr, "%s\n", script_->Unfinished().c_str());
+        scriptFailed_ = true;
     }
     const game::RouteStats& route = game::RouteStats::Current();
-    const bool autopilotFailed = options_.autopilot && options_.headless &&
-                                 (soak ? !soak->done() : !(route.routeCompleted && route.menuLoadBegun));
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    if (!options_.screenshotPath.empty() && !render->SaveScreenshot(options_.screenshotPath)) return 1;
-    const bool recorded = audio->FinishRecording();
+    const bool autopilotFailed = options_.autopilot && (options_.headless || options_.autopilotEndsRun) &&
+                                 (soak_ ? !soak_->done() : !(route.routeCompleted && route.menuLoadBegun));
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
+    if (!options_.screenshotPath.empty() && !render_->SaveScreenshot(options_.screenshotPath)) return 1;
+    const bool recorded = audio_->FinishRecording();
 
-    if (!options_.reportPath.empty()) {
+    if (!options_.reportPath.empty() || options_.reportToConsole) {
         nlohmann::json report = engine::Report::Collect();
-        report["frames"] = frames;
-        report["simulatedSeconds"] = simulated;
+        report["frames"] = frames_;
+        report["simulatedSeconds"] = simulated_;
         report["wallSeconds"] = wall;
-        report["frameTimes"] = frameTimes.ToJson();
-        report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs;
-        report["worstFrameMs"] = frameTimes.worstFrameMs();
+        report["frameTimes"] = frameTimes_.ToJson();
+        report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs_;
+        report["worstFrameMs"] = frameTimes_.worstFrameMs();
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
         // The longest frame of the whole run, the first second included, and where it fell.
-        report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
-        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds},
-                            {"menuSeconds", menuSeconds},
-                            {"menuMsSinceProcessStart", menuMs},
-                            {"loadWorstFrameMs", loadWorstFrameMs},
-                            {"loadFrames", loadFrames},
-                            {"loadFrameMs", loadFrameMs}};
-        report["firstFrameQualityLevel"] = firstFrameQualityLevel;
+        report["worstFrame"] = {{"ms", worstFrameMs_}, {"index", worstFrame_}, {"scene", worstFrameScene_}};
+        report["launch"] = {{"firstFrameSeconds", firstFrameSeconds_},
+                            {"menuSeconds", menuSeconds_},
+                            {"menuMsSinceProcessStart", menuMs_},
+                            {"loadWorstFrameMs", loadWorstFrameMs_},
+                            {"loadFrames", loadFrames_},
+                            {"loadFrameMs", loadFrameMs_}};
+        report["firstFrameQualityLevel"] = firstFrameQualityLevel_;
         // The frames a second the windowed loop kept to at the end (0 while the display paced
         // it); null for headless runs.
-        report["frameRateCap"] = window ? nlohmann::json(pacer.rate()) : nlohmann::json();
+        report["frameRateCap"] = window_ ? nlohmann::json(pacer_.rate()) : nlohmann::json();
         report["scene"] = runtime.activeScene();
         report["routeCompleted"] = route.routeCompleted;
         report["mapId"] = route.mapId;
@@ -503,21 +577,25 @@ int Program::RunGame() {
                              {"text", route.comfortText},
                              {"reasons", reasons}};
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
-        if (soak) report["routes"] = soak->Report();
-        if (monkey) report["monkey"] = monkey->Report();
-        const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};
+        if (soak_) report["routes"] = soak_->Report();
+        if (monkey_) report["monkey"] = monkey_->Report();
+        const services::AdCounts counts = ads_ ? ads_->counts() : services::AdCounts{};
         report["ads"] = {{"bannersShown", counts.bannersShown},
                          {"interstitialsShown", counts.interstitialsShown},
                          {"rewardedRequested", counts.rewardedRequested},
                          {"rewardedCompleted", counts.rewardedCompleted}};
-        report["remoteConfig"] = {{"source", services::ToString(remoteConfig.source())},
+        report["remoteConfig"] = {{"source", services::ToString(remoteConfig_->source())},
                                   {"showAd", game::PrefManager::IsShowAd()},
-                                  {"version", remoteConfig.GetString(game::ConfigSetting::kVersionKey,
-                                                                     game::ConfigSetting::kVersionDefault)}};
+                                  {"version", remoteConfig_->GetString(game::ConfigSetting::kVersionKey,
+                                                                       game::ConfigSetting::kVersionDefault)}};
         report["urlsOpened"] = engine::Application::openedUrls();
-        if (!WriteReport(options_.reportPath, report)) return 1;
+        report["exitCode"] = Failed(autopilotFailed) ? 1 : recorded ? 0 : 1;
+        // One line a page's test can find among the console's.
+        if (options_.reportToConsole) std::printf("COACHWAY-REPORT %s\n", report.dump().c_str());
+        std::fflush(stdout);
+        if (!options_.reportPath.empty() && !WriteReport(options_.reportPath, report)) return 1;
     }
-    if (autopilotFailed || scriptFailed || monkeyFailed || content::SceneFault()) return 1;
+    if (Failed(autopilotFailed)) return 1;
     return recorded ? 0 : 1;
 }
 

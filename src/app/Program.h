@@ -9,12 +9,13 @@ namespace app {
 class Program {
 public:
     explicit Program(AppOptions options) : options_(std::move(options)) {}
-    // Returns the process exit code.
+    // Returns the process exit code. In a browser it returns once the first scene is loaded,
+    // and the page's frame callback runs the rest.
     int Run();
 
 private:
-    // The run itself; Run closes the preference store after it, whatever way it ended.
-    int RunGame();
+    // Closes the preference store after the run, whatever way it ended; the exit code.
+    static int CloseStore(int code);
     AppOptions options_;
 };
 

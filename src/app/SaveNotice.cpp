@@ -1,6 +1,7 @@
 #include "app/SaveNotice.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -29,9 +30,13 @@ bool SaveNotice::Ensure() {
 
 void SaveNotice::EndFrame() {
     const engine::PrefStore::WriteState state = engine::PlayerPrefs::Store().writeState();
-    const std::string want = state.refusal == engine::WriteRefusal::None
-                                 ? std::string()
-                                 : "Progress can't be saved: " + std::string(engine::RefusalText(state.refusal));
+    // The file itself, or the lasting copy a browser keeps of the data folder.
+    const std::string& lasting = engine::Application::persistentDataProblem();
+    const std::string want =
+        state.refusal != engine::WriteRefusal::None
+            ? "Progress can't be saved: " + std::string(engine::RefusalText(state.refusal))
+        : !lasting.empty() ? "Progress can't be saved: " + lasting
+                           : std::string();
     if (want == shown_) return;
     shown_ = want;
     if (!Ensure()) return;

@@ -553,10 +553,10 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         RegisterBusTemplates(p->buses);
     });
     // The sounds are made once per process on workers of their own; the load's worker waits
-    // for all of them, so no frame of the menu ever waits for a clip.
-    steps.background.push_back([] {
-        for (const std::string& name : game::AudioClipBank::Names()) game::AudioClipBank::Get(name);
-    });
+    // for all of them, so no frame of the menu ever waits for a clip. One task a clip: a
+    // build without threads runs one a frame.
+    for (const std::string& name : game::AudioClipBank::Names())
+        steps.background.push_back([name] { game::AudioClipBank::Get(name); });
     steps.buildAhead.push_back([p, options] { MakeRoomAndScreen(*p, options); });
     steps.build = [p] { BuildMenuScene(*p); };
     return steps;

@@ -8,6 +8,7 @@
 #include "app/SaveNotice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 #include "support/LogCapture.h"
@@ -48,5 +49,30 @@ TEST(SaveNotice, ShowsWhileWritesFailAndHidesWhenTheyWorkAgain) {
     runtime.Frame(1.f / 60.f);
     EXPECT_EQ(notice->shownText(), "");
     EXPECT_FALSE(root->activeSelf());
+    engine::PlayerPrefs::Close();
+}
+
+// A browser keeps the data folder in its own storage: while it refuses the copies (full,
+// private browsing) the notice says so, though the file itself was written, and it goes once
+// a copy is kept again.
+TEST(SaveNotice, ShowsWhileTheLastingCopyOfTheDataFolderIsRefused) {
+    testing_support::TempDir dir;
+    engine::PrefStore::Options o;
+    o.backgroundWriter = false;
+    fs::create_directory(dir.path() / "data");
+    engine::PlayerPrefs::Open((dir.path() / "data").string(), o);
+    engine::Runtime runtime;
+    auto* notice = runtime.AddSystem<app::SaveNotice>();
+    engine::SceneManager::Register("A", [] {});
+    runtime.LoadSceneNow("A");
+    engine::PlayerPrefs::SetInt("PlayerLocalMoney", 900);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+
+    engine::Application::SetPersistentDataProblem("the browser refused to keep it");
+    runtime.Frame(1.f / 60.f);
+    EXPECT_EQ(notice->shownText(), "Progress can't be saved: the browser refused to keep it");
+    engine::Application::SetPersistentDataProblem("");
+    runtime.Frame(1.f / 60.f);
+    EXPECT_EQ(notice->shownText(), "");
     engine::PlayerPrefs::Close();
 }

@@ -65,6 +65,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Mode mode, int sampleRate) {
         // makes hundreds of them up front.
         const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
         h->context = alcCreateContext(h->device, attrs);
+        // An OpenAL without effects (the browser's, over Web Audio) refuses the attribute it
+        // does not know; its own defaults do.
+        if (!h->context) h->context = alcCreateContext(h->device, nullptr);
         ALCint rate = 0;
         alcGetIntegerv(h->device, ALC_FREQUENCY, 1, &rate);
         if (rate > 0) sampleRate = rate;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -316,8 +317,9 @@ std::shared_ptr<AsyncOperation> Runtime::RequestSceneAsync(const std::string& na
     pendingStepsDone_ = 0;
     pendingBuildsDone_ = 0;
     pendingWorkDone_ = std::make_shared<std::atomic<size_t>>(0);
-    if (!pendingSteps_.background.empty()) {
-        pendingWork_ = std::async(std::launch::async, [tasks = pendingSteps_.background, done = pendingWorkDone_] {
+    pendingBackgroundNext_ = 0;
+    if (!pendingSteps_.background.empty() && kHasThreads) {
+        pendingWork_ = RunInBackground([tasks = pendingSteps_.background, done = pendingWorkDone_] {
             for (const auto& task : tasks) {
                 if (task) task();
                 ++*done;
@@ -340,8 +342,8 @@ void Runtime::ProcessSceneRequests() {
     const size_t steps = pendingSteps_.prepare.size();
     const size_t builds = pendingSteps_.buildAhead.size();
     const size_t total = steps + builds + pendingSteps_.background.size();
-    const bool workDone = !pendingWork_.valid() ||
-                          pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!kHasThreads) RunBackgroundStep(settings_.waitForLoadWork);
+    const bool workDone = BackgroundDone();
     if (pendingStepsDone_ < steps) {
         // One step per frame, so no frame carries the whole load.
         auto step = pendingSteps_.prepare[pendingStepsDone_];
@@ -357,8 +359,7 @@ void Runtime::ProcessSceneRequests() {
     if (settings_.waitForLoadWork && pendingStepsDone_ == steps && pendingWork_.valid()) pendingWork_.wait();
     const size_t finished =
         pendingStepsDone_ + pendingBuildsDone_ + (pendingWorkDone_ ? pendingWorkDone_->load() : 0);
-    const bool allWorkDone =
-        !pendingWork_.valid() || pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    const bool allWorkDone = BackgroundDone();
     if (finished < total || !allWorkDone) {
         op.progress = 0.9f * static_cast<float>(finished) / static_cast<float>(total);
         return;
@@ -375,6 +376,22 @@ void Runtime::ProcessSceneRequests() {
     SwitchScene(done->sceneName, &prepared);
     done->progress = 1;
     done->isDone = true;
+}
+
+bool Runtime::BackgroundDone() const {
+    if (pendingWork_.valid()) return pendingWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return kHasThreads || pendingBackgroundNext_ >= pendingSteps_.background.size();
+}
+
+void Runtime::RunBackgroundStep(bool all) {
+    // Without threads the load's background work runs here, one task a frame (all of them
+    // when the run waits for load work anyway).
+    const auto& tasks = pendingSteps_.background;
+    while (pendingBackgroundNext_ < tasks.size()) {
+        if (const auto& task = tasks[pendingBackgroundNext_++]) task();
+        ++*pendingWorkDone_;
+        if (!all) break;
+    }
 }
 
 void Runtime::LoadSceneNow(const std::string& name) {

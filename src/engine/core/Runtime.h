@@ -142,6 +142,9 @@ private:
     std::vector<Ref<Component>> heldActivation_;
     // The load's background tasks on their worker, and how many of them have finished.
     std::future<void> pendingWork_;
+    size_t pendingBackgroundNext_ = 0;  // without threads: the next background task to run
+    bool BackgroundDone() const;
+    void RunBackgroundStep(bool all);
     std::shared_ptr<std::atomic<size_t>> pendingWorkDone_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

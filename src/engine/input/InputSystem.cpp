@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/platform/Application.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -156,6 +158,9 @@ void InputSystem::Rumble(float low, float high, float seconds) {
     for (void* c : controllers_)
         SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), strength(lastRumble_.low),
                                  strength(lastRumble_.high), static_cast<Uint32>(lastRumble_.seconds * 1000));
+    // A phone's own motor too, where the platform has one to offer (a browser's vibrate).
+    if (lastRumble_.seconds > 0 && (lastRumble_.low > 0 || lastRumble_.high > 0))
+        Application::Vibrate(lastRumble_.seconds);
 }
 
 void InputSystem::OpenSdlDevices() {

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -15,6 +19,7 @@ std::atomic<bool> g_quit{false};
 std::string g_identifier = "com.coachway.game";
 std::string g_version = "0.1.0";
 std::string g_dataPath;
+std::string g_dataProblem;
 std::vector<std::string> g_openedUrls;
 bool g_openEnabled = false;  // the program switches it on for windowed runs
 int g_sleepTimeout = -2;
@@ -44,7 +49,11 @@ bool Application::isMobilePlatform() {
 }
 
 void Application::Quit() {
+#if defined(__EMSCRIPTEN__)
+    Log::Info("quit: a page has nothing to quit");
+#else
     g_quit = true;
+#endif
 }
 bool Application::quitRequested() {
     return g_quit;
@@ -106,8 +115,20 @@ void Application::SetOpenUrlEnabled(bool enabled) {
     g_openEnabled = enabled;
 }
 
+void Application::Vibrate(float seconds) {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(seconds * 1000));
+#else
+    (void)seconds;
+#endif
+}
+
 void Application::SetSleepTimeout(int value) {
     g_sleepTimeout = value;
+#if defined(__EMSCRIPTEN__)
+    // The page holds a screen wake lock while the game asks never to sleep.
+    EM_ASM({ if (Module.coachwayKeepAwake) Module.coachwayKeepAwake($0 == -1); }, value);
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (value == -1)
             SDL_DisableScreenSaver();
@@ -118,6 +139,27 @@ void Application::SetSleepTimeout(int value) {
 int Application::sleepTimeout() {
     return g_sleepTimeout;
 }
+
+void Application::PersistentDataChanged() {
+#if defined(__EMSCRIPTEN__)
+    // May come on any frame; the page batches the copies (see web/page/coachway-page.js).
+    EM_ASM({ if (Module.coachwaySyncStore) Module.coachwaySyncStore(); });
+#endif
+}
+
+const std::string& Application::persistentDataProblem() {
+    return g_dataProblem;
+}
+void Application::SetPersistentDataProblem(const std::string& problem) {
+    g_dataProblem = problem;
+}
+
+#if defined(__EMSCRIPTEN__)
+// The page's word on each copy of the data folder to IndexedDB: null when it was kept.
+extern "C" EMSCRIPTEN_KEEPALIVE void coachway_persistent_data_kept(const char* problem) {
+    Application::SetPersistentDataProblem(problem ? problem : "");
+}
+#endif
 
 const std::string& Application::persistentDataPath() {
     return g_dataPath;

@@ -15,7 +15,8 @@ public:
     static std::string platform();
     static bool isMobilePlatform();
 
-    // Asks the frame loop to stop after the current frame.
+    // Asks the frame loop to stop after the current frame. A page has nothing to quit: there
+    // it is logged and ignored (the player closes the tab).
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
@@ -33,9 +34,21 @@ public:
     static void ClearOpenedUrls();
     static void SetOpenUrlEnabled(bool enabled);
 
+    // Runs the device's vibration motor for `seconds`: a browser's navigator.vibrate; the
+    // desktop has none (gamepads rumble through the input system).
+    static void Vibrate(float seconds);
+
     // -1 never sleep, -2 the system setting; otherwise seconds.
     static void SetSleepTimeout(int value);
     static int sleepTimeout();
+
+    // Told after the data folder's files changed (the store committed): a browser copies the
+    // folder to its lasting storage then. Nothing to do on the desktop.
+    static void PersistentDataChanged();
+    // Why the data folder's lasting copy fails now (a browser's storage refused it: full,
+    // private browsing); empty while it is kept. The save notice shows it.
+    static const std::string& persistentDataProblem();
+    static void SetPersistentDataProblem(const std::string& problem);
 
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);

@@ -1,9 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GlApi.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -35,7 +36,7 @@ void LoadGlDriver() {
 }  // namespace
 
 void Window::PreloadDriver() {
-    if (!DriverPreload().valid()) DriverPreload() = std::async(std::launch::async, LoadGlDriver);
+    if (!DriverPreload().valid()) DriverPreload() = RunInBackground(LoadGlDriver);
 }
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
@@ -83,9 +84,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_Quit();
         return fail(NoDisplayText());
     }
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 on the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -110,7 +118,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     win->window_ = w;
     win->context_ = ctx;
     // Presenting waits for the display only when the quality settings ask for it.
-    SDL_GL_SetSwapInterval(0);
+    win->SetVSync(0);
     return win;
 }
 
@@ -165,7 +173,13 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetVSync(int count) {
+#if defined(__EMSCRIPTEN__)
+    // A page presents on the browser's animation frame, whatever the setting: an interval of
+    // 0 would move SDL's frame driver to timers, drawing frames no one sees.
+    (void)count;
+#else
     SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+#endif
 }
 
 }  // namespace engine

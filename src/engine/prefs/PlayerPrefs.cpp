@@ -60,6 +60,10 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
 }
+void PlayerPrefs::Pump() {
+    Store().Pump();
+}
+
 bool PlayerPrefs::Save() {
     return Store().Flush();
 }

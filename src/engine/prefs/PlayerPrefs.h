@@ -35,6 +35,8 @@ public:
     // Writes every change to the file now; false when the disk refused (retried later).
     // Changes of a batch still open (PrefStore::Batch on Store()) are not among them.
     static bool Save();
+    // Commits a due batch when the store has no background writer; the frame loop calls it.
+    static void Pump();
 
     static PrefStore& Store();
 };

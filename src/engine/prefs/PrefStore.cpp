@@ -123,6 +123,10 @@ void PrefStore::HandOver() {
     held_ = PrefBatch{};
 }
 
+void PrefStore::Pump() {
+    if (writer_) writer_->Pump();
+}
+
 bool PrefStore::Flush() {
     return writer_ ? writer_->Flush() : true;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/prefs/PrefBatch.h"
+#include "engine/core/Background.h"
 #include "engine/prefs/PrefValue.h"
 #include "engine/prefs/WriteRefusal.h"
 
@@ -28,8 +29,12 @@ public:
         std::chrono::milliseconds retryInterval{5000};
         // How long opening waits for another process's lock before calling the file unreadable.
         std::chrono::milliseconds busyTimeout{1000};
-        // False: changes reach the file only on Flush (tests that need exact batches).
-        bool backgroundWriter = true;
+        // False: changes reach the file on Flush, and on Pump once a batch is due (a build
+        // without threads pumps every frame; tests that need exact batches do not).
+        bool backgroundWriter = kHasThreads;
+        // Called after every batch the file took, on the thread that wrote it (the browser
+        // build copies its data folder to lasting storage then).
+        std::function<void()> onCommit;
     };
 
     // Whether writes reach the file now.
@@ -89,6 +94,9 @@ public:
     // Commits every change made so far, now, on the calling thread. False when the disk
     // refused; the changes stay queued and the writer tries again later.
     bool Flush();
+    // Without a background writer: commits the queued batch once it is due (its gathering
+    // delay, or the retry interval after a refusal). Cheap when nothing is due.
+    void Pump();
     // Why writes fail right now, if they do; cheap enough to ask every frame.
     WriteState writeState() const;
     // Flushes, retrying for up to `budget` while the disk refuses, then stops writing: later

@@ -75,6 +75,17 @@ bool PrefWriter::Flush() {
     return WriteNow();
 }
 
+void PrefWriter::Pump() {
+    if (thread_.joinable()) return;  // the writer's own thread keeps the schedule
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        const auto due = failing_ ? retryAt_ : firstChange_ + options_.batchDelay;
+        if (Clock::now() < due) return;
+    }
+    Flush();
+}
+
 bool PrefWriter::FlushWithin(std::chrono::milliseconds budget) {
     const auto deadline = Clock::now() + budget;
     closed_ = true;
@@ -104,10 +115,13 @@ bool PrefWriter::WriteNow() {
     }
     std::string error;
     if (file_->Write(batch, &error)) {
-        std::lock_guard lock(mutex_);
-        if (failing_) Log::Info("prefs: writing to " + file_->path() + " again");
-        failing_ = false;
-        refusal_ = WriteRefusal::None;
+        {
+            std::lock_guard lock(mutex_);
+            if (failing_) Log::Info("prefs: writing to " + file_->path() + " again");
+            failing_ = false;
+            refusal_ = WriteRefusal::None;
+        }
+        if (options_.onCommit) options_.onCommit();
         return true;
     }
     std::lock_guard lock(mutex_);

@@ -33,6 +33,8 @@ public:
     void PutAll(PrefBatch batch);
     // Commits everything queued so far on the calling thread. False when refused.
     bool Flush();
+    // Commits the queued batch if it is due; for a writer without its thread.
+    void Pump();
     // Flushes, trying again for up to `budget` while the disk refuses (the exit's last chance).
     bool FlushWithin(std::chrono::milliseconds budget);
     // What stops writes right now (None while they succeed) and how many values wait.

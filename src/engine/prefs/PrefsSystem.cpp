@@ -8,6 +8,10 @@ void PrefsSystem::BeforeSceneUnload() {
     PlayerPrefs::Save();
 }
 
+void PrefsSystem::EndFrame() {
+    PlayerPrefs::Pump();
+}
+
 void PrefsSystem::OnPause() {
     PlayerPrefs::Save();
 }

@@ -9,6 +9,8 @@ namespace engine {
 class PrefsSystem : public RuntimeSystem {
 public:
     void BeforeSceneUnload() override;
+    // A store without a writer thread commits between frames.
+    void EndFrame() override;
     // The app calls this when the game is paused or loses focus.
     void OnPause();
 };

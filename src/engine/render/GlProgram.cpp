@@ -1,6 +1,6 @@
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <vector>
 
@@ -55,7 +55,7 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
     }
     GLuint p = glCreateProgram();
     // Kept in the data folder afterwards (GlProgramCache), where the driver can.
-    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+    if (gl::Version() >= 41 || gl::HasExtension("GL_ARB_get_program_binary"))
         glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -79,7 +79,7 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
 }
 
 bool GlProgram::LoadBinary(uint32_t format, const std::vector<uint8_t>& data) {
-    if (data.empty() || !(epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+    if (data.empty() || !(gl::Version() >= 41 || gl::HasExtension("GL_ARB_get_program_binary")))
         return false;
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -100,7 +100,7 @@ bool GlProgram::LoadBinary(uint32_t format, const std::vector<uint8_t>& data) {
 }
 
 bool GlProgram::GetBinary(uint32_t& format, std::vector<uint8_t>& data) const {
-    if (!id_ || !(epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+    if (!id_ || !(gl::Version() >= 41 || gl::HasExtension("GL_ARB_get_program_binary")))
         return false;
     GLint length = 0;
     glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);

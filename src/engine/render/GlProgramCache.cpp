@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -97,7 +98,7 @@ std::optional<GlProgramCache::Blob> GlProgramCache::Read(uint64_t key) const {
 
 void GlProgramCache::Write(uint64_t key, Blob blob) {
     if (!enabled() || blob.data.empty()) return;
-    writes_.push_back(std::async(std::launch::async, [dir = directory_, path = PathOf(key), key,
+    writes_.push_back(RunInBackground([dir = directory_, path = PathOf(key), key,
                                                       blob = std::move(blob)] {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);

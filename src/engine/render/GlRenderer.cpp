@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,10 +46,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const std::string
 }
 
 bool GlRenderer::CanCompileEs() {
-    return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    return gl::Version() >= 43 || gl::HasExtension("GL_ARB_ES3_compatibility");
 }
 
 constexpr int kProgramCount = GlRenderer::kStagedPrograms;
+// The dialect this context compiles: GLSL 3.30 on the desktop, GLSL ES 3.00 on WebGL 2.
+constexpr ShaderDialect kContextDialect = gl::kShaderDialectEs ? ShaderDialect::Es300 : ShaderDialect::Desktop330;
 
 namespace {
 // Local lights each lit surface variant holds, after the one without any.
@@ -121,7 +123,7 @@ GlRenderer::Surface* GlRenderer::SurfaceFor(int shadowMode, int fogMode, int lit
         const std::string label = "surface " + std::to_string(shadowMode) + "/" + std::to_string(fogMode) + "/" +
                                   std::to_string(litVariant);
         if (s.program.Build(shaders::kSurfaceVertex, SurfaceFragment(shadowMode, fogMode, litVariant),
-                            ShaderDialect::Desktop330, label))
+                            kContextDialect, label))
             FindSurfaceUniforms(s);
         else
             Log::Error("cannot build the renderer's shaders: " + s.program.error());
@@ -134,7 +136,7 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
     const ProgramSource& src = SourceOf(step);
     // The kept binary first (the window's own dialect only); the compiler when there is none
     // or the driver refuses it, and what it makes is kept for the next start.
-    const bool keepable = dialect == ShaderDialect::Desktop330 && cache_.enabled();
+    const bool keepable = dialect == kContextDialect && cache_.enabled();
     bool built = false;
     if (keepable && kept_[step] && program.LoadBinary(kept_[step]->format, kept_[step]->data)) {
         built = true;
@@ -188,7 +190,7 @@ bool GlRenderer::PrepareNext() {
         return warmUpsDone_ < kWarmUps;
     }
     std::string error;
-    if (!BuildProgram(programsBuilt_, ShaderDialect::Desktop330, error)) {
+    if (!BuildProgram(programsBuilt_, kContextDialect, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
         programsFailed_ = true;
         return false;
@@ -311,14 +313,14 @@ bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
             }
     // Back to the programs this context draws with.
     std::string ignored;
-    programsFailed_ = !BuildPrograms(ShaderDialect::Desktop330, ignored);
+    programsFailed_ = !BuildPrograms(kContextDialect, ignored);
     programsBuilt_ = kProgramCount;
     return ok;
 }
 
 bool GlRenderer::Init() {
-    if (epoxy_gl_version() < 33) {
-        Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(epoxy_gl_version()));
+    if (gl::Version() < 33) {
+        Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(gl::Version()));
         return false;
     }
     // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
@@ -330,14 +332,14 @@ bool GlRenderer::Init() {
             return std::string(t ? t : "");
         };
         const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
-        const std::string preamble = GlProgram::Preamble(ShaderDialect::Desktop330);
+        const std::string preamble = GlProgram::Preamble(kContextDialect);
         for (int step = 0; step < kProgramCount; ++step) {
             keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
             kept_[step] = cache_.Read(keys_[step]);
         }
     }
     std::string error;
-    if (!BuildProgram(0, ShaderDialect::Desktop330, error)) {
+    if (!BuildProgram(0, kContextDialect, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
         return false;
     }
@@ -555,7 +557,13 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (t.version != texture->version() || t.renderTarget) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (texture->alphaOnly()) {
+        if (texture->alphaOnly() && !gl::kHasTextureSwizzle) {
+            // WebGL has no swizzle: the coverage goes out as white with that alpha.
+            std::vector<uint8_t> rgba(texture->pixels().size() * 4, 255);
+            for (size_t i = 0; i < texture->pixels().size(); ++i) rgba[i * 4 + 3] = texture->pixels()[i];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, rgba.data());
+        } else if (texture->alphaOnly()) {
             // A quarter of the memory of RGBA; sampled as (1, 1, 1, coverage).
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
                          GL_UNSIGNED_BYTE, texture->pixels().data());

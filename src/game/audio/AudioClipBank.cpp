@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Background.h"
 
 namespace game {
 
@@ -554,6 +555,7 @@ struct BankState {
     std::map<std::string, std::shared_future<AudioClipPtr>> clips;
     std::vector<std::promise<AudioClipPtr>> promises;
     std::atomic<size_t> next{0};
+    std::vector<bool> made;  // without threads: which clips Get has synthesised
     std::vector<std::future<void>> workers;  // waited for at exit
 };
 
@@ -567,14 +569,36 @@ void LowerThisThreadsPriority() {
 #endif
 }
 
-const std::map<std::string, std::shared_future<AudioClipPtr>>& Bank() {
+BankState& State() {
     static BankState state;
+    return state;
+}
+
+// Without threads: synthesises the named clip on this thread if no one has yet.
+void MakeNow(const std::string& name) {
+    BankState& state = State();
+    for (size_t i = 0; i < Recipes().size(); ++i) {
+        if (Recipes()[i].first != name || state.made[i]) continue;
+        state.made[i] = true;
+        try {
+            state.promises[i].set_value(Recipes()[i].second());
+        } catch (...) {
+            state.promises[i].set_exception(std::current_exception());
+        }
+    }
+}
+
+const std::map<std::string, std::shared_future<AudioClipPtr>>& Bank() {
+    static BankState& state = State();
     static const bool started = [] {
         state.promises.resize(Recipes().size());
         for (size_t i = 0; i < Recipes().size(); ++i)
             state.clips[Recipes()[i].first] = state.promises[i].get_future().share();
-        for (size_t w = 0; w < kSynthWorkers; ++w)
-            state.workers.push_back(std::async(std::launch::async, [] {
+        // Without threads each clip is made when first asked for, so the load that asks for
+        // them can spread them over its frames.
+        state.made.assign(Recipes().size(), false);
+        for (size_t w = 0; w < (engine::kHasThreads ? kSynthWorkers : 0); ++w)
+            state.workers.push_back(engine::RunInBackground([] {
                 LowerThisThreadsPriority();
                 for (size_t i = state.next++; i < Recipes().size(); i = state.next++) {
                     try {
@@ -598,6 +622,7 @@ void AudioClipBank::Prepare() {
 
 engine::AudioClipPtr AudioClipBank::Get(const std::string& name) {
     const auto& bank = Bank();
+    if constexpr (!engine::kHasThreads) MakeNow(name);
     auto it = bank.find(name);
     return it == bank.end() ? nullptr : it->second.get();
 }

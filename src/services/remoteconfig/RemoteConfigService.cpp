@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/PercentEncode.h"
 #include "services/remoteconfig/KeptConfig.h"
@@ -140,7 +141,12 @@ void RemoteConfigService::RequestFetch() {
         return;
     }
     // The kept tag is only worth sending to the address that gave it.
-    jobs_.push_back({url, url == configUrl_ ? configEtag_ : std::string(), expected_});
+    Job job{url, url == configUrl_ ? configEtag_ : std::string(), expected_};
+    if (!engine::kHasThreads) {
+        StartWithoutThreads(job);
+        return;
+    }
+    jobs_.push_back(std::move(job));
     ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
@@ -170,10 +176,51 @@ void RemoteConfigService::WaitForOutstanding() {
     finished_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
+void RemoteConfigService::StartWithoutThreads(const Job& job) {
+    // With mutex_ held. No worker to hand the job to: an http(s) address goes to the
+    // browser's fetch, whose answer comes between frames; a file is read now.
+    const bool web = job.url.rfind("http://", 0) == 0 || job.url.rfind("https://", 0) == 0;
+    if (!web || !engine::HttpGet::Available()) {
+        done_.push_back(RunJob(job));
+        return;
+    }
+    engine::HttpGetRequest request;
+    request.url = job.url;
+    request.ifNoneMatch = job.etag;
+    request.timeout = settings_.limits.totalTimeout;
+    request.maxBodyBytes = settings_.limits.maxBodyBytes;
+    auto get = engine::HttpGet::Start(request, [this, job](const engine::HttpGetResult& result) {
+        FetchOutcome outcome;
+        if (result.status == 304) {
+            outcome.kind = FetchOutcome::Kind::NotModified;
+        } else if (result.status >= 200 && result.status < 300 && result.error.empty()) {
+            outcome.kind = FetchOutcome::Kind::Body;
+            outcome.body = result.body;
+            outcome.etag = result.etag;
+        } else {
+            outcome.error = !result.error.empty() ? result.error : "HTTP status " + std::to_string(result.status);
+        }
+        Done done = Complete(job, outcome);
+        std::lock_guard lock(mutex_);
+        done_.push_back(std::move(done));
+    });
+    if (!get) {
+        Done done;
+        done.url = job.url;
+        done.response.error = "the browser refused to start the download";
+        done_.push_back(std::move(done));
+        return;
+    }
+    downloads_.push_back(std::move(get));
+}
+
 RemoteConfigService::Done RemoteConfigService::RunJob(const Job& job) {
+    return Complete(job, FetchDocument({job.url, job.etag, settings_.limits}, stopping_));
+}
+
+RemoteConfigService::Done RemoteConfigService::Complete(const Job& job, const FetchOutcome& outcome) {
     Done done;
     done.url = job.url;
-    const FetchOutcome outcome = FetchDocument({job.url, job.etag, settings_.limits}, stopping_);
     if (outcome.kind == FetchOutcome::Kind::NotModified) {
         done.response.status = FetchResponse::Status::NotModified;
         return done;

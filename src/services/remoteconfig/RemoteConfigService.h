@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/RuntimeSystem.h"
+#include "engine/platform/HttpFetch.h"
 #include "services/remoteconfig/ConfigFetch.h"
 
 namespace services {
@@ -123,6 +124,8 @@ private:
 
     void WorkerLoop();
     Done RunJob(const Job& job);
+    Done Complete(const Job& job, const FetchOutcome& outcome);
+    void StartWithoutThreads(const Job& job);
     const nlohmann::json* Find(const std::string& key) const;
 
     static inline RemoteConfigService* instance_ = nullptr;
@@ -146,6 +149,8 @@ private:
     std::deque<Done> done_;
     std::atomic<bool> stopping_{false};
     std::thread worker_;
+    // A build without threads: the browser's downloads in flight (dropping one cancels it).
+    std::vector<std::unique_ptr<engine::HttpGet>> downloads_;
 };
 
 // Delivers finished fetches once per frame, at the start of it. A run on a simulated clock

@@ -1,6 +1,8 @@
 // The preference store in memory and its write-back to prefs.sqlite3.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -273,4 +275,52 @@ TEST(PrefsSystem, ASceneChangeCommitsEveryChange) {
         EXPECT_EQ(db.Value("PlayerLocalMoney"), "900");
     }
     engine::PlayerPrefs::Close();
+}
+
+// A store without a writer thread (the browser build's) commits from the frame loop: Pump
+// writes a batch once its gathering delay is over, not before, and each commit is told of
+// (the page copies the data folder to lasting storage then).
+TEST(PrefStore, WithoutAWriterThreadPumpCommitsADueBatchAndTellsOfEachCommit) {
+    TempDir dir;
+    PrefStore::Options options = FlushOnly();
+    options.batchDelay = std::chrono::milliseconds(100);
+    int commits = 0;
+    options.onCommit = [&commits] { ++commits; };
+    PrefStore store(FileIn(dir), options);
+    store.Pump();  // nothing queued
+    EXPECT_EQ(commits, 0);
+
+    store.Set("PlayerLocalMoney", int32_t{1800});
+    store.Pump();  // the batch is not due yet
+    EXPECT_EQ(Db(FileIn(dir)).Value("PlayerLocalMoney"), std::nullopt);
+    EXPECT_EQ(commits, 0);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    store.Pump();
+    EXPECT_EQ(Db(FileIn(dir)).Value("PlayerLocalMoney"), "1800");
+    EXPECT_EQ(commits, 1);
+    store.Pump();  // committed already: nothing more to write or tell
+    EXPECT_EQ(commits, 1);
+
+    store.Set("PlayerLocalMoney", int32_t{2000});
+    ASSERT_TRUE(store.Flush());  // a flush is a commit too
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(Db(FileIn(dir)).Value("PlayerLocalMoney"), "2000");
+}
+
+// With its writer thread the store keeps its own schedule: Pump writes nothing early, and the
+// thread's commits are told of as well.
+TEST(PrefStore, WithAWriterThreadPumpLeavesTheScheduleToIt) {
+    TempDir dir;
+    PrefStore::Options options;
+    options.batchDelay = std::chrono::milliseconds(500);
+    std::atomic<int> commits{0};
+    options.onCommit = [&commits] { ++commits; };
+    PrefStore store(FileIn(dir), options);
+    store.Set("PlayerLocalMoney", int32_t{700});
+    store.Pump();
+    EXPECT_EQ(Db(FileIn(dir)).Value("PlayerLocalMoney"), std::nullopt);
+    for (int i = 0; i < 300 && commits.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(commits.load(), 1);
+    EXPECT_EQ(Db(FileIn(dir)).Value("PlayerLocalMoney"), "700");
 }
