@@ -310,6 +310,13 @@ int Program::RunGame() {
         scriptHooks.screenshot = [render](const std::string& path) { return render->SaveScreenshot(path); };
     const bool runLimited = options_.frames || options_.seconds || options_.autopilot;
     FrameTimes frameTimes;
+    // What the route's frames asked of the renderer (windowed runs only: headless runs do not count).
+    struct {
+        uint64_t frames = 0;
+        int64_t drawCalls = 0, triangles = 0;
+        int maxDrawCalls = 0;
+        int64_t maxTriangles = 0;
+    } routeLoad;
     nlohmann::json sceneFirstFrameMs = nlohmann::json::object();
     while (!engine::Application::quitRequested()) {
         if (options_.frames && frames >= *options_.frames) break;
@@ -327,6 +334,14 @@ int Program::RunGame() {
         const auto frameEnd = Clock::now();
         frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
                        std::chrono::duration<double>(frameStart - wallStart).count());
+        if (window && runtime.activeScene() == "GamePlay") {
+            const engine::RenderStats& st = render->stats();
+            ++routeLoad.frames;
+            routeLoad.drawCalls += st.drawCalls;
+            routeLoad.triangles += st.triangles;
+            routeLoad.maxDrawCalls = std::max(routeLoad.maxDrawCalls, st.drawCalls);
+            routeLoad.maxTriangles = std::max(routeLoad.maxTriangles, st.triangles);
+        }
         if (!sceneFirstFrameMs.contains(runtime.activeScene()))
             sceneFirstFrameMs[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
         if (frames == 0) {
@@ -409,6 +424,14 @@ int Program::RunGame() {
         report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs;
         report["worstFrameMs"] = frameTimes.worstFrameMs();
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
+        if (routeLoad.frames) {
+            const double n = static_cast<double>(routeLoad.frames);
+            report["routeRender"] = {{"frames", routeLoad.frames},
+                                     {"drawCallsPerFrame", std::round(static_cast<double>(routeLoad.drawCalls) / n)},
+                                     {"trianglesPerFrame", std::round(static_cast<double>(routeLoad.triangles) / n)},
+                                     {"maxDrawCalls", routeLoad.maxDrawCalls},
+                                     {"maxTriangles", routeLoad.maxTriangles}};
+        }
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs}, {"index", worstFrame}, {"scene", worstFrameScene}};
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds},

@@ -661,6 +661,7 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
                             Offset(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
                             static_cast<GLsizei>(b.instanceCount));
     ++current_.drawCalls;
+    current_.triangles += static_cast<int64_t>(b.range.indexCount / 3) * b.instanceCount;
 }
 
 void GlRenderer::DrawCamera(const CameraPass& pass) {
