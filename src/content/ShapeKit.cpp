@@ -130,6 +130,13 @@ void ModelBuilder::AddBox(int slot, const Vector3& size, const Vector3& centre, 
     Add(slot, **unit, centre, eulerDeg, size);
 }
 
+void ModelBuilder::AddPane(int slot, const engine::Vector2& size, const Vector3& centre, const Vector3& facing) {
+    static auto* unit = new std::shared_ptr<Mesh>(Panel(1.f, 1.f));
+    // The panel faces -Z; turn it to face `facing`.
+    const float yaw = glm::degrees(std::atan2(-facing.x, -facing.z));
+    Add(slot, **unit, centre, {0, yaw, 0}, {size.x, size.y, 1});
+}
+
 std::shared_ptr<Mesh> ModelBuilder::Build() const {
     auto m = std::make_shared<Mesh>();
     for (const Mesh& slot : slots_) m->Append(slot, engine::Matrix4(1.f), true);

@@ -34,6 +34,9 @@ public:
              const engine::Vector3& eulerDeg = {0, 0, 0}, const engine::Vector3& scale = {1, 1, 1});
     void AddBox(int slot, const engine::Vector3& size, const engine::Vector3& centre,
                 const engine::Vector3& eulerDeg = {0, 0, 0});
+    // A flat pane `size` (x wide, y tall) facing `facing` (a unit axis on the ground):
+    // windows and signs, two triangles where a box takes twelve.
+    void AddPane(int slot, const engine::Vector2& size, const engine::Vector3& centre, const engine::Vector3& facing);
     std::shared_ptr<engine::Mesh> Build() const;
 
 private:

@@ -42,11 +42,11 @@ Model Terrace(float w) {
     b.AddBox(0, {w, h, d}, {0, h / 2, 0});
     b.Add(1, *Gable(d + 0.5f, 2.6f, w + 0.02f), {0, h, 0}, {0, 90, 0});
     const float front = -d / 2 - kProud;
-    b.AddBox(2, {1.2f, 1.3f, 0.1f}, {-w / 4, 1.6f, front});
+    b.AddPane(2, {1.2f, 1.3f}, {-w / 4, 1.6f, front}, {0, 0, -1});
     for (float x : {-w / 4, w / 4}) {
-        b.AddBox(2, {1.1f, 1.3f, 0.1f}, {x, 4.1f, front});
+        b.AddPane(2, {1.1f, 1.3f}, {x, 4.1f, front}, {0, 0, -1});
         b.AddBox(3, {1.3f, 0.12f, 0.22f}, {x, 3.4f, front});  // sills
-        b.AddBox(2, {1.1f, 1.3f, 0.1f}, {x, 4.1f, -front});
+        b.AddPane(2, {1.1f, 1.3f}, {x, 4.1f, -front}, {0, 0, 1});
     }
     b.AddBox(3, {1.0f, 2.1f, 0.12f}, {w / 4, 1.05f, front});
     b.AddBox(3, {1.4f, 0.12f, 0.7f}, {w / 4, 2.4f, front - 0.3f});  // the porch hood
@@ -60,12 +60,12 @@ Model Shop(float w) {
     b.AddBox(0, {w, h, d}, {0, h / 2, 0});
     b.AddBox(1, {w + 0.3f, 0.6f, d + 0.3f}, {0, h + 0.3f, 0});  // parapet
     const float front = -d / 2 - kProud;
-    b.AddBox(3, {w - 2.8f, 2.3f, 0.1f}, {-0.7f, 1.55f, front});
+    b.AddPane(3, {w - 2.8f, 2.3f}, {-0.7f, 1.55f, front}, {0, 0, -1});
     b.AddBox(1, {1.1f, 2.4f, 0.12f}, {w / 2 - 1.f, 1.2f, front});  // door
     b.AddBox(5, {w - 0.5f, 0.75f, 0.16f}, {0, 3.4f, front - 0.04f});
     // The awning slopes down toward the street.
     b.AddBox(4, {w - 0.6f, 0.08f, 1.8f}, {0, 2.95f, -d / 2 - 0.85f}, {-14, 0, 0});
-    for (float x = -w / 2 + 1.6f; x < w / 2 - 1.f; x += 2.4f) b.AddBox(2, {1.2f, 1.4f, 0.1f}, {x, 5.3f, front});
+    for (float x = -w / 2 + 1.6f; x < w / 2 - 1.f; x += 2.4f) b.AddPane(2, {1.2f, 1.4f}, {x, 5.3f, front}, {0, 0, -1});
     return {b.Build(), {w, h + 0.6f, d}};
 }
 
@@ -79,14 +79,14 @@ Model Flats(float w, int floors) {
         const float y = 0.6f + fh * static_cast<float>(f) + 1.6f;
         for (float x = -w / 2 + 1.5f; x < w / 2 - 1.f; x += 2.6f) {
             if (f == 0 && std::abs(x) < 1.6f) continue;  // the entrance
-            b.AddBox(2, {1.3f, 1.4f, 0.1f}, {x, y, front});
-            b.AddBox(2, {1.3f, 1.4f, 0.1f}, {x, y, -front});
+            b.AddPane(2, {1.3f, 1.4f}, {x, y, front}, {0, 0, -1});
+            b.AddPane(2, {1.3f, 1.4f}, {x, y, -front}, {0, 0, 1});
         }
         if (f > 0)  // balconies on every other bay
             for (float x = -w / 2 + 2.8f; x < w / 2 - 1.f; x += 5.2f)
                 b.AddBox(1, {2.2f, 0.15f, 1.1f}, {x, y - 1.f, -d / 2 - 0.55f});
         for (float z = -d / 2 + 2.f; z < d / 2 - 1.f; z += 3.f)
-            for (float side : {-1.f, 1.f}) b.AddBox(2, {0.1f, 1.4f, 1.2f}, {side * (w / 2 + kProud), y, z});
+            for (float side : {-1.f, 1.f}) b.AddPane(2, {1.2f, 1.4f}, {side * (w / 2 + kProud), y, z}, {side, 0, 0});
     }
     b.AddBox(3, {2.2f, 2.5f, 0.12f}, {0, 1.25f, front});
     b.AddBox(1, {3.f, 0.2f, 1.4f}, {0, 2.7f, -d / 2 - 0.7f});
@@ -106,7 +106,7 @@ Model Petrol() {
         b.AddBox(2, {0.6f, 1.6f, 0.9f}, {x, 1.05f, -1.2f});
     }
     b.AddBox(0, {9.f, 3.6f, 5.f}, {0, 1.8f, 5.f});          // the shop
-    b.AddBox(3, {6.f, 1.8f, 0.1f}, {-0.8f, 1.6f, 2.5f - kProud});
+    b.AddPane(3, {6.f, 1.8f}, {-0.8f, 1.6f, 2.5f - kProud}, {0, 0, -1});
     b.AddBox(1, {9.3f, 0.3f, 5.3f}, {0, 3.75f, 5.f});
     b.AddBox(1, {0.35f, 7.f, 0.35f}, {-8.f, 3.5f, -6.f});   // the price sign
     b.AddBox(2, {1.9f, 2.4f, 0.3f}, {-8.f, 6.6f, -6.f});
@@ -123,8 +123,8 @@ Model Church() {
     b.AddBox(3, {5.f, 0.5f, 5.f}, {0, 15.2f, -8.f});
     b.Add(1, *Cone(3.5f, 10.f, 4), {0, 15.4f, -8.f}, {0, 45, 0});
     for (float z = -3.f; z < 9.5f; z += 3.f)
-        for (float side : {-1.f, 1.f}) b.AddBox(2, {0.1f, 2.8f, 1.f}, {side * (4.f + kProud), 3.2f, z});
-    b.AddBox(2, {1.f, 2.f, 0.1f}, {0, 11.f, -10.3f - kProud});  // belfry openings
+        for (float side : {-1.f, 1.f}) b.AddPane(2, {1.f, 2.8f}, {side * (4.f + kProud), 3.2f, z}, {side, 0, 0});
+    b.AddPane(2, {1.f, 2.f}, {0, 11.f, -10.3f - kProud}, {0, 0, -1});  // belfry openings
     b.AddBox(3, {1.8f, 3.2f, 0.14f}, {0, 1.6f, -10.3f - kProud});
     return {b.Build(), {8.f, 25.4f, 21.f}};
 }
@@ -134,7 +134,7 @@ Model ClockTower() {
     b.AddBox(0, {14.f, 7.f, 10.f}, {0, 3.5f, 3.f});  // the town hall
     b.Add(1, *Gable(10.6f, 3.5f, 14.4f), {0, 7.f, 3.f}, {0, 90, 0});
     for (float x = -5.5f; x < 6.f; x += 2.2f)
-        for (float y : {2.f, 5.f}) b.AddBox(2, {1.1f, 1.6f, 0.1f}, {x, y, -2.f - kProud});
+        for (float y : {2.f, 5.f}) b.AddPane(2, {1.1f, 1.6f}, {x, y, -2.f - kProud}, {0, 0, -1});
     b.AddBox(0, {5.f, 20.f, 5.f}, {0, 10.f, -0.5f});
     b.AddBox(1, {5.6f, 0.6f, 5.6f}, {0, 20.3f, -0.5f});
     b.Add(1, *Cone(4.f, 5.5f, 4), {0, 20.6f, -0.5f}, {0, 45, 0});
