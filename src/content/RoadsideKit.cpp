@@ -38,7 +38,8 @@ std::vector<ShadowCaster> BuildStreetLamps(Transform* root, const RoadPath& road
     metal->SetFloat("_Metallic", 0.4f);
     auto head = lit ? SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit)
                     : SharedMaterial("LampOff", {0.78f, 0.78f, 0.74f});
-    auto pool = SharedMaterial("LampPool", {1.f, 0.8f, 0.45f, 0.2f}, engine::Shading::Unlit, true);
+    // A faint wide pool with a brighter heart: the light fades away from the lamp.
+    auto pool = SharedMaterial("LampPool", {1.f, 0.8f, 0.45f, 0.11f}, engine::Shading::Unlit, true);
     const float side = -(roadWidth / 2 + 1.2f);
     for (float d = 30; d < road.length(); d += spacing) {
         GameObject* lamp = GameObject::Create("StreetLamp", root);
@@ -46,16 +47,21 @@ std::vector<ShadowCaster> BuildStreetLamps(Transform* root, const RoadPath& road
         lamp->AddComponent<engine::MeshRenderer>(LampMesh(), metal)->SetSharedMaterials({metal, head});
         casters.push_back({lamp->transform().position(), 6.5f, 0.3f});
         if (!lit) continue;
-        GameObject* light = AddMesh(&lamp->transform(), "LampPool", PoolMesh(), pool, {2.2f, 0.05f, 0});
-        auto* r = light->GetComponent<engine::MeshRenderer>();
-        r->SetCastShadows(false);
-        r->SetReceiveShadows(false);
+        GameObject* light = AddMesh(&lamp->transform(), "LampPool", PoolMesh(), pool, {1.9f, 0.05f, 0});
+        GameObject* heart = AddMesh(&light->transform(), "LampPoolHeart", PoolMesh(), pool, {0, 0.01f, 0});
+        heart->transform().SetLocalScale({0.55f, 1.f, 0.55f});
+        for (GameObject* o : {light, heart}) {
+            auto* r = o->GetComponent<engine::MeshRenderer>();
+            r->SetCastShadows(false);
+            r->SetReceiveShadows(false);
+        }
     }
     return casters;
 }
 
-void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to) {
-    auto slab = SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
+void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet) {
+    auto slab = wet ? SharedMaterial("WetPavement", {0.4f, 0.4f, 0.41f}) : SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
+    if (wet) slab->SetFloat("_Glossiness", 0.8f);
     from = std::max(from, 0.f);
     to = std::min(to, road.length());
     for (float side : {-1.f, 1.f}) {

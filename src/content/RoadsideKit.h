@@ -28,8 +28,9 @@ void PlaceBeside(Transform& t, const RoadPath& road, float distance, float right
 std::vector<ShadowCaster> BuildStreetLamps(Transform* root, const RoadPath& road, float roadWidth,
                                            const TimeOfDay& tod, float spacing = 60.f);
 
-// Pavements with kerbs on both sides of the road between two distances.
-void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to);
+// Pavements with kerbs on both sides of the road between two distances; darker with a sheen
+// when wet.
+void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet = false);
 
 // The pavement's width and its kerb's height.
 constexpr float kPavementWidth = 3.f;

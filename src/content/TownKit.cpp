@@ -222,7 +222,7 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const Palette palette{tod.lampsLit()};
     Placer put{root, road, roadWidth, tod, casters};
-    BuildPavements(root, road, roadWidth, plan.from, plan.to);
+    BuildPavements(root, road, roadWidth, plan.from, plan.to, tod.wet);
 
     const float span = plan.to - plan.from;
     const float middle = plan.from + span / 2;
