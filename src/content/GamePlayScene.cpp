@@ -30,6 +30,7 @@
 #include "game/route/RainFall.h"
 #include "game/route/RouteSetUp.h"
 #include "game/route/UIManager.h"
+#include "game/route/WindscreenRain.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/SteeringWheelControl.h"
 
@@ -103,6 +104,11 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     gm->countClip = game::AudioClipBank::Get("Button Click");
     gm->rainObj = BuildRain();
     gm->rainDropObj = hud.Find("RainDrops");
+    if (GameObject* drops = gm->rainDropObj) {
+        auto* glass = drops->AddComponent<game::WindscreenRain>();
+        glass->image = drops->GetComponent<engine::Image>();
+        glass->camera = driving;
+    }
 
     // Every route keeps its record; only the one played is built.
     for (size_t i = 0; i < catalogue->routes.size(); ++i) {
