@@ -32,8 +32,9 @@ struct TreeModel {
 const TreeModel& TreeFor(TreeKind kind) {
     static auto* models = [] {
         auto* out = new std::vector<TreeModel>;
-        const auto blob = Faceted(*Mesh::Sphere(1.f, 7, 6));
-        const auto trunk = Faceted(*Mesh::Cylinder(1.f, 1.f, 6));
+        // Few facets: a tree is a handful of triangles, and there are hundreds of trees.
+        const auto blob = Faceted(*Mesh::Sphere(1.f, 6, 4));
+        const auto trunk = Faceted(*Mesh::Cylinder(1.f, 1.f, 5));
         {  // Oak: a broad crown of three blobs on a thick trunk
             ModelBuilder b(2);
             b.Add(0, *trunk, {0, 1.6f, 0}, {}, {0.32f, 3.2f, 0.32f});
@@ -45,7 +46,7 @@ const TreeModel& TreeFor(TreeKind kind) {
         {  // Pine: three stacked cones
             ModelBuilder b(2);
             b.Add(0, *trunk, {0, 1.f, 0}, {}, {0.22f, 2.f, 0.22f});
-            const auto cone = Cone(1.f, 1.f, 7);
+            const auto cone = Cone(1.f, 1.f, 6);
             b.Add(1, *cone, {0, 1.6f, 0}, {}, {2.2f, 3.4f, 2.2f});
             b.Add(1, *cone, {0, 3.5f, 0}, {0, 25, 0}, {1.7f, 3.f, 1.7f});
             b.Add(1, *cone, {0, 5.4f, 0}, {0, 50, 0}, {1.15f, 2.8f, 1.15f});
@@ -89,12 +90,13 @@ std::vector<std::shared_ptr<engine::Material>> TreeMaterials(TreeKind kind) {
     return {bark, bark};
 }
 
-// Ten metres of post-and-rail fence along local Z.
+// Ten metres of post-and-rail fence along local Z, seen from the road on its -X side: posts
+// and rails are panes facing the road, a dozen triangles where boxes would take seventy.
 const MeshPtr& FenceMesh() {
     static auto* mesh = [] {
         ModelBuilder b(1);
-        for (float z = -5.f; z < 5.f; z += 2.5f) b.AddBox(0, {0.14f, 1.2f, 0.14f}, {0, 0.6f, z});
-        for (float y : {0.5f, 0.95f}) b.AddBox(0, {0.06f, 0.14f, 10.f}, {0, y, 0});
+        for (float z = -3.75f; z < 5.f; z += 2.5f) b.AddPane(0, {0.14f, 1.2f}, {0, 0.6f, z}, {-1, 0, 0});
+        for (float y : {0.5f, 0.95f}) b.AddPane(0, {10.f, 0.14f}, {-0.05f, y, 0}, {-1, 0, 0});
         return new MeshPtr(b.Build());
     }();
     return *mesh;
@@ -144,7 +146,7 @@ std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, fl
 
     // The country in stretches of 60 to 120 m on each side: a field behind its fence, a copse,
     // or a meadow with a tree or two.
-    const std::vector<Color> crops = {{0.86f, 0.74f, 0.36f}, {0.5f, 0.36f, 0.24f}, {0.52f, 0.66f, 0.28f}, {0.9f, 0.82f, 0.2f}};
+    const std::vector<Color> crops = {{0.86f, 0.74f, 0.36f}, {0.5f, 0.36f, 0.24f}, {0.52f, 0.66f, 0.28f}};
     auto fence = SharedMaterial("Fence", {0.55f, 0.42f, 0.3f});
     for (float side : {-1.f, 1.f}) {
         for (float d = 40.f + range(0.f, 30.f); d < road.length() - 40.f;) {
@@ -162,14 +164,14 @@ std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, fl
                 // A field: its crop laid on the ground, a fence on the road side.
                 const float depth = range(30.f, 55.f);
                 const float near = edge + 9.f;
-                const size_t c = static_cast<size_t>(pick(4));
+                const size_t c = static_cast<size_t>(pick(3));
                 GameObject* f = Quiet(
                     AddMesh(root, "Field", UnitBox(), SharedMaterial("Crop" + std::to_string(c), crops[c]), {}));
                 PlaceBeside(f->transform(), road, mid, side * (near + depth / 2), 0, 0.02f);
                 f->transform().SetLocalScale({depth, 0.04f, len - 6.f});
                 for (float z = d + 8.f; z < d + len - 8.f; z += 10.f) {
                     GameObject* rail = Quiet(AddMesh(root, "Fence", FenceMesh(), fence, {}));
-                    PlaceBeside(rail->transform(), road, z, side * (near - 0.5f));
+                    PlaceBeside(rail->transform(), road, z, side * (near - 0.5f), side > 0 ? 0.f : 180.f);
                 }
             } else if (kind == 1) {
                 // A copse of mixed trees.
@@ -185,11 +187,11 @@ std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, fl
     }
 
     // Low hills on the skyline on both sides, well clear of the road.
-    const std::vector<Color> hillGreens = {{0.34f, 0.5f, 0.26f}, {0.4f, 0.55f, 0.3f}, {0.3f, 0.45f, 0.28f}};
+    const std::vector<Color> hillGreens = {{0.34f, 0.5f, 0.26f}, {0.4f, 0.55f, 0.3f}};
     for (float d = 0; d < road.length(); d += range(110.f, 170.f)) {
         const float side = pick(2) ? 1.f : -1.f;
         const float radius = range(60.f, 110.f);
-        const size_t g = static_cast<size_t>(pick(3));
+        const size_t g = static_cast<size_t>(pick(2));
         GameObject* hill = Quiet(AddMesh(root, "Hill", HillMesh(), SharedMaterial("Hill" + std::to_string(g), hillGreens[g]), {}));
         PlaceBeside(hill->transform(), road, d, side * (edge + radius + range(70.f, 160.f)), range(0.f, 360.f));
         const float rise = range(0.22f, 0.38f);

@@ -15,7 +15,7 @@ namespace {
 const std::shared_ptr<engine::Mesh>& LampMesh() {
     static auto* mesh = [] {
         ModelBuilder b(2);
-        b.Add(0, *Faceted(*engine::Mesh::Cylinder(0.11f, 6.5f, 6)), {0, 3.25f, 0});
+        b.AddBox(0, {0.2f, 6.5f, 0.2f}, {0, 3.25f, 0});
         b.AddBox(0, {0.32f, 0.5f, 0.32f}, {0, 0.25f, 0});  // the foot
         b.AddBox(0, {1.9f, 0.1f, 0.12f}, {0.85f, 6.4f, 0}, {0, 0, -6});
         b.AddBox(1, {0.9f, 0.16f, 0.42f}, {1.75f, 6.22f, 0});

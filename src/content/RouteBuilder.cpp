@@ -74,7 +74,6 @@ void BuildGround(Transform* root, const RoadPath& road, float width, const TimeO
     const float margin = 400.f;
     const Vector3 size{hi.x - lo.x + 2 * margin, 1.f, hi.z - lo.z + 2 * margin};
     const Vector3 centre{(lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2};
-    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre);
     // The ground collides as two triangles: wheel rays meet a mesh exactly where a huge box
     // would leave them bouncing.
     GameObject* ground = GameObject::Create("TerrainSurface", root);
@@ -106,6 +105,8 @@ void BuildGround(Transform* root, const RoadPath& road, float width, const TimeO
             edge.push_back(road.PointAt(d) + road.RightAt(d) * side * (width / 2 - 0.3f));
         AddMesh(root, "EdgeLine", engine::Mesh::Ribbon(edge, 0.15f), paint, {0, 0.035f, 0});
     }
+    // The grass last of all: hidden under the road, it is not shaded there.
+    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre);
 }
 
 // The stand: shelter, painted zone with its trigger and arrow, spawn points, walk-away paths.
@@ -205,7 +206,6 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     Transform* t = &root->transform();
     const float lane = LaneOffset(route);
 
-    BuildGround(t, road, route.roadWidth, tod);
     // Towns at both ends, the country between, lamps all along; a low sun lays their shadows.
     const Stretches towns = {{0.f, 150.f}, {road.length() - 170.f, road.length()}};
     std::vector<ShadowCaster> casters;
@@ -217,6 +217,8 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
                       std::back_inserter(casters));
     std::ranges::move(BuildStreetLamps(t, road, route.roadWidth, tod), std::back_inserter(casters));
     for (const ShadowCaster& c : casters) AddGroundShadow(t, tod, c.foot, c.height, c.width);
+    // The ground after everything that stands on it: drawn last, it is not shaded where they hide it.
+    BuildGround(t, road, route.roadWidth, tod);
 
     auto* manager = root->AddComponent<game::LevelManager>();
     manager->SpawnPoint = AddPoint(t, "SpawnPoint", {});

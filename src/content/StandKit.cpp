@@ -23,7 +23,9 @@ std::shared_ptr<engine::Texture> SignTexture(const std::string& text, int height
     float width = 0;
     if (font.ok())
         for (char c : caps) width += font.GetGlyph(static_cast<unsigned char>(c), size).advance;
-    const int w = std::clamp(static_cast<int>(width) + height, height * 2, 1024);
+    // A power-of-two width: the rasteriser keeps one shader for every such texture.
+    int w = height * 2;
+    while (w < static_cast<int>(width) + height && w < 1024) w *= 2;
     auto tex = std::make_shared<engine::Texture>(w, height);
     auto& px = tex->pixels();
     const uint8_t blue[4] = {24, 64, 150, 255};

@@ -80,12 +80,11 @@ Model Flats(float w, int floors) {
         for (float x = -w / 2 + 1.5f; x < w / 2 - 1.f; x += 2.6f) {
             if (f == 0 && std::abs(x) < 1.6f) continue;  // the entrance
             b.AddPane(2, {1.3f, 1.4f}, {x, y, front}, {0, 0, -1});
-            b.AddPane(2, {1.3f, 1.4f}, {x, y, -front}, {0, 0, 1});
         }
         if (f > 0)  // balconies on every other bay
             for (float x = -w / 2 + 2.8f; x < w / 2 - 1.f; x += 5.2f)
                 b.AddBox(1, {2.2f, 0.15f, 1.1f}, {x, y - 1.f, -d / 2 - 0.55f});
-        for (float z = -d / 2 + 2.f; z < d / 2 - 1.f; z += 3.f)
+        for (float z = -d / 2 + 2.5f; z < d / 2 - 1.f; z += 4.f)  // the ends, seen as the bus comes up
             for (float side : {-1.f, 1.f}) b.AddPane(2, {1.2f, 1.4f}, {side * (w / 2 + kProud), y, z}, {side, 0, 0});
     }
     b.AddBox(3, {2.2f, 2.5f, 0.12f}, {0, 1.25f, front});
@@ -153,12 +152,9 @@ const Model& ModelFor(const std::string& key) {
     auto it = models->find(key);
     if (it != models->end()) return it->second;
     Model m;
-    if (key == "Terrace6") m = Terrace(6.f);
-    else if (key == "Terrace7") m = Terrace(7.5f);
-    else if (key == "Shop7") m = Shop(7.f);
-    else if (key == "Shop9") m = Shop(9.5f);
-    else if (key == "Flats5") m = Flats(14.f, 5);
-    else if (key == "Flats6") m = Flats(18.5f, 6);
+    if (key == "Terrace") m = Terrace(6.5f);
+    else if (key == "Shop") m = Shop(8.f);
+    else if (key == "Flats") m = Flats(16.f, 5);
     else if (key == "Petrol") m = Petrol();
     else if (key == "Church") m = Church();
     else m = ClockTower();
@@ -186,10 +182,10 @@ MaterialPtr Paint(const std::string& family, int which, const std::vector<Color>
     return SharedMaterial(family + std::to_string(i), colours[i]);
 }
 
-const std::vector<Color> kBrick = {{0.66f, 0.38f, 0.3f}, {0.78f, 0.66f, 0.52f}, {0.86f, 0.84f, 0.76f}, {0.6f, 0.64f, 0.66f}};
+const std::vector<Color> kBrick = {{0.66f, 0.38f, 0.3f}, {0.78f, 0.66f, 0.52f}, {0.86f, 0.84f, 0.76f}};
 const std::vector<Color> kRoof = {{0.42f, 0.2f, 0.16f}, {0.3f, 0.32f, 0.36f}};
 const std::vector<Color> kAwning = {{0.82f, 0.2f, 0.18f}, {0.16f, 0.5f, 0.36f}, {0.2f, 0.36f, 0.7f}};
-const std::vector<Color> kRender = {{0.9f, 0.86f, 0.74f}, {0.76f, 0.8f, 0.82f}, {0.84f, 0.72f, 0.6f}};
+const std::vector<Color> kRender = {{0.9f, 0.86f, 0.74f}, {0.76f, 0.8f, 0.82f}};
 
 struct Placer {
     Transform* root;
@@ -198,17 +194,20 @@ struct Placer {
     const TimeOfDay& tod;
     std::vector<ShadowCaster>& casters;
 
-    // Places a model with its front `setback` metres behind the pavement on `side`.
+    // Places a model with its front `setback` metres behind the pavement on `side`, its
+    // frontage stretched by `stretch` and its height by `rise`: one shared mesh gives houses
+    // of many widths, all drawn in the same batch.
     GameObject* Put(BuildingKind kind, const Model& m, float distance, float side, float setback,
-                    std::vector<MaterialPtr> materials) {
+                    std::vector<MaterialPtr> materials, float stretch = 1, float rise = 1) {
         GameObject* o = GameObject::Create(BuildingName(kind), root);
         const float out = roadWidth / 2 + kPavementWidth + setback + m.size.z / 2;
         PlaceBeside(o->transform(), road, distance, side * out, side > 0 ? 90.f : -90.f);
+        o->transform().SetLocalScale({stretch, rise, 1});
         o->AddComponent<engine::MeshRenderer>(m.mesh, materials[0])->SetSharedMaterials(std::move(materials));
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->SetSize({m.size.x, std::min(m.size.y, 12.f), m.size.z});
         box->SetCenter({0, std::min(m.size.y, 12.f) / 2, 0});
-        casters.push_back({o->transform().position(), m.size.y, (m.size.x + m.size.z) * 0.5f});
+        casters.push_back({o->transform().position(), m.size.y * rise, (m.size.x * stretch + m.size.z) * 0.5f});
         return o;
     }
 };
@@ -254,30 +253,35 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
             if (central && chance(0.75f)) {
                 // A parade of two to four shops.
                 for (int n = 2 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
-                    const Model& m = ModelFor(chance(0.5f) ? "Shop7" : "Shop9");
-                    put.Put(BuildingKind::Shop, m, d + m.size.x / 2, side, 0.5f,
-                            {Paint("ShopWall", pick(3), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
+                    const Model& m = ModelFor("Shop");
+                    const float stretch = 0.85f + 0.1f * static_cast<float>(pick(4));
+                    put.Put(BuildingKind::Shop, m, d + m.size.x * stretch / 2, side, 0.5f,
+                            {Paint("ShopWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
                              palette.Window(chance(0.6f)), palette.ShopWindow(), Paint("Awning", pick(3), kAwning),
-                             SharedMaterial("ShopSign", {0.18f, 0.2f, 0.26f})});
-                    d += m.size.x;
+                             SharedMaterial("ShopSign", {0.18f, 0.2f, 0.26f})},
+                            stretch);
+                    d += m.size.x * stretch;
                 }
                 d += 4.f + static_cast<float>(pick(4));
             } else if (!central && chance(0.3f)) {
-                const Model& m = ModelFor(chance(0.5f) ? "Flats5" : "Flats6");
-                put.Put(BuildingKind::Flats, m, d + m.size.x / 2, side, 5.f,
-                        {Paint("FlatsWall", pick(3), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
-                         palette.Window(chance(0.7f)), SharedMaterial("Door", {0.25f, 0.2f, 0.18f})});
-                d += m.size.x + 6.f;
+                const Model& m = ModelFor("Flats");
+                const float stretch = chance(0.5f) ? 0.9f : 1.2f, rise = chance(0.5f) ? 1.f : 1.2f;
+                put.Put(BuildingKind::Flats, m, d + m.size.x * stretch / 2, side, 5.f,
+                        {Paint("FlatsWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
+                         palette.Window(chance(0.7f)), SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
+                        stretch, rise);
+                d += m.size.x * stretch + 6.f;
             } else {
                 // A terrace: houses wall to wall under one roof colour, each its own brick.
                 const MaterialPtr roof = Paint("Roof", pick(2), kRoof);
-                const std::string key = chance(0.5f) ? "Terrace6" : "Terrace7";
+                const float stretch = chance(0.5f) ? 0.92f : 1.15f;  // one width along a terrace
                 for (int n = 3 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
-                    const Model& m = ModelFor(key);
-                    put.Put(BuildingKind::Terrace, m, d + m.size.x / 2, side, 3.f,
-                            {Paint("Brick", pick(4), kBrick), roof, palette.Window(chance(0.65f)),
-                             SharedMaterial("Door", {0.25f, 0.2f, 0.18f})});
-                    d += m.size.x;
+                    const Model& m = ModelFor("Terrace");
+                    put.Put(BuildingKind::Terrace, m, d + m.size.x * stretch / 2, side, 3.f,
+                            {Paint("Brick", pick(3), kBrick), roof, palette.Window(chance(0.65f)),
+                             SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
+                            stretch);
+                    d += m.size.x * stretch;
                 }
                 d += 5.f + static_cast<float>(pick(4));
             }
