@@ -123,6 +123,13 @@ def main():
         line("worst frame after the first second, route 0, 1280x720", f"{worst:.1f} ms", "<= 50 ms", worst <= 50)
         rss = statistics.median(r["peakResidentMiB"] for r in runs)
         line("peak resident memory, windowed gameplay 1280x720", f"{rss:.0f} MiB", "<= 150 MiB", rss <= 150)
+        # What a route frame asks of the renderer: shadow, scene, minimap and UI draws together.
+        if all("routeRender" in r for r in runs):
+            calls = statistics.median(r["routeRender"]["drawCallsPerFrame"] for r in runs)
+            tris = statistics.median(r["routeRender"]["trianglesPerFrame"] for r in runs)
+            most = statistics.median(r["routeRender"]["maxDrawCalls"] for r in runs)
+            line("draw calls per route frame, mean (most)", f"{calls:.0f} ({most:.0f})", "(not gated)", True)
+            line("triangles per route frame, mean", f"{tris / 1000:.0f} k", "(not gated)", True)
     if a.only in (None, "windowed", "launch") and a.small:
         # The splash and the menu's load, windowed: the splash's first frame, the menu's first
         # interactive frame (both after process start) and the longest frame between.

@@ -176,6 +176,13 @@ private:
     bool monkeyFailed_ = false;
     Monkey::Hooks monkeyHooks_;
     FrameTimes frameTimes_;
+    // What the route's frames asked of the renderer (windowed runs only: headless runs do not count).
+    struct {
+        uint64_t frames = 0;
+        int64_t drawCalls = 0, triangles = 0;
+        int maxDrawCalls = 0;
+        int64_t maxTriangles = 0;
+    } routeLoad_;
     // Windowed frames keep to the engine's standard rate unless the display paces them;
     // headless ones run on a simulated clock, as fast as they can.
     engine::FramePacer pacer_;
@@ -441,6 +448,14 @@ bool Session::Frame() {
     if (content::SceneFault()) return false;
     frameTimes_.Add(std::chrono::duration<double>(frameEnd - frameStart).count(),
                     std::chrono::duration<double>(frameStart - wallStart_).count());
+    if (window_ && runtime.activeScene() == "GamePlay") {
+        const engine::RenderStats& st = render_->stats();
+        ++routeLoad_.frames;
+        routeLoad_.drawCalls += st.drawCalls;
+        routeLoad_.triangles += st.triangles;
+        routeLoad_.maxDrawCalls = std::max(routeLoad_.maxDrawCalls, st.drawCalls);
+        routeLoad_.maxTriangles = std::max(routeLoad_.maxTriangles, st.triangles);
+    }
     if (!sceneFirstFrameMs_.contains(runtime.activeScene()))
         sceneFirstFrameMs_[runtime.activeScene()] = FrameTimes::MsSinceProcessStart();
     if (runtime.activeScene() != shownScene_) {
@@ -546,6 +561,14 @@ int Session::Finish() {
         report["frameTimes"]["sceneFirstFrameMs"] = sceneFirstFrameMs_;
         report["worstFrameMs"] = frameTimes_.worstFrameMs();
         report["peakResidentMiB"] = FrameTimes::PeakResidentMiB();
+        if (routeLoad_.frames) {
+            const double n = static_cast<double>(routeLoad_.frames);
+            report["routeRender"] = {{"frames", routeLoad_.frames},
+                                     {"drawCallsPerFrame", std::round(static_cast<double>(routeLoad_.drawCalls) / n)},
+                                     {"trianglesPerFrame", std::round(static_cast<double>(routeLoad_.triangles) / n)},
+                                     {"maxDrawCalls", routeLoad_.maxDrawCalls},
+                                     {"maxTriangles", routeLoad_.maxTriangles}};
+        }
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs_}, {"index", worstFrame_}, {"scene", worstFrameScene_}};
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds_},

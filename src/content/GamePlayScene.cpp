@@ -34,6 +34,7 @@
 #include "game/route/RainFall.h"
 #include "game/route/RouteSetUp.h"
 #include "game/route/UIManager.h"
+#include "game/route/WindscreenRain.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/SteeringWheelControl.h"
 
@@ -107,6 +108,11 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     gm->countClip = game::AudioClipBank::Get("Button Click");
     gm->rainObj = BuildRain();
     gm->rainDropObj = hud.Find("RainDrops");
+    if (GameObject* drops = gm->rainDropObj) {
+        auto* glass = drops->AddComponent<game::WindscreenRain>();
+        glass->image = drops->GetComponent<engine::Image>();
+        glass->camera = driving;
+    }
 
     // Every route keeps its record; only the one played is built.
     game::DrivingAssists* assists = nullptr;  // the player's, for the settings to switch

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
+#include "content/CountryKit.h"
 #include "content/SceneKit.h"
+#include "content/StandKit.h"
+#include "content/TownKit.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,7 +74,6 @@ void BuildGround(Transform* root, const RoadPath& road, float width, const TimeO
     const float margin = 400.f;
     const Vector3 size{hi.x - lo.x + 2 * margin, 1.f, hi.z - lo.z + 2 * margin};
     const Vector3 centre{(lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2};
-    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre);
     // The ground collides as two triangles: wheel rays meet a mesh exactly where a huge box
     // would leave them bouncing.
     GameObject* ground = GameObject::Create("TerrainSurface", root);
@@ -102,58 +105,8 @@ void BuildGround(Transform* root, const RoadPath& road, float width, const TimeO
             edge.push_back(road.PointAt(d) + road.RightAt(d) * side * (width / 2 - 0.3f));
         AddMesh(root, "EdgeLine", engine::Mesh::Ribbon(edge, 0.15f), paint, {0, 0.035f, 0});
     }
-}
-
-void BuildTown(Transform* root, const RoadPath& road, float from, float to, float width, Rng& rng,
-               const TimeOfDay& tod) {
-    const Color wall[] = {
-        {0.78f, 0.72f, 0.62f}, {0.66f, 0.52f, 0.45f}, {0.85f, 0.84f, 0.78f}, {0.56f, 0.6f, 0.66f}};
-    auto window = tod.lampsLit() ? SharedMaterial("WindowLit", {1.f, 0.86f, 0.5f}, engine::Shading::Unlit)
-                                 : SharedMaterial("WindowDark", {0.25f, 0.32f, 0.4f});
-    for (float d = from; d < to; d += rng.Range(16.f, 24.f)) {
-        for (float side : {-1.f, 1.f}) {
-            const float h = rng.Range(6.f, 18.f);
-            const Vector3 size{rng.Range(9.f, 14.f), h, rng.Range(9.f, 13.f)};
-            GameObject* b =
-                AddBox(root, "Building", size,
-                       SharedMaterial("Wall" + std::to_string(rng.Range(0, 3)), wall[rng.Range(0, 3)]), {},
-                       Solid::Box);
-            PlaceOnRoad(b->transform(), road, d, side * (width / 2 + 9.f + size.z / 2), h / 2);
-            AddGroundShadow(root, tod, b->transform().position(), h, (size.x + size.z) * 0.5f);
-            // A row of windows on the road side of each floor.
-            for (float y = 2.f; y < h - 1; y += 3.f) {
-                GameObject* w = AddBox(&b->transform(), "Windows", {size.x * 0.8f, 1.2f, 0.1f}, window, {});
-                w->transform().SetLocalPosition({0, y - h / 2, -side * (size.z / 2 + 0.06f)});
-            }
-        }
-    }
-}
-
-void BuildScenery(Transform* root, const RoadPath& road, float width, Rng& rng, const TimeOfDay& tod) {
-    auto trunk = engine::Mesh::Cylinder(0.25f, 3.f, 8);
-    auto crown = engine::Mesh::Sphere(2.2f, 10, 8);
-    auto bark = SharedMaterial("Bark", {0.4f, 0.28f, 0.18f});
-    auto leaves = SharedMaterial("Leaves", {0.2f, 0.45f, 0.2f});
-    for (float d = 60; d < road.length() - 60; d += rng.Range(14.f, 30.f)) {
-        const float side = rng.Range(0, 1) ? 1.f : -1.f;
-        GameObject* tree = GameObject::Create("Tree", root);
-        PlaceOnRoad(tree->transform(), road, d, side * (width / 2 + rng.Range(10.f, 40.f)));
-        AddMesh(&tree->transform(), "Trunk", trunk, bark, {0, 1.5f, 0});
-        AddMesh(&tree->transform(), "Crown", crown, leaves, {0, 4.2f, 0});
-        AddGroundShadow(root, tod, tree->transform().position(), 6.4f, 3.f);
-    }
-    // Street lamps along the whole road; their heads glow after dark.
-    auto pole = engine::Mesh::Cylinder(0.12f, 6.f, 8);
-    auto head = tod.lampsLit() ? SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit)
-                               : SharedMaterial("LampOff", {0.7f, 0.7f, 0.7f});
-    auto metal = SharedMaterial("Metal", {0.45f, 0.47f, 0.5f});
-    for (float d = 30; d < road.length(); d += 60) {
-        GameObject* lamp = GameObject::Create("StreetLamp", root);
-        PlaceOnRoad(lamp->transform(), road, d, -(width / 2 + 1.5f));
-        AddMesh(&lamp->transform(), "Pole", pole, metal, {0, 3.f, 0});
-        AddBox(&lamp->transform(), "Head", {0.5f, 0.25f, 1.2f}, head, {0.f, 6.f, 0.4f});
-        AddGroundShadow(root, tod, lamp->transform().position(), 6.f, 0.3f);
-    }
+    // The grass last of all: hidden under the road, it is not shaded there.
+    AddBox(root, "Terrain", size, SharedMaterial("Grass", {0.36f, 0.55f, 0.27f}), centre);
 }
 
 // The stand: shelter, painted zone with its trigger and arrow, spawn points, walk-away paths.
@@ -192,16 +145,8 @@ GameObject* BuildStand(Transform* root, const RoadPath& road, const RouteData& r
     // Shelter and pavement beside the zone.
     const float kerb = route.roadWidth / 2 - lane;  // from the lane centre to the road edge
     park->kerbX = kerb;  // the zone sits at the stand's origin, unturned
-    auto concrete = SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
-    AddBox(t, "Pavement", {4.f, 0.15f, 18.f}, concrete, {kerb + 2.f, 0.075f, 0});
-    auto roof = SharedMaterial("ShelterRoof", {0.15f, 0.35f, 0.65f});
-    AddBox(t, "ShelterRoof", {2.6f, 0.15f, 5.f}, roof, {kerb + 2.6f, 2.7f, 0});
-    AddBox(t, "ShelterBack", {0.1f, 2.5f, 5.f},
-           SharedMaterial("Glass", {0.7f, 0.85f, 0.95f, 0.4f}, engine::Shading::Lit, true),
-           {kerb + 3.8f, 1.3f, 0});
-    if (tod.lampsLit())
-        AddBox(t, "ShelterLight", {1.f, 0.05f, 3.f},
-               SharedMaterial("LampLit", {1.f, 0.93f, 0.7f}, engine::Shading::Unlit), {kerb + 2.6f, 2.6f, 0});
+    AddBox(t, "Pavement", {4.f, 0.15f, 18.f}, SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f}), {kerb + 2.f, 0.075f, 0});
+    BuildShelter(t, kerb, StandName(route, index), tod);
 
     if (!data.final) {
         for (int i = 0; i < data.passengers; ++i) {
@@ -263,10 +208,19 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     Transform* t = &root->transform();
     const float lane = LaneOffset(route);
 
+    // Towns at both ends, the country between, lamps all along; a low sun lays their shadows.
+    const Stretches towns = {{0.f, 150.f}, {road.length() - 170.f, road.length()}};
+    std::vector<ShadowCaster> casters;
+    for (size_t i = 0; i < towns.size(); ++i) {
+        const TownPlan plan{towns[i].first, towns[i].second, static_cast<int>(i), 2000u + 7u * unsigned(index) + unsigned(i)};
+        std::ranges::move(BuildTown(t, road, route.roadWidth, plan, tod), std::back_inserter(casters));
+    }
+    std::ranges::move(BuildCountry(t, road, route.roadWidth, towns, 3000u + unsigned(index), tod),
+                      std::back_inserter(casters));
+    std::ranges::move(BuildStreetLamps(t, road, route.roadWidth, tod), std::back_inserter(casters));
+    for (const ShadowCaster& c : casters) AddGroundShadow(t, tod, c.foot, c.height, c.width);
+    // The ground after everything that stands on it: drawn last, it is not shaded where they hide it.
     BuildGround(t, road, route.roadWidth, tod);
-    BuildTown(t, road, 0.f, 150.f, route.roadWidth, rng, tod);
-    BuildTown(t, road, road.length() - 170.f, road.length(), route.roadWidth, rng, tod);
-    BuildScenery(t, road, route.roadWidth, rng, tod);
 
     auto* manager = root->AddComponent<game::LevelManager>();
     manager->SpawnPoint = AddPoint(t, "SpawnPoint", {});

@@ -16,6 +16,10 @@ SkyLook Day() {
     l.ambient = {0.45f, 0.5f, 0.58f};
     l.fog = {0.72f, 0.8f, 0.88f};
     l.sky = {{0.3f, 0.5f, 0.86f}, {0.7f, 0.79f, 0.88f}, {0.02f, 0.01f, 0.f}, 0.1f};
+    l.sky.disc = {1.1f, 1.05f, 0.9f};
+    l.sky.cloudCover = 0.45f;
+    l.sky.cloudLit = {1.f, 1.f, 0.98f};
+    l.sky.cloudShade = {0.72f, 0.76f, 0.84f};
     return l;
 }
 
@@ -30,6 +34,11 @@ SkyLook Evening() {
     l.ambient = {0.36f, 0.3f, 0.36f};
     l.sky = {{0.2f, 0.26f, 0.48f}, {0.62f, 0.44f, 0.42f}, {0.32f, 0.13f, 0.f}, 0.12f};
     l.fog = {0.9f, 0.56f, 0.42f};
+    l.sky.disc = {1.3f, 0.72f, 0.32f};
+    l.sky.discSize = 0.9991f;  // a low sun looks larger
+    l.sky.cloudCover = 0.4f;
+    l.sky.cloudLit = {1.f, 0.7f, 0.52f};
+    l.sky.cloudShade = {0.42f, 0.34f, 0.44f};
     return l;
 }
 
@@ -45,6 +54,13 @@ SkyLook Night() {
     l.fog = {0.09f, 0.07f, 0.08f};
     l.fogStart = 40;
     l.fogEnd = 260;
+    // The moon where the moonlight comes from, stars, and a few clouds lit faintly from below.
+    l.sky.disc = {0.75f, 0.78f, 0.86f};
+    l.sky.discSize = 0.99975f;
+    l.sky.stars = 0.9f;
+    l.sky.cloudCover = 0.25f;
+    l.sky.cloudLit = {0.13f, 0.12f, 0.15f};
+    l.sky.cloudShade = {0.05f, 0.05f, 0.08f};
     return l;
 }
 
@@ -56,6 +72,8 @@ Color Overcast(const Color& c, float grey, float keep) {
 
 SkyLook SkyLookFor(int dayCycle, bool rain) {
     SkyLook l = dayCycle == 1 ? Evening() : dayCycle == 2 ? Night() : Day();
+    // The disc sits where the light comes from.
+    l.sky.toSun = -(engine::Euler(l.sunPitch, l.sunYaw, 0) * engine::kForward);
     if (rain) {
         l.sky.zenith = Overcast(l.sky.zenith, 0.55f, 0.12f);
         l.sky.horizon = Overcast(l.sky.horizon, 0.55f, 0.12f);
@@ -64,6 +82,12 @@ SkyLook SkyLookFor(int dayCycle, bool rain) {
         l.ambient = Overcast(l.ambient, 0.75f, 0.1f);
         l.sunIntensity *= 0.45f;
         l.longShadows = false;  // overcast
+        // A low grey lid of cloud: no sun, no moon, no stars.
+        l.sky.disc = Color::Black();
+        l.sky.stars = 0;
+        l.sky.cloudCover = 0.95f;
+        l.sky.cloudLit = Overcast(l.sky.horizon, 0.9f, 0.1f);
+        l.sky.cloudShade = Overcast(l.sky.zenith, 0.6f, 0.05f);
         l.fogStart = 40;
         if (dayCycle != 2) l.fogEnd = 420;
     }

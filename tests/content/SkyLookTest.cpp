@@ -56,6 +56,36 @@ TEST(SkyLook, EachTimeOfDayReadsAtAGlance) {
     }
 }
 
+TEST(SkyLook, SunMoonStarsAndCloudsFollowTheHourAndTheWeather) {
+    for (int dc : {0, 1, 2}) {
+        SCOPED_TRACE(dc);
+        const content::SkyLook clear = content::SkyLookFor(dc, false), rain = content::SkyLookFor(dc, true);
+        // The disc (the sun, or the moon at night) stands where the light comes from.
+        EXPECT_GT(Sum(clear.sky.disc), 0.5f);
+        const engine::Vector3 travel = engine::Euler(clear.sunPitch, clear.sunYaw, 0) * engine::kForward;
+        EXPECT_GT(glm::dot(clear.sky.toSun, -travel), 0.9999f);
+        EXPECT_GT(clear.sky.toSun.y, 0.f);
+        // Stars at night only; some cloud in a clear sky, a lid of it in the rain hiding all.
+        EXPECT_EQ(clear.sky.stars > 0, dc == 2);
+        EXPECT_GT(clear.sky.cloudCover, 0.f);
+        EXPECT_LT(clear.sky.cloudCover, 0.6f);
+        EXPECT_GE(rain.sky.cloudCover, 0.9f);
+        EXPECT_EQ(Sum(rain.sky.disc), 0.f);
+        EXPECT_EQ(rain.sky.stars, 0.f);
+    }
+    // The moon is smaller and paler than the sun; the evening sun larger and redder.
+    const content::SkyLook day = content::SkyLookFor(0, false), evening = content::SkyLookFor(1, false),
+                           night = content::SkyLookFor(2, false);
+    EXPECT_GT(night.sky.discSize, day.sky.discSize);
+    EXPECT_LT(evening.sky.discSize, day.sky.discSize);
+    EXPECT_GT(evening.sky.disc.r - evening.sky.disc.b, day.sky.disc.r - day.sky.disc.b);
+    // By default (the showroom's sky) the gradient stands alone.
+    const engine::SkyGradient plain;
+    EXPECT_EQ(Sum(plain.disc), 0.f);
+    EXPECT_EQ(plain.stars, 0.f);
+    EXPECT_EQ(plain.cloudCover, 0.f);
+}
+
 TEST(SkyLook, OnlyAClearEveningRouteLaysLongShadows) {
     for (const auto& [weather, day] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{0, 2}}) {
         SCOPED_TRACE(testing::Message() << "WeatherCycle " << weather << ", DayCycle " << day);

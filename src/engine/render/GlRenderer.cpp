@@ -169,6 +169,13 @@ bool GlRenderer::BuildProgram(int step, ShaderDialect dialect, std::string& erro
         skyHorizon_ = sky_.Uniform("uSkyHorizon");
         skyGlow_ = sky_.Uniform("uSkyGlow");
         skyGlowHeight_ = sky_.Uniform("uGlowHeight");
+        skyToSun_ = sky_.Uniform("uToSun");
+        skyDisc_ = sky_.Uniform("uDisc");
+        skyDiscSize_ = sky_.Uniform("uDiscSize");
+        skyStars_ = sky_.Uniform("uStars");
+        skyCloudCover_ = sky_.Uniform("uCloudCover");
+        skyCloudLit_ = sky_.Uniform("uCloudLit");
+        skyCloudShade_ = sky_.Uniform("uCloudShade");
         return true;
     }
     FindSurfaceUniforms(SurfaceSlot(step - 3, 0, 0));
@@ -662,6 +669,7 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
                             Offset(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
                             static_cast<GLsizei>(b.instanceCount));
     ++current_.drawCalls;
+    current_.triangles += static_cast<int64_t>(b.range.indexCount / 3) * b.instanceCount;
 }
 
 void GlRenderer::DrawCamera(const CameraPass& pass) {
@@ -859,6 +867,14 @@ void GlRenderer::DrawSky(const CameraPass& pass) {
     glUniform3f(skyHorizon_, g.horizon.r, g.horizon.g, g.horizon.b);
     glUniform3f(skyGlow_, g.glow.r, g.glow.g, g.glow.b);
     glUniform1f(skyGlowHeight_, std::max(g.glowHeight, 1e-3f));
+    const Vector3 toSun = glm::length(g.toSun) > 0 ? glm::normalize(g.toSun) : Vector3{0, 1, 0};
+    glUniform3f(skyToSun_, toSun.x, toSun.y, toSun.z);
+    glUniform3f(skyDisc_, g.disc.r, g.disc.g, g.disc.b);
+    glUniform1f(skyDiscSize_, std::clamp(g.discSize, 0.f, 0.99999f));
+    glUniform1f(skyStars_, std::max(g.stars, 0.f));
+    glUniform1f(skyCloudCover_, std::clamp(g.cloudCover, 0.f, 1.f));
+    glUniform3f(skyCloudLit_, g.cloudLit.r, g.cloudLit.g, g.cloudLit.b);
+    glUniform3f(skyCloudShade_, g.cloudShade.r, g.cloudShade.g, g.cloudShade.b);
     glBindVertexArray(uiVao_);  // any vertex array: the triangle comes from the vertex index
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++current_.drawCalls;

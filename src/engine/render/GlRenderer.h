@@ -150,7 +150,8 @@ private:
     uint64_t passSerial_ = 0;
     GlProgram depth_, ui_, sky_;
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGlow_ = -1,
-        skyGlowHeight_ = -1;
+        skyGlowHeight_ = -1, skyToSun_ = -1, skyDisc_ = -1, skyDiscSize_ = -1, skyStars_ = -1, skyCloudCover_ = -1,
+        skyCloudLit_ = -1, skyCloudShade_ = -1;
     int depthLightViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiAlphaOnly_ = -1, uiFlipV_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;

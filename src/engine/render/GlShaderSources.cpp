@@ -201,10 +201,43 @@ uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGlow;
 uniform float uGlowHeight;
+uniform vec3 uToSun;
+uniform vec3 uDisc;
+uniform float uDiscSize;
+uniform float uStars;
+uniform float uCloudCover;
+uniform vec3 uCloudLit;
+uniform vec3 uCloudShade;
+float hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
-    float e = normalize(vDir).y;
+    vec3 d = normalize(vDir);
+    float e = d.y;
     vec3 c = mix(uSkyHorizon, uSkyZenith, sqrt(clamp(e, 0.0, 1.0)));
     c += uSkyGlow * exp(-max(e, 0.0) / uGlowHeight);
+    float s = dot(d, uToSun);
+    c += uDisc * (smoothstep(uDiscSize - 0.0003, uDiscSize, s) + 0.35 * pow(max(s, 0.0), 300.0));
+    if (e > 0.0) {
+        // Stars on cells of a plane far overhead; clouds on a nearer one, fading at the horizon.
+        if (uStars > 0.0) {
+            vec2 q = d.xz / (e + 0.35) * 90.0;
+            float h = hash(floor(q));
+            float star = step(0.982, h) * smoothstep(0.32, 0.05, length(fract(q) - 0.5));
+            c += vec3(star * uStars * (0.5 + 0.5 * fract(h * 91.0)) * smoothstep(0.04, 0.3, e));
+        }
+        if (uCloudCover > 0.0) {
+            vec2 p = d.xz / (e + 0.1) * 1.6;
+            float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.7 + 3.3) * 0.15;
+            float cover = smoothstep(1.0 - uCloudCover, 1.18 - uCloudCover, n) * smoothstep(0.0, 0.12, e);
+            c = mix(c, mix(uCloudShade, uCloudLit, smoothstep(0.45, 0.9, n)), cover * 0.92);
+        }
+    }
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -75,6 +75,7 @@ struct RenderStats {
     int cameras = 0;
     int instances = 0;  // mesh instances drawn by cameras (not counting shadow casters)
     int shadowCasters = 0;
+    int64_t triangles = 0;  // triangles of every mesh draw (shadow and scene), each instance counted
 };
 
 class Renderer {

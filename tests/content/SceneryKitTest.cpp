@@ -1,0 +1,220 @@
+// The scenery as the kits build it for the shipped routes: a shelter with a sign naming the
+// stand at every stand, buildings of every kind clear of the road, several kinds of tree,
+// lamps and shop windows lit after dark only, and draw calls that stay flat however many
+// buildings a town holds (shared meshes drawn as instances).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "content/CountryKit.h"
+#include "content/RouteBuilder.h"
+#include "content/RouteCatalog.h"
+#include "content/StandKit.h"
+#include "content/TownKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+
+namespace {
+using engine::GameObject;
+using engine::Transform;
+
+// Every object under `root` (itself included), depth first.
+void Walk(Transform& t, const std::function<void(GameObject&)>& visit) {
+    visit(t.gameObject());
+    for (Transform* c : t.children()) Walk(*c, visit);
+}
+
+std::vector<GameObject*> Named(Transform& root, const std::string& name) {
+    std::vector<GameObject*> out;
+    Walk(root, [&](GameObject& o) {
+        if (o.name() == name) out.push_back(&o);
+    });
+    return out;
+}
+
+const content::RouteCatalog& Catalogue() {
+    static const auto catalogue = [] {
+        std::string error;
+        auto c = content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
+        EXPECT_TRUE(c) << error;
+        return *c;
+    }();
+    return catalogue;
+}
+
+class SceneryKit : public ::testing::Test {
+protected:
+    SceneryKit() { runtime.AddSystem<engine::PhysicsWorld>(); }
+    engine::Runtime runtime;
+};
+
+// How many lit windows and light pools a tree of objects shows.
+int CountMaterial(Transform& root, const std::string& material) {
+    int n = 0;
+    Walk(root, [&](GameObject& o) {
+        if (auto* r = o.GetComponent<engine::MeshRenderer>())
+            for (const auto& m : r->sharedMaterials()) n += m && m->name() == material;
+    });
+    return n;
+}
+}  // namespace
+
+TEST_F(SceneryKit, EveryStandOfEveryRouteHasAShelterWithItsNameOnTheSign) {
+    for (size_t r = 0; r < Catalogue().routes.size(); ++r) {
+        const content::RouteData& route = Catalogue().routes[r];
+        SCOPED_TRACE(route.levelNo);
+        const content::BuiltRoute built = content::BuildRoute(route, static_cast<int>(r), {}, {});
+        Transform& root = built.root->transform();
+        for (size_t i = 0; i < route.stands.size(); ++i) {
+            auto stands = Named(root, "BusStand" + std::to_string(i + 1));
+            ASSERT_EQ(stands.size(), 1u);
+            auto shelters = Named(stands[0]->transform(), "Shelter");
+            ASSERT_EQ(shelters.size(), 1u) << "stand " << i + 1;
+            auto signs = Named(shelters[0]->transform(), "StandSign");
+            ASSERT_EQ(signs.size(), 1u);
+            const auto* sign = signs[0]->GetComponent<content::StandSign>();
+            ASSERT_NE(sign, nullptr);
+            EXPECT_EQ(sign->text, content::StandName(route, i));
+            // The name is painted on: the sign's texture carries the white of its letters.
+            const auto* paint = signs[0]->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+            ASSERT_TRUE(paint && paint->mainTexture());
+            const auto& px = paint->mainTexture()->pixels();
+            const int w = paint->mainTexture()->width(), h = paint->mainTexture()->height();
+            int ink = 0;  // white pixels below the sign's white header band
+            for (int y = h / 5; y < h; ++y)
+                for (int x = 0; x < w; ++x) ink += px[(static_cast<size_t>(y) * w + x) * 4] > 200;
+            EXPECT_GT(ink, 40 * static_cast<int>(sign->text.size())) << sign->text;
+        }
+        EXPECT_EQ(content::StandName(route, 0), route.from);
+        EXPECT_EQ(content::StandName(route, route.stands.size() - 1), route.to);
+        GameObject::Destroy(built.root);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+TEST_F(SceneryKit, EachRouteHasEveryKindOfBuildingAndTreeAllClearOfTheRoad) {
+    for (size_t r = 0; r < Catalogue().routes.size(); ++r) {
+        const content::RouteData& route = Catalogue().routes[r];
+        SCOPED_TRACE(route.levelNo);
+        const content::BuiltRoute built = content::BuildRoute(route, static_cast<int>(r), {}, {});
+        Transform& root = built.root->transform();
+        const content::RoadPath road(route.controlPoints);
+        // The nearest the road's centre line comes to a point, on the ground.
+        auto fromRoad = [&](const engine::Vector3& p) {
+            const engine::Vector3 q = road.PointAt(road.NearestDistance(p));
+            return glm::length(engine::Vector2(p.x - q.x, p.z - q.z));
+        };
+        using Kind = content::BuildingKind;
+        for (Kind kind : {Kind::Terrace, Kind::Shop, Kind::Flats, Kind::PetrolStation, Kind::Church, Kind::ClockTower}) {
+            auto buildings = Named(root, content::BuildingName(kind));
+            EXPECT_FALSE(buildings.empty()) << content::BuildingName(kind);
+            for (GameObject* b : buildings) {
+                // No corner of its walls (its solid box) on the road or its pavement; an
+                // awning may reach out over the pavement.
+                const auto* box = b->GetComponent<engine::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                const engine::Matrix4 world = b->transform().localToWorldMatrix();
+                for (float sx : {-0.5f, 0.5f})
+                    for (float sz : {-0.5f, 0.5f}) {
+                        const engine::Vector3 local = box->center() + engine::Vector3{sx, 0, sz} * box->size();
+                        const engine::Vector3 corner = engine::Vector3(world * engine::Vector4(local, 1));
+                        EXPECT_GT(fromRoad(corner), route.roadWidth / 2 + content::kPavementWidth)
+                            << content::BuildingName(kind) << " at " << corner.x << ", " << corner.z;
+                    }
+            }
+        }
+        int kinds = 0;
+        for (int k = 0; k < content::kTreeKinds; ++k) {
+            auto trees = Named(root, content::TreeName(static_cast<content::TreeKind>(k)));
+            kinds += !trees.empty();
+            for (GameObject* t : trees) EXPECT_GT(fromRoad(t->transform().position()), route.roadWidth / 2 + 5.f);
+        }
+        EXPECT_GE(kinds, 3);
+        for (GameObject* hill : Named(root, "Hill")) {
+            const engine::Vector3 s = hill->transform().localScale();
+            EXPECT_GT(fromRoad(hill->transform().position()) - std::max(s.x, s.z), route.roadWidth / 2 + 40.f);
+        }
+        EXPECT_FALSE(Named(root, "Field").empty());
+        EXPECT_FALSE(Named(root, "Fence").empty());
+        EXPECT_EQ(Named(root, "Pavement").size(), 4u + route.stands.size());  // two sides of two towns, one per stand
+        GameObject::Destroy(built.root);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+TEST_F(SceneryKit, LampsAndShopWindowsAreLitOnlyAfterDark) {
+    const content::RoadPath road({{0, 0, 0}, {0, 0, 600}});
+    for (int dayCycle : {0, 1, 2}) {
+        SCOPED_TRACE(dayCycle);
+        const content::TimeOfDay tod{dayCycle, false, {}};
+        GameObject* root = GameObject::Create("Root");
+        content::BuildStreetLamps(&root->transform(), road, 9.f, tod);
+        content::BuildTown(&root->transform(), road, 9.f, {0, 600, 0, 5}, tod);
+        const auto lamps = Named(root->transform(), "StreetLamp");
+        const auto shops = Named(root->transform(), "Shop");
+        ASSERT_EQ(lamps.size(), 10u);  // every 60 m from 30 m
+        ASSERT_FALSE(shops.empty());
+        const bool dark = dayCycle != 0;
+        int litHeads = 0, pools = 0, litShops = 0;
+        for (GameObject* lamp : lamps) {
+            litHeads += lamp->GetComponent<engine::MeshRenderer>()->sharedMaterial(1)->name() == "LampLit";
+            pools += static_cast<int>(Named(lamp->transform(), "LampPool").size());
+        }
+        for (GameObject* shop : shops)
+            litShops += shop->GetComponent<engine::MeshRenderer>()->sharedMaterial(3)->name() == "ShopWindowLit";
+        EXPECT_EQ(litHeads, dark ? 10 : 0);
+        EXPECT_EQ(pools, dark ? 10 : 0);
+        EXPECT_EQ(litShops, dark ? static_cast<int>(shops.size()) : 0);
+        // Houses: by day every window dark; after dark most, not all, lit.
+        const int lit = CountMaterial(root->transform(), "WindowLit"), unlit = CountMaterial(root->transform(), "WindowDark");
+        if (dark) {
+            EXPECT_GT(lit, unlit);
+            EXPECT_GT(unlit, 0);
+        } else {
+            EXPECT_EQ(lit, 0);
+        }
+        GameObject::Destroy(root);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+TEST_F(SceneryKit, DrawCallsStayFlatAsATownGrows) {
+    // A camera high above sees the whole town; the render queue batches what it sees.
+    auto batchesFor = [&](float length, int& buildings) {
+        const content::RoadPath road({{0, 0, 0}, {0, 0, length}});
+        GameObject* root = GameObject::Create("Root");
+        content::BuildTown(&root->transform(), road, 9.f, {0, length, 0, 11}, {});
+        buildings = 0;
+        for (const char* kind : {"House", "Shop", "Flats"}) buildings += static_cast<int>(Named(root->transform(), kind).size());
+        GameObject* eye = GameObject::Create("Eye");
+        eye->transform().SetPosition({0, length * 1.5f, length / 2});
+        eye->transform().SetEulerAngles({90, 0, 0});
+        auto* camera = eye->AddComponent<engine::Camera>();
+        camera->SetFarClipPlane(length * 4);
+        engine::RenderQueue queue;
+        queue.CollectScene();
+        engine::CameraPass pass;
+        queue.BuildPass(*camera, nullptr, 800, 800, pass, engine::RenderQueue::Shadows::None);
+        size_t instances = 0;
+        for (const auto& b : pass.opaque) instances += b.instanceCount;
+        EXPECT_GE(instances, static_cast<size_t>(buildings) * 4) << "every building's parts are in view";
+        GameObject::Destroy(root);
+        GameObject::Destroy(eye);
+        runtime.Frame(1.f / 60.f);
+        return pass.opaque.size();
+    };
+    int small = 0, large = 0;
+    const size_t few = batchesFor(400, small), many = batchesFor(1600, large);
+    EXPECT_GE(large, small * 3);
+    // Four times the buildings, hardly more draws: only colours not met in the small town add any.
+    EXPECT_LE(static_cast<double>(many), few * 1.15) << few << " batches for " << small << " buildings, " << many
+                                                      << " for " << large;
+}
