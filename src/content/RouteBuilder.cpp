@@ -211,13 +211,15 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     // Towns at both ends, the country between, lamps all along; a low sun lays their shadows.
     const Stretches towns = {{0.f, 150.f}, {road.length() - 170.f, road.length()}};
     std::vector<ShadowCaster> casters;
+    const auto append = [&casters](std::vector<ShadowCaster> more) {
+        casters.insert(casters.end(), more.begin(), more.end());
+    };
     for (size_t i = 0; i < towns.size(); ++i) {
         const TownPlan plan{towns[i].first, towns[i].second, static_cast<int>(i), 2000u + 7u * unsigned(index) + unsigned(i)};
-        std::ranges::move(BuildTown(t, road, route.roadWidth, plan, tod), std::back_inserter(casters));
+        append(BuildTown(t, road, route.roadWidth, plan, tod));
     }
-    std::ranges::move(BuildCountry(t, road, route.roadWidth, towns, 3000u + unsigned(index), tod),
-                      std::back_inserter(casters));
-    std::ranges::move(BuildStreetLamps(t, road, route.roadWidth, tod), std::back_inserter(casters));
+    append(BuildCountry(t, road, route.roadWidth, towns, 3000u + unsigned(index), tod));
+    append(BuildStreetLamps(t, road, route.roadWidth, tod));
     for (const ShadowCaster& c : casters) AddGroundShadow(t, tod, c.foot, c.height, c.width);
     // The ground after everything that stands on it: drawn last, it is not shaded where they hide it.
     BuildGround(t, road, route.roadWidth, tod);
