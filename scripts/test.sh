@@ -41,3 +41,11 @@ soak_routes=${COACHWAY_SOAK_ROUTES:-10}
 if [ "$soak_routes" -gt 0 ]; then bash bench/soak.sh "$soak_routes" --check; fi
 monkey_seconds=${COACHWAY_MONKEY_SECONDS:-60}
 if [ "$monkey_seconds" -gt 0 ]; then bash scripts/monkey.sh "$monkey_seconds" 3; fi
+
+# The browser build (its wasm libraries built once into build/web-deps/, which a CI cache may
+# keep) and its test in headless Chromium: a whole route by the autopilot, the store kept over
+# a reload, touches, the offline copy. COACHWAY_WEB_TEST=0 leaves it out.
+if [ "${COACHWAY_WEB_TEST:-1}" != 0 ]; then
+  WEB_SERVE=0 WEB_JOBS="$jobs" bash scripts/web.sh
+  /usr/bin/python3 tests/web/browser_test.py build/web
+fi
