@@ -441,6 +441,12 @@ int Program::RunGame() {
         report["passengersBoarded"] = route.passengersBoarded;
         report["passengersAlighted"] = route.passengersAlighted;
         report["routeCash"] = route.routeCash;
+        report["traffic"] = {{"density", route.traffic.density},
+                             {"peakVehicles", route.traffic.peakVehicles},
+                             {"busCollisions", route.traffic.busCollisions},
+                             {"longestStandstillSeconds", route.traffic.longestStandstillSeconds},
+                             {"respawnedStuck", route.traffic.respawnedStuck},
+                             {"redLightsRunByTraffic", route.traffic.redLightsRunByTraffic}};
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
         if (soak) report["routes"] = soak->Report();
         const services::AdCounts counts = ads ? ads->counts() : services::AdCounts{};

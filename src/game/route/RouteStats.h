@@ -14,6 +14,15 @@ struct RouteStats {
     int passengersAlighted = 0;
     int routeCash = 0;
     bool menuLoadBegun = false;  // the leaving sequence asked for another scene
+    // The road's traffic on this route (all zero on an empty road).
+    struct Traffic {
+        int density = 0;  // the vehicles the route was set up with
+        int peakVehicles = 0;
+        int busCollisions = 0;
+        float longestStandstillSeconds = 0;  // outside red lights and their queues
+        int respawnedStuck = 0;
+        int redLightsRunByTraffic = 0;
+    } traffic;
 
     static RouteStats& Current() {
         static RouteStats stats;
