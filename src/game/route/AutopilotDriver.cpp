@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/traffic/Idm.h"
+
 namespace game {
 
 using engine::Vector3;
@@ -102,6 +104,15 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     // Near the end of the line with no stop: come to rest before running out of road.
     const float toEnd = length() - along;
     target = std::min(target, std::sqrt(2.f * settings_.approachDecel * std::max(toEnd - 10.f, 0.f)));
+
+    // Behind traffic: the car-following model says how fast it may go; a few metres behind
+    // one that stands it stops outright.
+    if (leader_) {
+        const IdmParams follow{settings_.cruiseSpeed, 1.6f, 4.f, 1.0f, 1.5f};
+        const float a = Idm::Acceleration(follow, std::max(speed, 0.f), leader_->gap, leader_->speed);
+        if (a < 0) target = std::min(target, std::max(0.f, speed + a * 0.8f));
+        if (leader_->gap < 5.f && leader_->speed < 0.5f) target = 0;
+    }
 
     if (stop_ && toStop <= 0.4f) {
         cmd.throttle = 0;

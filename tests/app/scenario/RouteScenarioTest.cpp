@@ -1,6 +1,7 @@
 // Whole routes, headless: the autopilot drives every route with every bus (a sample of them
 // under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
-// that route's cash.
+// that route's cash. The road carries the stored default traffic; every route is also driven
+// in the densest traffic and on an empty road, and the autopilot never touches a vehicle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,18 @@ std::vector<std::tuple<int, int>> Runs() {
 }
 
 class RouteScenario : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+// The traffic's figures of a finished run: as many vehicles as asked for, none touched by the
+// autopilot's bus, no red light run, nobody left standing past the watchdog's limit.
+void ExpectTrafficKeptMoving(const nlohmann::json& report, int density) {
+    ASSERT_TRUE(report.contains("traffic"));
+    const auto& t = report["traffic"];
+    EXPECT_EQ(t["density"], density);
+    EXPECT_EQ(t["peakVehicles"], density);
+    EXPECT_EQ(t["busCollisions"], 0);
+    EXPECT_EQ(t["redLightsRunByTraffic"], 0);
+    EXPECT_LE(t["longestStandstillSeconds"].get<double>(), 20.05);
+}
 }  // namespace
 
 TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
@@ -83,11 +96,48 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
     EXPECT_EQ(r["passengersBoarded"], facts.riders);
     EXPECT_EQ(r["passengersAlighted"], facts.riders);
     EXPECT_EQ(r["scene"], "Garage");  // the menu load had begun when the run ended
+    ExpectTrafficKeptMoving(r, 15);   // the stored default
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario, ::testing::ValuesIn(Runs()),
                          [](const auto& info) {
                              return "Route" + std::to_string(std::get<0>(info.param)) + "Bus" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+class RouteScenarioTraffic : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RouteScenarioTraffic, EveryRouteIsServedInTheDensestTrafficAndOnAnEmptyRoad) {
+    const auto [route, density] = GetParam();
+    const RouteFacts facts = Facts(route);
+    const int buses = static_cast<int>(CountOf("vehicles.json", "buses"));
+    testing_support::TempDir dir;
+    auto run = testing_support::RunGame(
+        {"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11", "--data-dir",
+         dir.str() + "/data", "--set", "MapId=" + std::to_string(route), "--set",
+         "PlayerSelectedCar=" + std::to_string(route % buses), "--set",
+         "TrafficDensity=" + std::to_string(density), "--set", "PlayerLocalMoney=1000"},
+        dir.str() + "/report.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(run.exitCode, 0) << "route " << route << " traffic " << density;
+    const auto& r = run.report;
+    EXPECT_EQ(r["routeCompleted"], true);
+    EXPECT_EQ(r["wallet"], 1000 + facts.cash);
+    EXPECT_EQ(r["standsServed"], facts.stands);
+    EXPECT_EQ(r["passengersBoarded"], facts.riders);
+    ExpectTrafficKeptMoving(r, density);
+}
+
+std::vector<std::tuple<int, int>> TrafficRuns() {
+    std::vector<std::tuple<int, int>> runs;
+    const int routes = static_cast<int>(CountOf("routes.json", "routes"));
+    for (int r = 0; r < routes; ++r)
+        for (int density : {30, 0}) runs.emplace_back(r, density);
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteScenarioTraffic, ::testing::ValuesIn(TrafficRuns()),
+                         [](const auto& info) {
+                             return "Route" + std::to_string(std::get<0>(info.param)) + "Traffic" +
                                     std::to_string(std::get<1>(info.param));
                          });
 
