@@ -12,7 +12,10 @@ constexpr float kBandMargin = 0.3f;    // m each side of a footprint a driver wa
 constexpr float kSteerRatio = 0.6f;    // m sideways per metre forward at most
 constexpr float kRespawnClear = 35.f;  // m kept free ahead and behind a vehicle put back
 constexpr float kObstacleClear = 60.f;
-constexpr float kEndMargin = 2.f;  // m before a lane's end where a vehicle leaves the road
+constexpr float kEndMargin = 2.f;      // m before a lane's end where a vehicle leaves the road
+constexpr float kPullingAway = 0.5f;   // m/s of the one ahead that tells a queue is moving
+constexpr float kOncomingPace = 9.f;   // m/s assumed of an oncoming vehicle that stands
+constexpr float kAbortPassGap = 40.f;  // m: someone this close ahead in the other lane calls a pass off
 }  // namespace
 
 TrafficModel::TrafficModel(Settings settings) : settings_(settings), rng_(settings.seed) {}
@@ -104,7 +107,11 @@ bool TrafficModel::TryStartPass(TrafficVehicle& v, const Leader& leader) const {
         const float nearEnd = dir > 0 ? b.from : b.to;
         const float distance = (nearEnd - zoneEnd) * dir;
         if (distance < 0) continue;
-        oncoming.push_back({distance, -b.speed * dir, b.to - b.from});
+        // One that stands (at a light, in a queue) may move off at any moment: judged as if
+        // it were already coming at a town's pace.
+        const float towards = -b.speed * dir;
+        oncoming.push_back(
+            {distance, b.vehicle >= 0 ? std::max(towards, kOncomingPace) : towards, b.to - b.from});
     }
     if (!GapAcceptance::Accept(oncoming, passTime + settings_.passCriticalGap)) return false;
     v.passing = true;
@@ -122,7 +129,7 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         return;
     }
     const float home = LaneCentre(v.lane);
-    const float target = v.passing ? -home : home;
+    float target = v.passing ? -home : home;
     float left, right;
     if (v.passing) {
         // Out round an obstacle: watch the lane being used, not the one being left.
@@ -133,6 +140,15 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         right = std::max(v.lateral, target) + v.width / 2 + kBandMargin;
     }
     Leader leader = FindLeader(v, left, right, self);
+    if (v.passing && std::abs(v.lateral - home) < 1.5f && leader.body >= 0 && leader.speed < 0.5f &&
+        leader.gap < kAbortPassGap && !bodies_[static_cast<size_t>(leader.body)].passable) {
+        // Someone in the way in the other lane before it has pulled out far: back in and wait.
+        v.passing = false;
+        target = home;
+        left = std::min(v.lateral, home) - v.width / 2 - kBandMargin;
+        right = std::max(v.lateral, home) + v.width / 2 + kBandMargin;
+        leader = FindLeader(v, left, right, self);
+    }
     bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
 
     // The next stop line of this lane: stop on red, and on amber when there is room to.
@@ -199,13 +215,15 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     }
 
     // The watchdog's clock runs for anyone standing without a red light (or its queue) ahead.
+    // In a queue, at a light or pulling away from one (the start wave takes a while to reach
+    // the back), the wait is the light's, not a jam: excused whatever its own speed.
     const bool standing = v.speed < kStanding;
-    v.excused = false;
-    if (standing) {
-        if (leader.stopLine >= 0) v.excused = true;
-        if (leader.body >= 0 && leader.gap < 12.f) {
-            const int other = bodies_[static_cast<size_t>(leader.body)].vehicle;
-            if (other >= 0 && vehicles_[static_cast<size_t>(other)].excused) v.excused = true;
+    v.excused = leader.stopLine >= 0;
+    if (leader.body >= 0 && leader.gap < 15.f) {
+        const int other = bodies_[static_cast<size_t>(leader.body)].vehicle;
+        if (other >= 0) {
+            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(other)];
+            if (ahead.excused || ahead.speed >= kPullingAway) v.excused = true;
         }
     }
     v.standstill = standing && !v.excused ? v.standstill + dt : 0.f;

@@ -127,6 +127,32 @@ TEST(TrafficModel, AQueueAtARedIsNoJamAndNeverOverlaps) {
     EXPECT_EQ(m.activeVehicles(), 30) << "those who drove off the end came back";
 }
 
+TEST(TrafficModel, TheStartWaveOfALongQueueAfterGreenIsNoJam) {
+    // Twenty cars queued bumper to bumper at a red that turns green after 30 s: the last one
+    // stands a good while after green before the wave reaches it, and is still no jam.
+    TrafficModel m(Road(1200));
+    const int signal = m.AddSignal(SignalCycle({30.f, 4.f, 2.f, 36.f + 30.f}));  // red, green at t=30
+    m.AddStopLine({0, 800, signal, 0});
+    m.Populate(20, {});
+    for (int i = 0; i < 20; ++i) {
+        TrafficVehicle& v = Vehicle(m, static_cast<size_t>(i));
+        const int id = v.id;
+        v = TrafficVehicle{};
+        v.id = id;
+        v.s = 800.f - 2.5f - 7.f * static_cast<float>(i);
+        v.lateral = 2.25f;
+        v.idm = game::SpecOf(game::TrafficKind::Car).idm;
+    }
+    float lastStood = 0;
+    Drive(m, 90, {}, [&] {
+        if (m.vehicles()[19].speed < 0.1f) lastStood = static_cast<float>(m.time());
+    });
+    EXPECT_GT(lastStood, 40.f) << "the back of the queue waited well into green";
+    EXPECT_EQ(m.counters().respawnedStuck, 0);
+    EXPECT_LT(m.counters().longestStandstillSeconds, 1.f);
+    EXPECT_EQ(m.counters().redLightsRun, 0);
+}
+
 TEST(TrafficModel, PassesAStandingBusWhenTheOtherLaneIsClearAndNeverTouchesIt) {
     TrafficModel m = OneVehicle(0, 200, 12);
     const std::vector<TrafficObstacle> bus{BusAt(400)};
@@ -147,12 +173,15 @@ TEST(TrafficModel, WaitsBehindABusPullingOutOrAnOncomingStream) {
         const char* name;
         bool indicating;
         float oncomingAt;  // road distance of an oncoming car, 0 for none
+        float oncomingSpeed;
         bool passes;
     };
     const Case cases[] = {
-        {"bus indicating out", true, 0, false},
-        {"oncoming car close", false, 480, false},
-        {"oncoming car far off", false, 900, true},
+        {"bus indicating out", true, 0, 0, false},
+        {"oncoming car close", false, 480, 13, false},
+        {"oncoming car far off", false, 900, 13, true},
+        {"a car standing in the other lane close ahead, about to move off", false, 470, 0, false},
+        {"a car standing in the other lane far off", false, 700, 0, true},
     };
     for (const Case& c : cases) {
         TrafficModel m(Road());
@@ -161,7 +190,8 @@ TEST(TrafficModel, WaitsBehindABusPullingOutOrAnOncomingStream) {
         Vehicle(m).lane = 0, Vehicle(m).s = 370, Vehicle(m).speed = 0, Vehicle(m).lateral = 2.25f;
         if (c.oncomingAt > 0) {
             TrafficVehicle& o = Vehicle(m, 1);
-            o.lane = 1, o.s = 1000 - c.oncomingAt, o.speed = 13, o.lateral = -2.25f;
+            o.lane = 1, o.s = 1000 - c.oncomingAt, o.speed = c.oncomingSpeed, o.lateral = -2.25f;
+            o.idm.desiredSpeed = c.oncomingSpeed > 0 ? o.idm.desiredSpeed : 0.f;  // it stays put
         }
         bool passed = false;
         Drive(m, 3, {BusAt(400, 0, c.indicating)}, [&] { passed = passed || m.vehicles()[0].passing; });
