@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <type_traits>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +23,10 @@ template <typename T>
 T Number(const nlohmann::json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
         if constexpr (std::is_integral_v<T>) {
-            if (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                       : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
-                                             v.get<int64_t>() <= std::numeric_limits<T>::max())
+            if (v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                    : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
+                          v.get<int64_t>() <= std::numeric_limits<T>::max())
                 return v.get<T>();
         } else {
             return static_cast<T>(v.get<double>());
@@ -71,12 +72,29 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             st.final = s.value("final", false);
             r.stands.push_back(st);
         }
+        if (j.contains("junctions")) {
+            for (const auto& s : j.at("junctions")) {
+                JunctionData jd;
+                jd.distance = Number<float>(s.at("distance"));
+                jd.green = NumberOr<float>(s, "green", jd.green);
+                jd.amber = NumberOr<float>(s, "amber", jd.amber);
+                jd.allRed = NumberOr<float>(s, "allRed", jd.allRed);
+                jd.offset = NumberOr<float>(s, "offset", jd.offset);
+                const std::string side = s.value("side", std::string("both"));
+                if (side != "left" && side != "right" && side != "both")
+                    return Fail(error, where + "a junction's side is left, right or both");
+                jd.left = side != "right";
+                jd.right = side != "left";
+                r.junctions.push_back(jd);
+            }
+        }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
     // A number too large for a float reads as infinity, which no road can be built from.
     for (const auto& p : r.controlPoints)
-        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return Fail(error, where + "a control point is not finite");
+        if (!std::isfinite(p.x) || !std::isfinite(p.z))
+            return Fail(error, where + "a control point is not finite");
     for (const auto& st : r.stands)
         if (!std::isfinite(st.distance)) return Fail(error, where + "a stand distance is not finite");
     if (!std::isfinite(r.roadWidth) || !std::isfinite(r.savePointEvery))
@@ -95,6 +113,19 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             return Fail(error, where + "stands must be in driving order, 50 m apart at least");
     }
     if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
+    for (size_t i = 0; i < r.junctions.size(); ++i) {
+        const JunctionData& jd = r.junctions[i];
+        for (float v : {jd.distance, jd.green, jd.amber, jd.allRed, jd.offset})
+            if (!std::isfinite(v)) return Fail(error, where + "a junction's figures must be finite");
+        if (jd.green < 5 || jd.green > 90 || jd.amber < 2 || jd.amber > 6 || jd.allRed < 0 || jd.allRed > 5)
+            return Fail(error, where + "a junction's lights need 5-90 s green, 2-6 s amber, 0-5 s all-red");
+        if (jd.distance < 100 || (i > 0 && jd.distance < r.junctions[i - 1].distance + 100))
+            return Fail(error, where + "junctions must be in driving order, 100 m from the start and apart");
+        // A stand just before a junction: traffic could not pull round the bus there.
+        for (const StandData& st : r.stands)
+            if (jd.distance > st.distance - 40 && jd.distance < st.distance + 100)
+                return Fail(error, where + "a junction must lie 40 m before or 100 m after every stand");
+    }
     return true;
 }
 }  // namespace

@@ -17,6 +17,14 @@ struct StandData {
     bool final = false;
 };
 
+// A crossroads on the route with fixed-cycle lights: the main road's green first, then the
+// side road's; side roads leave to the left, the right or both.
+struct JunctionData {
+    float distance = 0;                                   // along the road, metres
+    float green = 18, amber = 4, allRed = 2, offset = 0;  // seconds
+    bool left = true, right = true;
+};
+
 struct RouteData {
     std::string levelNo;
     std::string from, to;
@@ -25,6 +33,7 @@ struct RouteData {
     float roadWidth = 9;
     std::vector<engine::Vector3> controlPoints;
     std::vector<StandData> stands;
+    std::vector<JunctionData> junctions;  // in driving order
     float savePointEvery = 500;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "content/JunctionBuilder.h"
 #include "content/RoadPath.h"
 #include "content/SceneKit.h"
 #include "engine/physics/BoxCollider.h"
@@ -122,7 +123,8 @@ game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, cons
 game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route, const TimeOfDay& tod,
                                    const TrafficSetUp& setUp) {
     const int count = std::clamp(setUp.density, 0, 30);
-    if (count == 0 || !routeRoot) return nullptr;
+    // An empty road still has its junctions' lights, which the traffic model times.
+    if ((count == 0 && route.junctions.empty()) || !routeRoot) return nullptr;
     const RoadPath road(route.controlPoints);
     if (road.length() < 100.f) return nullptr;
     GameObject* root = GameObject::Create("Traffic", routeRoot);
@@ -135,6 +137,14 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
     settings.laneOffset = LaneOffset(route);
     settings.seed = setUp.seed;
     manager->model = std::make_unique<game::TrafficModel>(settings);
+    for (const JunctionData& j : route.junctions) {
+        if (j.distance < kStopLineBefore || j.distance > settings.roadLength - kStopLineBefore) continue;
+        const int signal =
+            manager->model->AddSignal(game::SignalCycle({j.green, j.amber, j.allRed, j.offset}));
+        manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0});
+        manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0});
+        BuildJunction(&root->transform(), manager->road, route, j, signal, tod);
+    }
     // The bus starts in the forward lane: nobody is put right on top of it.
     const float half = setUp.busLength / 2 + 2.f;
     const game::TrafficObstacle start{kSpawnDistance - half,

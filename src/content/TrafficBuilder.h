@@ -20,7 +20,8 @@ struct TrafficSetUp {
     unsigned seed = 1;
 };
 
-// The traffic under the route's root, or null for an empty road (density 0).
+// The traffic under the route's root, with the route's junctions and their lights; null for
+// an empty road (density 0) without junctions.
 game::TrafficManager* BuildTraffic(engine::Transform* routeRoot, const RouteData& route, const TimeOfDay& tod,
                                    const TrafficSetUp& setUp);
 

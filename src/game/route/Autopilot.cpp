@@ -93,6 +93,11 @@ void Autopilot::FixedUpdate() {
             if (const auto ahead = traffic->traffic()->NearestAhead(footprint->to, footprint->left - 0.2f,
                                                                     footprint->right + 0.2f))
                 leader = AutopilotDriver::Leader{ahead->gap, ahead->speed};
+    // A red light ahead is a leader standing at its stop line.
+    if (TrafficManager* traffic = TrafficManager::Instance.Get())
+        if (const auto footprint = traffic->BusFootprint())
+            if (const auto line = traffic->StopLineAhead(footprint->to, speed))
+                if (!leader || *line < leader->gap) leader = AutopilotDriver::Leader{*line, 0};
     driver_.SetLeader(leader);
     if (stand && stand->parkZone)
         driver_.SetStop(stand->parkZone->transform().position());

@@ -62,6 +62,21 @@ std::optional<TrafficObstacle> TrafficManager::BusFootprint() const {
     return o;
 }
 
+std::optional<float> TrafficManager::StopLineAhead(float front, float speed, float range) const {
+    if (!model) return std::nullopt;
+    std::optional<float> nearest;
+    for (const TrafficStopLine& line : model->stopLines()) {
+        if (line.lane != 0 || line.at < front - 0.5f || line.at - front > range) continue;
+        const float gap = line.at - front;
+        const SignalState state = model->SignalFor(line);
+        // Amber: stop if that takes no more than a firm 2.5 m/s^2, else go on through.
+        const bool stop =
+            state == SignalState::Red || (state == SignalState::Amber && gap > speed * speed / 5.f);
+        if (stop && (!nearest || gap < *nearest)) nearest = gap;
+    }
+    return nearest;
+}
+
 void TrafficManager::FixedUpdate() {
     if (!model) return;
     const float dt = engine::Time::fixedDeltaTime();

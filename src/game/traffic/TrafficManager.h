@@ -40,6 +40,9 @@ public:
 
     // The player's bus as the model sees it (null without a bus).
     std::optional<TrafficObstacle> BusFootprint() const;
+    // Metres from road distance `front` to the next stop line of the forward lane that a
+    // driver at `speed` must stop at (red, or amber with room to stop), within `range`.
+    std::optional<float> StopLineAhead(float front, float speed, float range = 150.f) const;
     const TrafficModel* traffic() const { return model.get(); }
 
 private:

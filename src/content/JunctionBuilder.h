@@ -1,0 +1,19 @@
+// Lays a route's signalised junctions: the side roads leaving the main road, stop lines across
+// both lanes, and real signal heads on poles (red, amber and green lamps, lit as the junction's
+// fixed cycle turns; lamps glow after dark).
+#pragma once
+
+#include "content/RouteBuilder.h"
+#include "content/RouteCatalog.h"
+#include "game/traffic/RoadLine.h"
+
+namespace content {
+
+// Metres before a junction's centre where each lane's stop line lies.
+constexpr float kStopLineBefore = 9.f;
+
+// Builds junction `index` of the route under `root`; `signal` is its index in the traffic model.
+void BuildJunction(engine::Transform* root, const game::RoadLine& road, const RouteData& route,
+                   const JunctionData& junction, int signal, const TimeOfDay& tod);
+
+}  // namespace content
