@@ -53,6 +53,39 @@ void AddSignalHead(Transform* parent, const Vector3& foot, const Vector3& facing
 }
 }  // namespace
 
+void BuildSideRoad(Transform* root, const game::RoadLine& road, const RouteData& route,
+                   const SideRoadData& sideRoad, const TimeOfDay& tod) {
+    const float d = sideRoad.distance, half = route.roadWidth / 2, side = sideRoad.right ? 1.f : -1.f;
+    const Vector3 centre = road.PointAt(d), along = road.TangentAt(d);
+    const Vector3 out = Vector3{along.z, 0, -along.x} * side;
+    GameObject* object = GameObject::Create("SideRoad", root);
+    Transform* t = &object->transform();
+    auto asphalt = tod.wet ? SharedMaterial("WetAsphalt", {0.13f, 0.13f, 0.15f})
+                           : SharedMaterial("Asphalt", {0.23f, 0.23f, 0.25f});
+    auto paint = SharedMaterial("RoadPaint", {0.95f, 0.95f, 0.9f}, engine::Shading::Unlit);
+    std::vector<Vector3> path{centre + out * (half - 0.5f), centre + out * (half + kSideRoadLength)};
+    AddMesh(t, "SideRoad", engine::Mesh::Ribbon(path, kSideRoadWidth, 0.1f), asphalt, {0, 0.015f, 0});
+    // The lane that comes out (traffic keeps right) lies beyond the side road's centre line for
+    // one on the right of the main road, before it for one on the left.
+    const Vector3 laneCentre = along * (side * kSideRoadWidth / 4);
+    for (float row : {0.f, 0.6f})
+        for (float across = -kSideRoadWidth / 4 + 0.3f; across < kSideRoadWidth / 4; across += 0.9f) {
+            GameObject* dash = AddBox(t, "GiveWayLine", {0.5f, 0.02f, 0.3f}, paint, {});
+            dash->transform().SetPosition(centre + out * (half + 0.8f + row) + laneCentre + along * across +
+                                          Vector3{0, 0.045f, 0});
+            dash->transform().SetRotation(engine::Euler(0, YawOf(out), 0));
+        }
+    GameObject* sign = GameObject::Create("GiveWaySign", t);
+    sign->transform().SetPosition(centre + out * (half + 2.f) + laneCentre * 2.6f);
+    sign->transform().SetRotation(engine::Euler(0, YawOf(-out), 0));
+    static auto* pole = new std::shared_ptr<engine::Mesh>(engine::Mesh::Cylinder(0.06f, 2.2f, 8));
+    AddMesh(&sign->transform(), "Pole", *pole, SharedMaterial("Metal", {0.45f, 0.47f, 0.5f}), {0, 1.1f, 0});
+    AddBox(&sign->transform(), "SignRim", {0.8f, 0.8f, 0.04f}, SharedMaterial("SignRed", {0.8f, 0.1f, 0.1f}),
+           {0, 2.45f, 0}, Solid::None, {0, 0, 45});
+    AddBox(&sign->transform(), "SignFace", {0.6f, 0.6f, 0.05f},
+           SharedMaterial("SignWhite", {0.95f, 0.95f, 0.95f}), {0, 2.45f, 0.01f}, Solid::None, {0, 0, 45});
+}
+
 void BuildJunction(Transform* root, const game::RoadLine& road, const RouteData& route,
                    const JunctionData& junction, int signal, const TimeOfDay& tod) {
     const float d = junction.distance, half = route.roadWidth / 2, lane = LaneOffset(route);

@@ -88,6 +88,17 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
                 r.junctions.push_back(jd);
             }
         }
+        if (j.contains("sideRoads")) {
+            for (const auto& s : j.at("sideRoads")) {
+                SideRoadData sd;
+                sd.distance = Number<float>(s.at("distance"));
+                const std::string side = s.value("side", std::string("right"));
+                if (side != "left" && side != "right")
+                    return Fail(error, where + "a side road's side is left or right");
+                sd.right = side == "right";
+                r.sideRoads.push_back(sd);
+            }
+        }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
@@ -113,6 +124,17 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             return Fail(error, where + "stands must be in driving order, 50 m apart at least");
     }
     if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
+    for (size_t i = 0; i < r.sideRoads.size(); ++i) {
+        const float d = r.sideRoads[i].distance;
+        if (!std::isfinite(d) || d < 100 || (i > 0 && d < r.sideRoads[i - 1].distance + 100))
+            return Fail(error, where + "side roads must be in driving order, 100 m from the start and apart");
+        for (const StandData& st : r.stands)
+            if (d > st.distance - 40 && d < st.distance + 100)
+                return Fail(error, where + "a side road must lie 40 m before or 100 m after every stand");
+        for (const JunctionData& jd : r.junctions)
+            if (std::abs(d - jd.distance) < 60)
+                return Fail(error, where + "a side road must lie 60 m from every junction");
+    }
     for (size_t i = 0; i < r.junctions.size(); ++i) {
         const JunctionData& jd = r.junctions[i];
         for (float v : {jd.distance, jd.green, jd.amber, jd.allRed, jd.offset})

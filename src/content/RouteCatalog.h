@@ -25,6 +25,12 @@ struct JunctionData {
     bool left = true, right = true;
 };
 
+// A side road without lights: its traffic gives way at the lines across its mouth.
+struct SideRoadData {
+    float distance = 0;  // along the road, metres
+    bool right = true;   // on the right of the main road, else the left
+};
+
 struct RouteData {
     std::string levelNo;
     std::string from, to;
@@ -34,6 +40,7 @@ struct RouteData {
     std::vector<engine::Vector3> controlPoints;
     std::vector<StandData> stands;
     std::vector<JunctionData> junctions;  // in driving order
+    std::vector<SideRoadData> sideRoads;  // in driving order
     float savePointEvery = 500;
 };
 

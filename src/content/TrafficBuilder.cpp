@@ -124,7 +124,7 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
                                    const TrafficSetUp& setUp) {
     const int count = std::clamp(setUp.density, 0, 30);
     // An empty road still has its junctions' lights, which the traffic model times.
-    if ((count == 0 && route.junctions.empty()) || !routeRoot) return nullptr;
+    if ((count == 0 && route.junctions.empty() && route.sideRoads.empty()) || !routeRoot) return nullptr;
     const RoadPath road(route.controlPoints);
     if (road.length() < 100.f) return nullptr;
     GameObject* root = GameObject::Create("Traffic", routeRoot);
@@ -144,6 +144,10 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
         manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0});
         manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0});
         BuildJunction(&root->transform(), manager->road, route, j, signal, tod);
+    }
+    for (const SideRoadData& s : route.sideRoads) {
+        manager->model->AddSideRoad({s.distance, s.right ? 1 : -1});
+        BuildSideRoad(&root->transform(), manager->road, route, s, tod);
     }
     // The bus starts in the forward lane: nobody is put right on top of it.
     const float half = setUp.busLength / 2 + 2.f;

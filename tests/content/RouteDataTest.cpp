@@ -53,12 +53,16 @@ TEST(RouteCatalog, TheShippedRoutesAreNineAndSound) {
             EXPECT_GE(r.stands[s].passengers, 2);
             EXPECT_LE(r.stands[s].passengers, 5);
         }
-        // Two signalised junctions on every route, clear of the towns at both ends.
+        // Two signalised junctions and a side road with give-way lines on every route, clear
+        // of the towns at both ends.
         ASSERT_EQ(r.junctions.size(), 2u) << i;
+        ASSERT_EQ(r.sideRoads.size(), 1u) << i;
         for (const auto& j : r.junctions) {
             EXPECT_GE(j.distance, 150.f) << i;
             EXPECT_LE(j.distance, length - 150.f) << i;
         }
+        EXPECT_GE(r.sideRoads[0].distance, 150.f) << i;
+        EXPECT_LE(r.sideRoads[0].distance, length - 150.f) << i;
     }
     // Cash grows with the length of the road.
     for (size_t i = 0; i < 9; ++i)
@@ -108,6 +112,18 @@ TEST(RouteCatalog, RefusesBrokenHandEdits) {
     broken.push_back({withJunction(R"({"distance":780})"), "every stand"});
     broken.push_back({withJunction(R"({"distance":500},{"distance":450})"), "driving order"});
     broken.push_back({withJunction(R"({"side":"left"})"), "distance"});
+    // Side roads: beside a stand, on top of a junction, on no side.
+    auto withSideRoad = [](const std::string& road) {
+        return R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,900]],)"
+               R"("stands":[{"distance":100,"passengers":2},{"distance":800,"final":true}],)"
+               R"("junctions":[{"distance":400}],"sideRoads":[)" +
+               road + "]}]}";
+    };
+    EXPECT_TRUE(RouteCatalog::Parse(withSideRoad(R"({"distance":600,"side":"left"})"), &error)) << error;
+    broken.push_back({withSideRoad(R"({"distance":150})"), "every stand"});
+    broken.push_back({withSideRoad(R"({"distance":430})"), "junction"});
+    broken.push_back({withSideRoad(R"({"distance":600,"side":"both"})"), "left or right"});
+    broken.push_back({withSideRoad(R"({"distance":600},{"distance":550})"), "driving order"});
     for (const auto& [text, why] : broken) {
         error.clear();
         EXPECT_FALSE(RouteCatalog::Parse(text, &error)) << text;

@@ -1,7 +1,7 @@
 // A route's traffic and junctions as the builder makes them on the shipped roads: as many
 // vehicles as the density asks for, each a kinematic solid with its own lamps, the junctions'
-// stop lines in the traffic model on both lanes, and signal heads that show one lamp, the
-// one the cycle gives.
+// stop lines in the traffic model on both lanes, signal heads that show one lamp, the one the
+// cycle gives, and the side roads with their give-way lines.
 #include <gtest/gtest.h>
 
 #include "content/RouteBuilder.h"
@@ -75,7 +75,7 @@ TEST(TrafficBuilder, HeadlampsGlowOnlyAfterDark) {
     }
 }
 
-TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycle) {
+TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycleSideRoadsGiveWay) {
     for (int index = 0; index < static_cast<int>(Catalog().routes.size()); ++index) {
         SCOPED_TRACE("route " + std::to_string(index));
         const content::RouteData& data = Catalog().routes[static_cast<size_t>(index)];
@@ -94,6 +94,12 @@ TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycle) {
             EXPECT_LT(model.RoadDistance(0, forward.at), data.junctions[j].distance);
             EXPECT_GT(model.RoadDistance(1, back.at), data.junctions[j].distance);
         }
+        EXPECT_EQ(model.sideRoads().size(), data.sideRoads.size());
+        size_t giveWayLines = 0;
+        for (const auto* t : b.route.root->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (t->gameObject().name() == "GiveWayLine") ++giveWayLines;
+        EXPECT_GE(giveWayLines, 4 * data.sideRoads.size())
+            << "a double dashed line across each side road's mouth";
         size_t expectedHeads = 0;
         for (const auto& j : data.junctions) expectedHeads += 2 + (j.left ? 1 : 0) + (j.right ? 1 : 0);
         const auto heads = b.route.root->GetComponentsInChildren<game::SignalHead>(true);

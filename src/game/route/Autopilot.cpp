@@ -33,7 +33,8 @@ bool Autopilot::MayPullOut(float dt) {
         return false;
     for (const TrafficVehicle& v : model.vehicles()) {
         const float d = model.RoadDistance(v.lane, v.s);
-        if (v.active && v.passing && d > bus->from - 15.f && d < bus->to + 25.f) return false;
+        if (v.active && v.sideRoad < 0 && v.passing && d > bus->from - 15.f && d < bus->to + 25.f)
+            return false;
     }
     return true;
 }

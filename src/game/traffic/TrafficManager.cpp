@@ -122,13 +122,18 @@ void TrafficManager::Place(size_t i, const TrafficVehicle& v, float acceleration
     if (!look.root) return;
     if (look.root->activeSelf() != v.active) look.root->SetActive(v.active);
     if (!v.active) return;
-    const float distance = model->RoadDistance(v.lane, v.s);
-    const Vector3 p = road.PointAt(distance, v.lateral);
+    const auto [distance, lateral] =
+        v.sideRoad >= 0 ? model->SideRoadPlace(v) : std::pair{model->RoadDistance(v.lane, v.s), v.lateral};
+    const Vector3 p = road.PointAt(distance, lateral);
     // Heading from the way it moved; a vehicle just put back faces along its lane.
     Vector3 heading = p - lastPosition_[i];
     heading.y = 0;
     const float moved = glm::length(heading);
-    if (moved > 5.f || moved < 0.005f) heading = road.TangentAt(distance) * TrafficModel::Direction(v.lane);
+    if (moved > 5.f || moved < 0.005f) {
+        const Vector3 along = road.TangentAt(distance);
+        heading = v.sideRoad >= 0 ? Vector3{along.z, 0, -along.x} * (lateral > 0 ? -1.f : 1.f)
+                                  : along * TrafficModel::Direction(v.lane);
+    }
     lastPosition_[i] = p;
     engine::Transform& t = look.root->transform();
     t.SetPosition(p);

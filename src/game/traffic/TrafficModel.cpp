@@ -14,6 +14,7 @@ constexpr float kRespawnClear = 35.f;  // m kept free ahead and behind a vehicle
 constexpr float kObstacleClear = 60.f;
 constexpr float kEndMargin = 2.f;      // m before a lane's end where a vehicle leaves the road
 constexpr float kPullingAway = 0.5f;   // m/s of the one ahead that tells a queue is moving
+constexpr float kGiveWayGap = 5.f;     // s a vehicle at a give-way line wants in the lane it joins
 constexpr float kOncomingPace = 9.f;   // m/s assumed of an oncoming vehicle that stands
 constexpr float kAbortPassGap = 40.f;  // m: someone this close ahead in the other lane calls a pass off
 }  // namespace
@@ -36,6 +37,83 @@ SignalState TrafficModel::SignalFor(const TrafficStopLine& line) const {
     return signals_[static_cast<size_t>(line.signal)].StateAt(time_, line.phase);
 }
 
+void TrafficModel::AddSideRoad(const TrafficSideRoad& road) {
+    // One off the end of the road, or on no side of it, could never be joined.
+    if (road.at < 20.f || road.at > settings_.roadLength - 20.f || (road.side != 1 && road.side != -1))
+        return;
+    sideRoads_.push_back(road);
+}
+
+std::pair<float, float> TrafficModel::SideRoadPlace(const TrafficVehicle& v) const {
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
+    const float kerb = 2.f * settings_.laneOffset;  // the road's half width
+    // Driving on the right of the side road: on the far side of its centre line for one on
+    // the right of the main road, the near side for one on the left.
+    return {r.at + static_cast<float>(r.side) * 1.75f,
+            static_cast<float>(r.side) * (kerb + 0.5f + v.sideLeft + v.length / 2)};
+}
+
+void TrafficModel::DriveSideRoad(TrafficVehicle& v, float dt) {
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
+    v.indicator = 1;  // turning right into the main road
+    // Up to the give-way line, then wait there for a gap in the near lane.
+    const float gap = v.sideLeft + v.idm.minGap - 0.5f;
+    const float acc = Idm::Acceleration(v.idm, v.speed, gap, 0);
+    v.speed = std::max(0.f, v.speed + acc * dt);
+    v.sideLeft = std::max(0.f, v.sideLeft - v.speed * dt);
+    const bool standing = v.speed < kStanding;
+    v.excused = false;
+    v.standstill = standing ? v.standstill + dt : 0.f;
+    if (v.sideLeft > 1.f) return;
+    const int lane = r.side > 0 ? 0 : 1;
+    const float dir = Direction(lane), centre = LaneCentre(lane);
+    const float left = centre - v.width / 2 - kBandMargin, right = centre + v.width / 2 + kBandMargin;
+    const float joinAt = r.at + dir * 1.75f;  // road distance where it comes out
+    std::vector<Approacher> stream;
+    for (const Body& b : bodies_) {
+        if (b.right <= left || b.left >= right) continue;
+        // Nothing beside the mouth, nor just beyond it.
+        if (b.to > std::min(joinAt - dir * 8.f, joinAt + dir * 14.f) &&
+            b.from < std::max(joinAt - dir * 8.f, joinAt + dir * 14.f))
+            return;
+        const float front = dir > 0 ? b.to : b.from;
+        const float distance = (joinAt - front) * dir;
+        if (distance > 0) stream.push_back({distance, b.speed * dir, b.to - b.from});
+    }
+    if (!GapAcceptance::Accept(stream, kGiveWayGap)) return;
+    v.sideRoad = -1;
+    v.lane = lane;
+    v.s = lane == 0 ? joinAt + v.length / 2 : settings_.roadLength - joinAt + v.length / 2;
+    v.lateral = centre + static_cast<float>(r.side) * 1.2f;  // from the kerb side, steering into the lane
+    v.speed = std::max(v.speed, 2.5f);
+    v.standstill = 0;
+}
+
+bool TrafficModel::TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible) {
+    if (sideRoads_.empty()) return false;
+    const int index = static_cast<int>(rng_() % sideRoads_.size());
+    for (const TrafficVehicle& other : vehicles_)
+        if (other.active && other.sideRoad == index) return false;  // one at a time on a side road
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(index)];
+    if (visible && visible(r.at, static_cast<float>(r.side) * (2.f * settings_.laneOffset + 30.f)))
+        return false;
+    const int id = v.id;
+    const TrafficKind kind =
+        v.kind == TrafficKind::Truck || v.kind == TrafficKind::Bus ? TrafficKind::Car : v.kind;
+    const IdmParams idm = v.idm;
+    v = TrafficVehicle{};
+    v.id = id;
+    v.kind = kind;
+    v.idm = idm;
+    v.length = SpecOf(kind).length;
+    v.width = SpecOf(kind).width;
+    v.sideRoad = index;
+    v.sideLeft = 35.f;
+    v.speed = 6.f;
+    v.active = true;
+    return true;
+}
+
 int TrafficModel::activeVehicles() const {
     return static_cast<int>(
         std::count_if(vehicles_.begin(), vehicles_.end(), [](auto& v) { return v.active; }));
@@ -45,7 +123,7 @@ void TrafficModel::BuildBodies(const std::vector<TrafficObstacle>& obstacles) {
     bodies_.clear();
     for (size_t i = 0; i < vehicles_.size(); ++i) {
         const TrafficVehicle& v = vehicles_[i];
-        if (!v.active) continue;
+        if (!v.active || v.sideRoad >= 0) continue;  // off the main road: nobody there meets it
         const float d = RoadDistance(v.lane, v.s);
         bodies_.push_back({d - v.length / 2, d + v.length / 2, v.lateral - v.width / 2,
                            v.lateral + v.width / 2, Direction(v.lane) * v.speed, static_cast<int>(i),
@@ -274,6 +352,8 @@ bool TrafficModel::TryPlace(TrafficVehicle& v, const Visibility* visible) {
 
 void TrafficModel::Respawn(TrafficVehicle& v, const Visibility& visible) {
     v.active = false;
+    // A third come back down a side road, when the road has one out of sight.
+    if (rng_() % 3 == 0 && TryPlaceOnSideRoad(v, visible)) return;
     TryPlace(v, &visible);
 }
 
@@ -317,7 +397,7 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
 
 void TrafficModel::CountKnocks(const std::vector<TrafficObstacle>& obstacles) {
     for (TrafficVehicle& v : vehicles_) {
-        if (!v.active) continue;
+        if (!v.active || v.sideRoad >= 0) continue;
         const float d = RoadDistance(v.lane, v.s);
         bool touching = false;
         for (const TrafficObstacle& o : obstacles) {
@@ -341,8 +421,14 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
     time_ += dt;
     keepClear_.clear();
     BuildBodies(obstacles);
-    for (size_t i = 0; i < vehicles_.size(); ++i)
-        if (vehicles_[i].active) Drive(vehicles_[i], static_cast<int>(i), dt);
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        TrafficVehicle& v = vehicles_[i];
+        if (!v.active) continue;
+        if (v.sideRoad >= 0)
+            DriveSideRoad(v, dt);
+        else
+            Drive(v, static_cast<int>(i), dt);
+    }
     CountKnocks(obstacles);
     BuildBodies(obstacles);
     for (TrafficVehicle& v : vehicles_) {
@@ -351,14 +437,15 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
             continue;
         }
         counters_.longestStandstillSeconds = std::max(counters_.longestStandstillSeconds, v.standstill);
-        if (v.s > settings_.roadLength - kEndMargin) {
+        if (v.sideRoad < 0 && v.s > settings_.roadLength - kEndMargin) {
             Respawn(v, visible);  // drove off the end of the road: comes back elsewhere
             continue;
         }
         // Stuck: taken away as soon as the camera looks elsewhere, and at the limit regardless.
         const bool nearLimit = v.standstill > settings_.stuckSeconds - 5.f;
-        if ((nearLimit && !visible(RoadDistance(v.lane, v.s), v.lateral)) ||
-            v.standstill >= settings_.stuckSeconds) {
+        const auto [seenAt, seenLateral] =
+            v.sideRoad >= 0 ? SideRoadPlace(v) : std::pair{RoadDistance(v.lane, v.s), v.lateral};
+        if ((nearLimit && !visible(seenAt, seenLateral)) || v.standstill >= settings_.stuckSeconds) {
             ++counters_.respawnedStuck;
             Respawn(v, visible);
         }
@@ -369,7 +456,9 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
 std::optional<TrafficModel::Ahead> TrafficModel::NearestAhead(float front, float left, float right) const {
     std::optional<Ahead> best;
     for (const TrafficVehicle& v : vehicles_) {
-        if (!v.active || v.lateral + v.width / 2 <= left || v.lateral - v.width / 2 >= right) continue;
+        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
+            v.lateral - v.width / 2 >= right)
+            continue;
         const float d = RoadDistance(v.lane, v.s);
         const float from = d - v.length / 2, to = d + v.length / 2;
         if (to <= front || from < front - 2.f) continue;
@@ -382,7 +471,9 @@ std::optional<TrafficModel::Ahead> TrafficModel::NearestAhead(float front, float
 std::vector<Approacher> TrafficModel::ApproachingFromBehind(float rear, float left, float right) const {
     std::vector<Approacher> out;
     for (const TrafficVehicle& v : vehicles_) {
-        if (!v.active || v.lateral + v.width / 2 <= left || v.lateral - v.width / 2 >= right) continue;
+        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
+            v.lateral - v.width / 2 >= right)
+            continue;
         const float d = RoadDistance(v.lane, v.s);
         const float to = d + v.length / 2;
         if (to > rear + 2.f) continue;

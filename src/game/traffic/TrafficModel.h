@@ -25,6 +25,14 @@ struct TrafficStopLine {
     int phase = 0;
 };
 
+// A side road meeting the main road with give-way lines: its traffic waits at the line until
+// the near lane leaves a gap, then turns right into it (into the forward lane from a side road
+// on the right, into the other lane from one on the left).
+struct TrafficSideRoad {
+    float at = 0;  // road distance of its centre line
+    int side = 1;  // 1 right of the main road, -1 left
+};
+
 // Something on the road the model does not move (the player's bus), as the rectangle it
 // covers in road coordinates.
 struct TrafficObstacle {
@@ -63,6 +71,10 @@ public:
     void AddStopLine(const TrafficStopLine& line);
     const std::vector<SignalCycle>& signals() const { return signals_; }
     SignalState SignalFor(const TrafficStopLine& line) const;
+    void AddSideRoad(const TrafficSideRoad& road);
+    const std::vector<TrafficSideRoad>& sideRoads() const { return sideRoads_; }
+    // Where a vehicle on a side road is, in road terms (distance along, lateral offset).
+    std::pair<float, float> SideRoadPlace(const TrafficVehicle& v) const;
     const std::vector<TrafficStopLine>& stopLines() const { return stopLines_; }
 
     // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles.
@@ -109,6 +121,8 @@ private:
     bool TryStartPass(TrafficVehicle& v, const Leader& leader) const;
     bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
     bool TryPlace(TrafficVehicle& v, const Visibility* visible);
+    bool TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible);
+    void DriveSideRoad(TrafficVehicle& v, float dt);
     void Respawn(TrafficVehicle& v, const Visibility& visible);
     void BuildBodies(const std::vector<TrafficObstacle>& obstacles);
     void CountKnocks(const std::vector<TrafficObstacle>& obstacles);
@@ -116,6 +130,7 @@ private:
     Settings settings_;
     std::vector<SignalCycle> signals_;
     std::vector<TrafficStopLine> stopLines_;
+    std::vector<TrafficSideRoad> sideRoads_;
     std::vector<TrafficVehicle> vehicles_;
     std::vector<Body> bodies_;
     std::vector<TrafficObstacle> keepClear_;

@@ -35,6 +35,8 @@ struct TrafficVehicle {
     bool passing = false;    // out in the other lane, going round a standing obstacle
     float passUntil = 0;     // lane position its rear must pass before it moves back
     int committedLine = -1;  // the stop line it goes through on amber (too close to stop)
+    int sideRoad = -1;       // the side road it is coming down, -1 on the main road
+    float sideLeft = 0;      // m from its front to that side road's give-way line
     int indicator = 0;       // what its blinkers show: -1 left, 1 right, 2 hazards, 0 off
 };
 

@@ -287,3 +287,50 @@ TEST(TrafficModel, ReportsTheNearestVehicleAheadAndThoseComingFromBehind) {
     EXPECT_FLOAT_EQ(behind[0].speed, 12);
 }
 }  // namespace
+
+namespace {
+TEST(TrafficModel, SideRoadTrafficGivesWayAndJoinsTheNearLaneInAGap) {
+    struct Case {
+        const char* name;
+        int side;
+        float streamAt;  // road distance of a vehicle in the near lane coming up, 0 for none
+        bool joinsWithinFourSeconds;
+        int lane;
+    };
+    const Case cases[] = {
+        {"right, clear road", 1, 0, true, 0},        {"left, clear road", -1, 0, true, 1},
+        {"right, a car 40 m off", 1, 460, false, 0}, {"left, a car 40 m off", -1, 540, false, 1},
+        {"right, a car gone past", 1, 560, true, 0},
+    };
+    for (const Case& c : cases) {
+        TrafficModel m(Road());
+        m.AddSideRoad({500, c.side});
+        m.AddSideRoad({5, 1});  // too near the end to be joined: left out
+        ASSERT_EQ(m.sideRoads().size(), 1u);
+        m.Populate(2, {});
+        TrafficVehicle& waiting = Vehicle(m, 0);
+        waiting.sideRoad = 0, waiting.sideLeft = 0.5f, waiting.speed = 0;
+        TrafficVehicle& other = Vehicle(m, 1);
+        const int lane = c.side > 0 ? 0 : 1;
+        other.lane = lane, other.lateral = m.LaneCentre(lane);
+        other.s = c.streamAt > 0 ? (lane == 0 ? c.streamAt : 1000 - c.streamAt) : 900;
+        other.speed = 12;
+        bool joined = false;
+        Drive(m, 4, {}, [&] {
+            const auto& w = m.vehicles()[0];
+            if (w.sideRoad < 0 && !joined) {
+                joined = true;
+                EXPECT_EQ(w.lane, c.lane) << c.name;
+                EXPECT_GT(SmallestGap(m), 0.f) << c.name;
+            }
+            if (w.sideRoad >= 0) {
+                EXPECT_EQ(w.indicator, 1) << c.name << ": indicates its turn";
+            }
+        });
+        EXPECT_EQ(joined, c.joinsWithinFourSeconds) << c.name;
+        if (joined) {
+            EXPECT_GT(m.vehicles()[0].speed, 2.f) << c.name;
+        }
+    }
+}
+}  // namespace
