@@ -160,6 +160,23 @@ TEST(RouteScenario, AFullyUpgradedBusStillServesEveryStand) {
     EXPECT_EQ(run.report["passengersBoarded"], facts.riders);
 }
 
+// The player's bus can still hit traffic: held on the throttle down a busy road it knocks
+// vehicles, each counted once, and they stand with hazards for a while and move on.
+TEST(RouteScenario, ABusDrivenIntoTrafficKnocksAndCountsIt) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/ram.txt";
+    std::ofstream(script) << "wait 2\nhold GasPedal 40\nwait 8\n";
+    auto run = testing_support::RunGame(
+        {"--headless", "--scene", "GamePlay", "--seed", "3", "--data-dir", dir.str() + "/data", "--set",
+         "MapId=8", "--set", "TrafficDensity=30", "--script", script},
+        dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto& t = run.report["traffic"];
+    EXPECT_GE(t["busCollisions"].get<int>(), 1);
+    EXPECT_EQ(t["peakVehicles"], 30);
+    EXPECT_LE(t["longestStandstillSeconds"].get<double>(), 20.05);
+}
+
 TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {
     testing_support::TempDir dir;
     // Far too little time to serve a single stand.
