@@ -117,8 +117,10 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
             const size_t bus = static_cast<size_t>(setUp.bus);
-            TrafficSetUp traffic{setUp.trafficDensity, bus < busCatalogue.size() ? busCatalogue[bus].length : 12.f,
-                                 {}, 4000u + static_cast<unsigned>(i)};
+            TrafficSetUp traffic{setUp.trafficDensity,
+                                 bus < busCatalogue.size() ? busCatalogue[bus].length : 12.f,
+                                 {},
+                                 4000u + static_cast<unsigned>(i)};
             for (const BusEntry& bus : busCatalogue) traffic.paints.push_back(bus.body);
             BuildTraffic(&built.root->transform(), data, tod, traffic);
             if (options.autopilot)
