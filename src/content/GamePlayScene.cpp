@@ -121,7 +121,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
                                  bus < busCatalogue.size() ? busCatalogue[bus].length : 12.f,
                                  {},
                                  4000u + static_cast<unsigned>(i)};
-            for (const BusEntry& bus : busCatalogue) traffic.paints.push_back(bus.body);
+            for (const BusEntry& entry : busCatalogue) traffic.paints.push_back(entry.body);
             BuildTraffic(&built.root->transform(), data, tod, traffic);
             if (options.autopilot)
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
