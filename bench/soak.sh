@@ -7,7 +7,8 @@
 #                                 bounded size, such as one material per passenger colour, fill
 #                                 over the first few), a sequence is left running, or memory
 #                                 grows by over 5 % from the second route.
-# Extra settings: ROUTE (MapId, default 0), SEED (default 7).
+# Extra settings: ROUTE (MapId, default 0), SEED (default 7), TRAFFIC (vehicles on the road,
+# 0 to 30, default the stored default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 routes=100 check=0
@@ -26,7 +27,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
 ALSOFT_DRIVERS=null ./build/release/coachway --headless --autopilot --scene GamePlay --repeat "$routes" \
-  --seed "${SEED:-7}" --data-dir "$work/data" --set "MapId=${ROUTE:-0}" --report "$work/report.json"
+  --seed "${SEED:-7}" --data-dir "$work/data" --set "MapId=${ROUTE:-0}" \
+  ${TRAFFIC:+--set "TrafficDensity=$TRAFFIC"} --report "$work/report.json"
 echo "$routes routes in $(( $(date +%s) - start )) s wall"
 python3 - "$work/report.json" "$check" <<'PY'
 import json, sys

@@ -599,6 +599,12 @@ int Session::Finish() {
                              {"level", route.comfortLevel},
                              {"text", route.comfortText},
                              {"reasons", reasons}};
+        report["traffic"] = {{"density", route.traffic.density},
+                             {"peakVehicles", route.traffic.peakVehicles},
+                             {"busCollisions", route.traffic.busCollisions},
+                             {"longestStandstillSeconds", route.traffic.longestStandstillSeconds},
+                             {"respawnedStuck", route.traffic.respawnedStuck},
+                             {"redLightsRunByTraffic", route.traffic.redLightsRunByTraffic}};
         report["wallet"] = game::PrefManager::PlayerLocalMoney();
         if (soak_) report["routes"] = soak_->Report();
         if (monkey_) report["monkey"] = monkey_->Report();

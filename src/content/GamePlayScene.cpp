@@ -11,6 +11,7 @@
 #include "content/SceneKit.h"
 #include "content/SettingsScreen.h"
 #include "content/SkyLook.h"
+#include "content/TrafficBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
             BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
+            const size_t bus = static_cast<size_t>(setUp.bus);
+            TrafficSetUp traffic{setUp.trafficDensity,
+                                 bus < busCatalogue.size() ? busCatalogue[bus].length : 12.f,
+                                 {},
+                                 4000u + static_cast<unsigned>(i)};
+            for (const BusEntry& entry : busCatalogue) traffic.paints.push_back(entry.body);
+            BuildTraffic(&built.root->transform(), data, tod, traffic);
             if (options.autopilot) {
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
             } else {

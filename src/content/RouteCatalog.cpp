@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -79,6 +81,33 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             st.final = s.value("final", false);
             r.stands.push_back(st);
         }
+        if (j.contains("junctions")) {
+            for (const auto& s : j.at("junctions")) {
+                JunctionData jd;
+                jd.distance = Number<float>(s.at("distance"));
+                jd.green = NumberOr<float>(s, "green", jd.green);
+                jd.amber = NumberOr<float>(s, "amber", jd.amber);
+                jd.allRed = NumberOr<float>(s, "allRed", jd.allRed);
+                jd.offset = NumberOr<float>(s, "offset", jd.offset);
+                const std::string side = s.value("side", std::string("both"));
+                if (side != "left" && side != "right" && side != "both")
+                    return Fail(error, where + "a junction's side is left, right or both");
+                jd.left = side != "right";
+                jd.right = side != "left";
+                r.junctions.push_back(jd);
+            }
+        }
+        if (j.contains("sideRoads")) {
+            for (const auto& s : j.at("sideRoads")) {
+                SideRoadData sd;
+                sd.distance = Number<float>(s.at("distance"));
+                const std::string side = s.value("side", std::string("right"));
+                if (side != "left" && side != "right")
+                    return Fail(error, where + "a side road's side is left or right");
+                sd.right = side == "right";
+                r.sideRoads.push_back(sd);
+            }
+        }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
@@ -106,6 +135,30 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             return Fail(error, where + "stands must be in driving order, 50 m apart at least");
     }
     if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
+    for (size_t i = 0; i < r.sideRoads.size(); ++i) {
+        const float d = r.sideRoads[i].distance;
+        if (!std::isfinite(d) || d < 100 || (i > 0 && d < r.sideRoads[i - 1].distance + 100))
+            return Fail(error, where + "side roads must be in driving order, 100 m from the start and apart");
+        for (const StandData& st : r.stands)
+            if (d > st.distance - 40 && d < st.distance + 100)
+                return Fail(error, where + "a side road must lie 40 m before or 100 m after every stand");
+        for (const JunctionData& jd : r.junctions)
+            if (std::abs(d - jd.distance) < 60)
+                return Fail(error, where + "a side road must lie 60 m from every junction");
+    }
+    for (size_t i = 0; i < r.junctions.size(); ++i) {
+        const JunctionData& jd = r.junctions[i];
+        for (float v : {jd.distance, jd.green, jd.amber, jd.allRed, jd.offset})
+            if (!std::isfinite(v)) return Fail(error, where + "a junction's figures must be finite");
+        if (jd.green < 5 || jd.green > 90 || jd.amber < 2 || jd.amber > 6 || jd.allRed < 0 || jd.allRed > 5)
+            return Fail(error, where + "a junction's lights need 5-90 s green, 2-6 s amber, 0-5 s all-red");
+        if (jd.distance < 100 || (i > 0 && jd.distance < r.junctions[i - 1].distance + 100))
+            return Fail(error, where + "junctions must be in driving order, 100 m from the start and apart");
+        // A stand just before a junction: traffic could not pull round the bus there.
+        for (const StandData& st : r.stands)
+            if (jd.distance > st.distance - 40 && jd.distance < st.distance + 100)
+                return Fail(error, where + "a junction must lie 40 m before or 100 m after every stand");
+    }
     return true;
 }
 

@@ -18,6 +18,20 @@ struct StandData {
     bool final = false;
 };
 
+// A crossroads on the route with fixed-cycle lights: the main road's green first, then the
+// side road's; side roads leave to the left, the right or both.
+struct JunctionData {
+    float distance = 0;                                   // along the road, metres
+    float green = 18, amber = 4, allRed = 2, offset = 0;  // seconds
+    bool left = true, right = true;
+};
+
+// A side road without lights: its traffic gives way at the lines across its mouth.
+struct SideRoadData {
+    float distance = 0;  // along the road, metres
+    bool right = true;   // on the right of the main road, else the left
+};
+
 struct RouteData {
     std::string levelNo;
     std::string from, to;
@@ -27,6 +41,8 @@ struct RouteData {
     float speedLimit = 50;  // km/h, the road's limit that the speed hold keeps to
     std::vector<engine::Vector3> controlPoints;
     std::vector<StandData> stands;
+    std::vector<JunctionData> junctions;  // in driving order
+    std::vector<SideRoadData> sideRoads;  // in driving order
     float savePointEvery = 500;
 };
 

@@ -131,7 +131,8 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     c.buttonSensitivirtSlider = b.Slider("ButtonSensSlider", &M::ButtonSensitivity);
     c.gyroSensitivirtText = b.Get<engine::Text>("GyroSensText");
     c.gyroSensitivirtSlider = b.Slider("GyroSensSlider", &M::GyroSensitivity);
-    c.trafficDensitySlider = b.Get<engine::Slider>("TrafficDensitySlider");
+    c.trafficDensityText = b.Get<engine::Text>("TrafficDensityText");
+    c.trafficDensitySlider = b.Slider("TrafficDensitySlider", &M::TrafficDensity);
 
     game::GraphicSetting& g = manager->GraphicSettings;
     g.uncheckSprite = engine::SpriteFile::Named("radioOff");

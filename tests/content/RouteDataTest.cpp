@@ -53,6 +53,16 @@ TEST(RouteCatalog, TheShippedRoutesAreNineAndSound) {
             EXPECT_GE(r.stands[s].passengers, 2);
             EXPECT_LE(r.stands[s].passengers, 5);
         }
+        // Two signalised junctions and a side road with give-way lines on every route, clear
+        // of the towns at both ends.
+        ASSERT_EQ(r.junctions.size(), 2u) << i;
+        ASSERT_EQ(r.sideRoads.size(), 1u) << i;
+        for (const auto& j : r.junctions) {
+            EXPECT_GE(j.distance, 150.f) << i;
+            EXPECT_LE(j.distance, length - 150.f) << i;
+        }
+        EXPECT_GE(r.sideRoads[0].distance, 150.f) << i;
+        EXPECT_LE(r.sideRoads[0].distance, length - 150.f) << i;
     }
     // Cash grows with the length of the road.
     for (size_t i = 0; i < 9; ++i)
@@ -69,7 +79,7 @@ TEST(RouteCatalog, RefusesBrokenHandEdits) {
         R"("stands":[{"distance":100,"passengers":2},{"distance":300,"final":true}]})";
     std::string error;
     EXPECT_TRUE(RouteCatalog::Parse("{\"routes\":[" + good + "]}", &error)) << error;
-    const std::vector<std::pair<std::string, std::string>> broken = {
+    std::vector<std::pair<std::string, std::string>> broken = {
         {"not json", "routes"},
         {R"({"routes":[]})", "no routes"},
         {R"({"routes":[{"levelNo":"x"}]})", "route 0"},
@@ -82,6 +92,38 @@ TEST(RouteCatalog, RefusesBrokenHandEdits) {
          R"("stands":[{"distance":300,"passengers":2},{"distance":100,"final":true}]}]})",
          "order"},
     };
+    // Junctions: a table of hand edits the catalogue refuses.
+    auto withJunction = [](const std::string& junction) {
+        return R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,900]],)"
+               R"("stands":[{"distance":100,"passengers":2},{"distance":800,"final":true}],"junctions":[)" +
+               junction + "]}]}";
+    };
+    EXPECT_TRUE(RouteCatalog::Parse(withJunction(R"({"distance":400,"side":"left"})"), &error)) << error;
+    const auto parsed =
+        RouteCatalog::Parse(withJunction(R"({"distance":400,"side":"left","green":25})"), &error);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->routes[0].junctions[0].left);
+    EXPECT_FALSE(parsed->routes[0].junctions[0].right);
+    EXPECT_FLOAT_EQ(parsed->routes[0].junctions[0].green, 25.f);
+    broken.push_back({withJunction(R"({"distance":400,"side":"up"})"), "side"});
+    broken.push_back({withJunction(R"({"distance":400,"green":1})"), "green"});
+    broken.push_back({withJunction(R"({"distance":400,"amber":1e60})"), "out of range"});
+    broken.push_back({withJunction(R"({"distance":150})"), "every stand"});
+    broken.push_back({withJunction(R"({"distance":780})"), "every stand"});
+    broken.push_back({withJunction(R"({"distance":500},{"distance":450})"), "driving order"});
+    broken.push_back({withJunction(R"({"side":"left"})"), "distance"});
+    // Side roads: beside a stand, on top of a junction, on no side.
+    auto withSideRoad = [](const std::string& road) {
+        return R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,900]],)"
+               R"("stands":[{"distance":100,"passengers":2},{"distance":800,"final":true}],)"
+               R"("junctions":[{"distance":400}],"sideRoads":[)" +
+               road + "]}]}";
+    };
+    EXPECT_TRUE(RouteCatalog::Parse(withSideRoad(R"({"distance":600,"side":"left"})"), &error)) << error;
+    broken.push_back({withSideRoad(R"({"distance":150})"), "every stand"});
+    broken.push_back({withSideRoad(R"({"distance":430})"), "junction"});
+    broken.push_back({withSideRoad(R"({"distance":600,"side":"both"})"), "left or right"});
+    broken.push_back({withSideRoad(R"({"distance":600},{"distance":550})"), "driving order"});
     for (const auto& [text, why] : broken) {
         error.clear();
         EXPECT_FALSE(RouteCatalog::Parse(text, &error)) << text;

@@ -105,6 +105,28 @@ TEST_F(SettingsInMenu, MenuSettingsApplyAtOnce) {
     EXPECT_FALSE(Playing("Button Click"));  // effects off: the screen's own clicks are silent
 }
 
+TEST_F(SettingsInMenu, TheGameplayTabsTrafficSliderShowsAndStoresWholeVehicles) {
+    game::PrefManager::SetTrafficDensity(45);  // more than the road takes: shown and kept as 30
+    LoadMenu();
+    engine::GameObject* slider = Widget("TrafficDensitySlider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->activeSelf());
+    EXPECT_EQ(slider->transform().parent()->parent()->gameObject().name(), "GamePlayBody");
+    const engine::Text* text = settings->controllSettings.trafficDensityText.Get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "30");
+    EXPECT_EQ(game::PrefManager::TrafficDensity(), 30);
+    struct Case {
+        float moved;  // where the player drags the slider
+        int stored;
+    };
+    for (const Case c : {Case{7.6f, 8}, Case{0.f, 0}, Case{30.f, 30}, Case{14.4f, 14}}) {
+        slider->GetComponent<engine::Slider>()->SetValue(c.moved);
+        EXPECT_EQ(game::PrefManager::TrafficDensity(), c.stored) << c.moved;
+        EXPECT_EQ(text->text(), std::to_string(c.stored)) << c.moved;
+    }
+}
+
 TEST_F(SettingsInMenu, DrivingSettingsAreStoredButTouchNothingInTheMenu) {
     LoadMenu();
     const vehicle::VehicleSettings& v = vehicle::VehicleSettings::Instance();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/traffic/Idm.h"
+
 namespace game {
 
 using engine::Vector3;
@@ -70,6 +72,7 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     if (line_.size() < 2) {
         cmd.brake = 1;
         stopSpeedLimit_ = 0;
+        paceLimit_ = 0;
         return cmd;
     }
     const float along = TrackAlong(position);
@@ -105,6 +108,16 @@ DriveCommand AutopilotDriver::Decide(const Vector3& position, const Vector3& for
     target = std::min(target, std::sqrt(2.f * settings_.approachDecel * std::max(toEnd - 10.f, 0.f)));
     stopSpeedLimit_ = stop_ && toStop <= 0.4f ? 0.f : target;
     target = std::min(target, settings_.cruiseSpeed);
+
+    // Behind traffic: the car-following model says how fast it may go; a few metres behind
+    // one that stands it stops outright.
+    if (leader_) {
+        const IdmParams follow{settings_.cruiseSpeed, 1.6f, 4.f, 1.0f, 1.5f};
+        const float a = Idm::Acceleration(follow, std::max(speed, 0.f), leader_->gap, leader_->speed);
+        if (a < 0) target = std::min(target, std::max(0.f, speed + a * 0.8f));
+        if (leader_->gap < 5.f && leader_->speed < 0.5f) target = 0;
+    }
+    paceLimit_ = stop_ && toStop <= 0.4f ? 0.f : target;
 
     if (stop_ && toStop <= 0.4f) {
         cmd.throttle = 0;

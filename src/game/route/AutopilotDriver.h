@@ -38,6 +38,14 @@ public:
     // Where the bus's centre should come to rest next; none to drive on at cruising speed.
     void SetStop(std::optional<engine::Vector3> stop) { stop_ = stop; }
 
+    // What is ahead in the bus's lane: the gap from its front bumper and how fast it moves
+    // the same way (a red light's stop line is a leader standing still). None: a clear road.
+    struct Leader {
+        float gap = 0;
+        float speed = 0;
+    };
+    void SetLeader(std::optional<Leader> leader) { leader_ = leader; }
+
     // forward: the bus's heading on the ground; speed in m/s along it (negative in reverse).
     DriveCommand Decide(const engine::Vector3& position, const engine::Vector3& forward, float speed);
 
@@ -49,6 +57,9 @@ public:
     // The fastest the bus may go now and still stop where it should (the stop or the line's
     // end), m/s, as the last Decide found it; cruising speed is not part of it.
     float stopSpeedLimit() const { return stopSpeedLimit_; }
+    // The speed the last Decide aimed for, m/s: the stop's curve, the cruising speed and the
+    // traffic ahead together.
+    float paceLimit() const { return paceLimit_; }
     engine::Vector3 PointAlong(float distance) const;
 
 private:
@@ -56,11 +67,13 @@ private:
     std::vector<engine::Vector3> line_;
     std::vector<float> cumulative_;
     std::optional<engine::Vector3> stop_;
+    std::optional<Leader> leader_;
     size_t hint_ = 0;                              // the line piece the bus was nearest to last time
     std::optional<float> stopAlong_;               // where the stop lies along the line
     std::optional<engine::Vector3> stopAlongFor_;  // for this stop
     float speedIntegral_ = 0;
     float stopSpeedLimit_ = 1e9f;
+    float paceLimit_ = 1e9f;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/route/CharacterSpawner.h"
 #include "game/route/GameManager.h"
+#include "game/route/LeaderAhead.h"
 #include "game/route/ParkZone.h"
 #include "vehicle/CruiseControl.h"
 #include "vehicle/VehicleController.h"
@@ -60,10 +61,11 @@ void DrivingAssists::Adjust(vehicle::DriveInput& input, const vehicle::VehicleCo
             driver_.SetStop(std::nullopt);
         const engine::Transform& t = bus.transform();
         const float speed = bus.speedKmh() / 3.6f;
+        driver_.SetLeader(LeaderAhead(speed));
         const DriveCommand lane = driver_.Decide(t.position(), t.forward(), speed);
         // Only in drive: reversing out of a bad stop is the player's own.
         const bool forward = bus.gearbox().targetGear() >= 0;
-        if (forward) Blend(input, lane, speed > driver_.stopSpeedLimit() - 0.5f, doorOpen);
+        if (forward) Blend(input, lane, speed > driver_.paceLimit() - 0.5f, doorOpen);
     }
     if (speedHold) {
         const float limit = vehicle::VehicleSettings::Instance().FromKmh(speedLimitKmh);

@@ -3,7 +3,8 @@
 // - steering assist: the autopilot's driver keeps the lane and lines the bus up with the
 //   active stand's zone; the player works the pedals. So that a player who cannot steer and
 //   brake at once can still serve a stand, the assist also holds the bus back to the speed
-//   from which it comes to rest in the zone, and keeps it braked while the door is open; the
+//   from which it comes to rest in the zone (or behind the traffic and red lights ahead, as the
+//   autopilot keeps behind them), and keeps it braked while the door is open; the
 //   player's own brake always adds, and the gas never goes beyond what the player presses.
 // - speed hold: the throttle is eased off at the road's limit, so a held gas pedal keeps the
 //   bus at that speed and never past it.

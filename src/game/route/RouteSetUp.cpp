@@ -1,5 +1,6 @@
 #include "game/route/RouteSetUp.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,12 @@ RouteSetUp ReadRouteSetUp(int routes, int buses) {
     s.steeringOption =
         Checked(PrefManager::SettingCarControll(), kSteeringOptionCount, kDefaultSteeringOption,
                 "SettingCarControll", "a steering option; steering with the buttons");
+    const int density = PrefManager::TrafficDensity();
+    s.trafficDensity = std::clamp(density, 0, RouteSetUp::kMaxTrafficDensity);
+    if (s.trafficDensity != density)
+        engine::Log::Error("stored TrafficDensity " + std::to_string(density) + " is not 0 to " +
+                           std::to_string(RouteSetUp::kMaxTrafficDensity) + "; driving with " +
+                           std::to_string(s.trafficDensity) + " vehicles");
     s.weather = PrefManager::WeatherCycle();
     s.dayCycle = PrefManager::DayCycle();
     if (s.weather != 0 && s.weather != 1)

@@ -1,7 +1,7 @@
 // The values the menu hands over to route play (route, bus, weather, time of day, steering
-// option), read from the store once when the gameplay scene is built and checked there. The
-// scene, route, bus and HUD builders and the route controller are given this record; none of
-// them reads those keys again.
+// option, traffic density), read from the store once when the gameplay scene is built and
+// checked there. The scene, route, bus, traffic and HUD builders and the route controller are
+// given this record; none of them reads those keys again.
 #pragma once
 
 #include "game/settings/SteeringOption.h"
@@ -14,6 +14,9 @@ struct RouteSetUp {
     int weather = 0;   // as stored: 0 clear, 1 rain; another value leaves the weather alone
     int dayCycle = 0;  // as stored: 0 day, 1 evening, 2 night; another value looks like day
     int steeringOption = kDefaultSteeringOption;
+    int trafficDensity = 0;  // vehicles on the road, 0 to kMaxTrafficDensity
+
+    static constexpr int kMaxTrafficDensity = 30;
 
     bool rain() const { return weather == 1; }
     // The time of day to draw: 0, 1 or 2.
@@ -22,8 +25,9 @@ struct RouteSetUp {
 };
 
 // Reads the record from the store. A route or bus index outside its table (of `routes` and
-// `buses` entries) is entry 0, a steering option outside its table the default, each with one
-// error line; weather and time-of-day values nobody chose are reported and kept.
+// `buses` entries) is entry 0, a steering option outside its table the default, a traffic
+// density outside 0 to 30 the nearer end, each with one error line; weather and time-of-day values nobody
+// chose are reported and kept.
 RouteSetUp ReadRouteSetUp(int routes, int buses);
 
 }  // namespace game

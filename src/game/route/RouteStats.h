@@ -28,6 +28,15 @@ struct RouteStats {
     float comfortLevel = 1;
     std::string comfortText;
     std::vector<std::pair<std::string, int>> comfortReasons;
+    // The road's traffic on this route (all zero on an empty road).
+    struct Traffic {
+        int density = 0;  // the vehicles the route was set up with
+        int peakVehicles = 0;
+        int busCollisions = 0;
+        float longestStandstillSeconds = 0;  // outside red lights and their queues
+        int respawnedStuck = 0;
+        int redLightsRunByTraffic = 0;
+    } traffic;
 
     static RouteStats& Current() {
         static RouteStats stats;

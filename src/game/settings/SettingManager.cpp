@@ -425,6 +425,16 @@ void SettingManager::InitGamePlay() {
     CornerShapes(PrefManager::CornerShapes());
     LargeText(PrefManager::LargeText());
     ApplyKeyBindings(PrefManager::KeyBindings());
+    TrafficDensity(static_cast<float>(PrefManager::TrafficDensity()));
+}
+
+void SettingManager::TrafficDensity(float value) {
+    // A whole number of vehicles; the route in play keeps the traffic it was set up with.
+    const int vehicles = static_cast<int>(
+        std::lround(InsideSlider(value, controllSettings.trafficDensitySlider, "traffic density")));
+    PrefManager::SetTrafficDensity(vehicles);
+    SetLabel(controllSettings.trafficDensityText, std::to_string(vehicles));
+    SetSlider(controllSettings.trafficDensitySlider, static_cast<float>(vehicles));
 }
 
 void SettingManager::SpeedUnit(int type) {

@@ -77,6 +77,8 @@ public:
 
     // Gameplay section.
     void SpeedUnit(int type);
+    // Vehicles on the road from the next route on, 0 for an empty road.
+    void TrafficDensity(float value);
     void SideViewCamera(int type);
     void Driver(int type);
     void DriverHand(int type);

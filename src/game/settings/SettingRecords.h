@@ -38,7 +38,8 @@ struct ControlSetting {
     engine::Ref<engine::Slider> buttonSensitivirtSlider;
     engine::Ref<engine::Text> gyroSensitivirtText;
     engine::Ref<engine::Slider> gyroSensitivirtSlider;
-    engine::Ref<engine::Slider> trafficDensitySlider;  // carried; nothing uses it
+    engine::Ref<engine::Slider> trafficDensitySlider;  // the gameplay tab's traffic control
+    engine::Ref<engine::Text> trafficDensityText;
 };
 
 struct GraphicSetting {

@@ -1,6 +1,7 @@
 // A player who only holds the gas pedal, with the steering assist of the gameplay settings
-// switched on: the assist keeps the lane and makes each stop, so route 0 is served to the end
-// and paid. Without the assist the same finger serves no stand at all.
+// switched on: the assist keeps the lane, keeps behind the road's traffic (the stored default)
+// and makes each stop, so route 0 is served to the end and paid. Without the assist the same
+// finger serves no stand at all.
 #include <gtest/gtest.h>
 
 #include <fstream>

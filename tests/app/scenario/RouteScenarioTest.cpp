@@ -1,7 +1,9 @@
 // Whole routes, headless: the autopilot drives every route with every bus (a sample of them
 // under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
-// that route's cash; its passengers rate the ride at least 4 stars. The first-drive guide
-// shows on a fresh install only, and a rough scripted drive rates lower.
+// that route's cash; its passengers rate the ride at least 4 stars. The road carries the stored
+// default traffic; every route is also driven in the densest traffic and on an empty road, and
+// the autopilot never touches a vehicle. The first-drive guide shows on a fresh install only,
+// and a rough scripted drive rates lower.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +62,18 @@ std::vector<std::tuple<int, int>> Runs() {
 }
 
 class RouteScenario : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+// The traffic's figures of a finished run: as many vehicles as asked for, none touched by the
+// autopilot's bus, no red light run, nobody left standing past the watchdog's limit.
+void ExpectTrafficKeptMoving(const nlohmann::json& report, int density) {
+    ASSERT_TRUE(report.contains("traffic"));
+    const auto& t = report["traffic"];
+    EXPECT_EQ(t["density"], density);
+    EXPECT_EQ(t["peakVehicles"], density);
+    EXPECT_EQ(t["busCollisions"], 0);
+    EXPECT_EQ(t["redLightsRunByTraffic"], 0);
+    EXPECT_LE(t["longestStandstillSeconds"].get<double>(), 20.05);
+}
 }  // namespace
 
 TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
@@ -87,11 +101,48 @@ TEST_P(RouteScenario, AutopilotCompletesTheRouteAndIsPaidItsCash) {
     // A driver who keeps to the lane and brakes early gives the passengers a good ride.
     EXPECT_GE(r["comfort"]["rating"], 4) << r["comfort"]["text"];
     EXPECT_EQ(r["guide"]["shown"], true);  // every run here is a fresh install
+    ExpectTrafficKeptMoving(r, 15);   // the stored default
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRouteEveryBus, RouteScenario, ::testing::ValuesIn(Runs()),
                          [](const auto& info) {
                              return "Route" + std::to_string(std::get<0>(info.param)) + "Bus" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+class RouteScenarioTraffic : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RouteScenarioTraffic, EveryRouteIsServedInTheDensestTrafficAndOnAnEmptyRoad) {
+    const auto [route, density] = GetParam();
+    const RouteFacts facts = Facts(route);
+    const int buses = static_cast<int>(CountOf("vehicles.json", "buses"));
+    testing_support::TempDir dir;
+    auto run = testing_support::RunGame(
+        {"--headless", "--autopilot", "--scene", "GamePlay", "--seed", "11", "--data-dir",
+         dir.str() + "/data", "--set", "MapId=" + std::to_string(route), "--set",
+         "PlayerSelectedCar=" + std::to_string(route % buses), "--set",
+         "TrafficDensity=" + std::to_string(density), "--set", "PlayerLocalMoney=1000"},
+        dir.str() + "/report.json", testing_support::ScenarioBinary());
+    ASSERT_EQ(run.exitCode, 0) << "route " << route << " traffic " << density;
+    const auto& r = run.report;
+    EXPECT_EQ(r["routeCompleted"], true);
+    EXPECT_EQ(r["wallet"], 1000 + facts.cash);
+    EXPECT_EQ(r["standsServed"], facts.stands);
+    EXPECT_EQ(r["passengersBoarded"], facts.riders);
+    ExpectTrafficKeptMoving(r, density);
+}
+
+std::vector<std::tuple<int, int>> TrafficRuns() {
+    std::vector<std::tuple<int, int>> runs;
+    const int routes = static_cast<int>(CountOf("routes.json", "routes"));
+    for (int r = 0; r < routes; ++r)
+        for (int density : {30, 0}) runs.emplace_back(r, density);
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteScenarioTraffic, ::testing::ValuesIn(TrafficRuns()),
+                         [](const auto& info) {
+                             return "Route" + std::to_string(std::get<0>(info.param)) + "Traffic" +
                                     std::to_string(std::get<1>(info.param));
                          });
 
@@ -112,6 +163,23 @@ TEST(RouteScenario, AFullyUpgradedBusStillServesEveryStand) {
     EXPECT_EQ(run.report["vehicle"], bus);
     EXPECT_EQ(run.report["standsServed"], facts.stands);
     EXPECT_EQ(run.report["passengersBoarded"], facts.riders);
+}
+
+// The player's bus can still hit traffic: held on the throttle down a busy road it knocks
+// vehicles, each counted once, and they stand with hazards for a while and move on.
+TEST(RouteScenario, ABusDrivenIntoTrafficKnocksAndCountsIt) {
+    testing_support::TempDir dir;
+    const std::string script = dir.str() + "/ram.txt";
+    std::ofstream(script) << "wait 2\nhold GasPedal 40\nwait 8\n";
+    auto run = testing_support::RunGame(
+        {"--headless", "--scene", "GamePlay", "--seed", "3", "--data-dir", dir.str() + "/data", "--set",
+         "MapId=8", "--set", "TrafficDensity=30", "--script", script},
+        dir.str() + "/report.json");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto& t = run.report["traffic"];
+    EXPECT_GE(t["busCollisions"].get<int>(), 1);
+    EXPECT_EQ(t["peakVehicles"], 30);
+    EXPECT_LE(t["longestStandstillSeconds"].get<double>(), 20.05);
 }
 
 TEST(RouteScenario, AnUnfinishedRouteExitsWithOne) {

@@ -407,3 +407,19 @@ TEST(LeavingTheRoute, TimeOverStopsTheClockHidesTheControlsAndEndsCommercialBrea
     EXPECT_FALSE(w.controlsCanvas->enabled());
     EXPECT_EQ(w.ads.interstitials, 0);
 }
+
+TEST(RouteSetUp, TrafficDensityIsReadOnceAndKeptInsideItsRange) {
+    struct Case {
+        int stored, used;
+        bool reported;
+    };
+    for (const Case c : {Case{15, 15, false}, Case{0, 0, false}, Case{30, 30, false}, Case{-4, 0, true},
+                         Case{31, 30, true}, Case{1000000, 30, true}}) {
+        engine::PlayerPrefs::OpenInMemory();
+        PrefManager::SetTrafficDensity(c.stored);
+        testing_support::LogCapture log;
+        const game::RouteSetUp s = game::ReadRouteSetUp(2, 2);
+        EXPECT_EQ(s.trafficDensity, c.used) << c.stored;
+        EXPECT_EQ(log.HasErrorContaining("TrafficDensity"), c.reported) << c.stored;
+    }
+}

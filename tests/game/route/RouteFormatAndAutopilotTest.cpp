@@ -53,6 +53,50 @@ TEST(AutopilotDriver, CruisesThenSlowsAndHoldsTheBrakeAtTheStop) {
     EXPECT_GT(driver.Decide({0, 0, 300}, {0, 0, 1}, 0).throttle, 0.f);  // drives on once released
 }
 
+TEST(AutopilotDriver, FollowsTrafficAheadAndStopsBehindOneThatStands) {
+    struct Case {
+        const char* name;
+        float speed, gap, leaderSpeed;
+        bool throttles, fullBrake;
+    };
+    const Case cases[] = {
+        {"clear road far ahead", 8, 300, 0, true, false},
+        {"a faster car ahead", 8, 40, 14, true, false},
+        {"closing fast on a standing car", 11, 25, 0, false, true},
+        {"easing up behind a slower car", 11, 45, 8, false, false},
+        {"a few metres behind a standing car", 0, 4, 0, false, true},
+        {"oncoming in the lane", 8, 30, -10, false, true},
+    };
+    for (const Case& c : cases) {
+        AutopilotDriver driver;
+        driver.SetLine(StraightLane(600));
+        driver.SetLeader(AutopilotDriver::Leader{c.gap, c.leaderSpeed});
+        const auto cmd = driver.Decide({0, 0, 100}, {0, 0, 1}, c.speed);
+        EXPECT_EQ(cmd.throttle > 0, c.throttles) << c.name;
+        EXPECT_EQ(cmd.brake == 1.f, c.fullBrake) << c.name;
+        if (!c.throttles) {
+            EXPECT_GT(cmd.brake, 0.05f) << c.name;
+        }
+    }
+    // Driven as a simple bus (throttle 1.5 m/s^2, brakes 6 m/s^2) up to a car that stands
+    // 150 m ahead: it comes to rest behind it and never reaches it.
+    AutopilotDriver driver;
+    driver.SetLine(StraightLane(600));
+    float z = 20, v = 11, closest = 1e9f;
+    const float carRear = 170;
+    for (int i = 0; i < 60 * 40; ++i) {
+        const float front = z + 6;
+        driver.SetLeader(AutopilotDriver::Leader{carRear - front, 0});
+        const auto cmd = driver.Decide({0, 0, z}, {0, 0, 1}, v);
+        v = std::max(0.f, v + (cmd.throttle * 1.5f - cmd.brake * 6.f) / 60.f);
+        z += v / 60.f;
+        closest = std::min(closest, carRear - (z + 6));
+    }
+    EXPECT_GT(closest, 2.f);
+    EXPECT_LT(closest, 8.f);
+    EXPECT_LT(v, 0.05f);
+}
+
 TEST(AutopilotDriver, MeasuresDistanceAlongTheLine) {
     AutopilotDriver driver;
     driver.SetLine({{0, 0, 0}, {0, 0, 100}, {100, 0, 100}});

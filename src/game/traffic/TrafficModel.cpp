@@ -1,0 +1,485 @@
+#include "game/traffic/TrafficModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+constexpr float kStanding = 0.1f;      // m/s below which a vehicle counts as standing
+constexpr float kBumper = 0.3f;        // m never closed on a leader, whatever the model says
+constexpr float kBandMargin = 0.3f;    // m each side of a footprint a driver watches
+constexpr float kSteerRatio = 0.6f;    // m sideways per metre forward at most
+constexpr float kRespawnClear = 35.f;  // m kept free ahead and behind a vehicle put back
+constexpr float kObstacleClear = 60.f;
+constexpr float kEndMargin = 2.f;      // m before a lane's end where a vehicle leaves the road
+constexpr float kPullingAway = 0.5f;   // m/s of the one ahead that tells a queue is moving
+constexpr float kGiveWayGap = 5.f;     // s a vehicle at a give-way line wants in the lane it joins
+constexpr float kOncomingPace = 9.f;   // m/s assumed of an oncoming vehicle that stands
+constexpr float kAbortPassGap = 40.f;  // m: someone this close ahead in the other lane calls a pass off
+}  // namespace
+
+TrafficModel::TrafficModel(Settings settings) : settings_(settings), rng_(settings.seed) {}
+
+int TrafficModel::AddSignal(const SignalCycle& cycle) {
+    signals_.push_back(cycle);
+    return static_cast<int>(signals_.size()) - 1;
+}
+
+void TrafficModel::AddStopLine(const TrafficStopLine& line) {
+    // A line that names no signal of this road, or a lane it lacks, would index out of range.
+    if (line.signal < 0 || line.signal >= static_cast<int>(signals_.size())) return;
+    if (line.lane != 0 && line.lane != 1) return;
+    stopLines_.push_back(line);
+}
+
+SignalState TrafficModel::SignalFor(const TrafficStopLine& line) const {
+    return signals_[static_cast<size_t>(line.signal)].StateAt(time_, line.phase);
+}
+
+void TrafficModel::AddSideRoad(const TrafficSideRoad& road) {
+    // One off the end of the road, or on no side of it, could never be joined.
+    if (road.at < 20.f || road.at > settings_.roadLength - 20.f || (road.side != 1 && road.side != -1))
+        return;
+    sideRoads_.push_back(road);
+}
+
+std::pair<float, float> TrafficModel::SideRoadPlace(const TrafficVehicle& v) const {
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
+    const float kerb = 2.f * settings_.laneOffset;  // the road's half width
+    // Driving on the right of the side road: on the far side of its centre line for one on
+    // the right of the main road, the near side for one on the left.
+    return {r.at + static_cast<float>(r.side) * 1.75f,
+            static_cast<float>(r.side) * (kerb + 0.5f + v.sideLeft + v.length / 2)};
+}
+
+void TrafficModel::DriveSideRoad(TrafficVehicle& v, float dt) {
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
+    v.indicator = 1;  // turning right into the main road
+    // Up to the give-way line, then wait there for a gap in the near lane.
+    const float gap = v.sideLeft + v.idm.minGap - 0.5f;
+    const float acc = Idm::Acceleration(v.idm, v.speed, gap, 0);
+    v.speed = std::max(0.f, v.speed + acc * dt);
+    v.sideLeft = std::max(0.f, v.sideLeft - v.speed * dt);
+    const bool standing = v.speed < kStanding;
+    v.excused = false;
+    v.standstill = standing ? v.standstill + dt : 0.f;
+    if (v.sideLeft > 1.f) return;
+    const int lane = r.side > 0 ? 0 : 1;
+    const float dir = Direction(lane), centre = LaneCentre(lane);
+    const float left = centre - v.width / 2 - kBandMargin, right = centre + v.width / 2 + kBandMargin;
+    const float joinAt = r.at + dir * 1.75f;  // road distance where it comes out
+    std::vector<Approacher> stream;
+    for (const Body& b : bodies_) {
+        if (b.right <= left || b.left >= right) continue;
+        // Nothing beside the mouth, nor just beyond it.
+        if (b.to > std::min(joinAt - dir * 8.f, joinAt + dir * 14.f) &&
+            b.from < std::max(joinAt - dir * 8.f, joinAt + dir * 14.f))
+            return;
+        const float front = dir > 0 ? b.to : b.from;
+        const float distance = (joinAt - front) * dir;
+        if (distance > 0) stream.push_back({distance, b.speed * dir, b.to - b.from});
+    }
+    if (!GapAcceptance::Accept(stream, kGiveWayGap)) return;
+    v.sideRoad = -1;
+    v.lane = lane;
+    v.s = lane == 0 ? joinAt + v.length / 2 : settings_.roadLength - joinAt + v.length / 2;
+    v.lateral = centre + static_cast<float>(r.side) * 1.2f;  // from the kerb side, steering into the lane
+    v.speed = std::max(v.speed, 2.5f);
+    v.standstill = 0;
+}
+
+bool TrafficModel::TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible) {
+    if (sideRoads_.empty()) return false;
+    const int index = static_cast<int>(rng_() % sideRoads_.size());
+    for (const TrafficVehicle& other : vehicles_)
+        if (other.active && other.sideRoad == index) return false;  // one at a time on a side road
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(index)];
+    if (visible && visible(r.at, static_cast<float>(r.side) * (2.f * settings_.laneOffset + 30.f)))
+        return false;
+    const int id = v.id;
+    const TrafficKind kind =
+        v.kind == TrafficKind::Truck || v.kind == TrafficKind::Bus ? TrafficKind::Car : v.kind;
+    const IdmParams idm = v.idm;
+    v = TrafficVehicle{};
+    v.id = id;
+    v.kind = kind;
+    v.idm = idm;
+    v.length = SpecOf(kind).length;
+    v.width = SpecOf(kind).width;
+    v.sideRoad = index;
+    v.sideLeft = 35.f;
+    v.speed = 6.f;
+    v.active = true;
+    return true;
+}
+
+int TrafficModel::activeVehicles() const {
+    return static_cast<int>(
+        std::count_if(vehicles_.begin(), vehicles_.end(), [](auto& v) { return v.active; }));
+}
+
+void TrafficModel::BuildBodies(const std::vector<TrafficObstacle>& obstacles) {
+    bodies_.clear();
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        const TrafficVehicle& v = vehicles_[i];
+        if (!v.active || v.sideRoad >= 0) continue;  // off the main road: nobody there meets it
+        const float d = RoadDistance(v.lane, v.s);
+        bodies_.push_back({d - v.length / 2, d + v.length / 2, v.lateral - v.width / 2,
+                           v.lateral + v.width / 2, Direction(v.lane) * v.speed, static_cast<int>(i),
+                           v.hazard > 0});
+    }
+    for (const TrafficObstacle& o : obstacles)
+        bodies_.push_back(
+            {o.from, o.to, o.left, o.right, o.speed, -1, std::abs(o.speed) < 0.5f && !o.indicatingOut});
+}
+
+TrafficModel::Leader TrafficModel::FindLeader(const TrafficVehicle& v, float left, float right,
+                                              int self) const {
+    Leader best;
+    const float dir = Direction(v.lane);
+    const float centre = RoadDistance(v.lane, v.s);
+    const float front = centre + dir * v.length / 2;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (b.vehicle == self || b.right <= left || b.left >= right) continue;
+        // Ahead means its near end lies beyond our centre; one beside or behind is not followed.
+        const float nearEnd = dir > 0 ? b.from : b.to;
+        if ((nearEnd - centre) * dir <= 0) continue;
+        const float gap = (nearEnd - front) * dir;
+        if (gap < best.gap) best = {gap, b.speed * dir, static_cast<int>(i), -1};
+    }
+    return best;
+}
+
+bool TrafficModel::LaneClear(const TrafficVehicle&, float from, float to, float left, float right,
+                             int self) const {
+    for (const Body& b : bodies_) {
+        if (b.vehicle == self || b.right <= left || b.left >= right) continue;
+        if (b.to > from && b.from < to) return false;
+    }
+    return true;
+}
+
+bool TrafficModel::TryStartPass(TrafficVehicle& v, const Leader& leader) const {
+    const Body& obstacle = bodies_[static_cast<size_t>(leader.body)];
+    const float dir = Direction(v.lane);
+    const float frontS = Front(v);
+    // Never round anything near a stop line: that is a junction's queue, not a standing bus.
+    for (const TrafficStopLine& line : stopLines_)
+        if (line.lane == v.lane && line.at > frontS && line.at - frontS < 80.f) return false;
+    const float other = -LaneCentre(v.lane);
+    const float left = other - v.width / 2 - kBandMargin, right = other + v.width / 2 + kBandMargin;
+    const float centre = RoadDistance(v.lane, v.s);
+    const float farEnd = dir > 0 ? obstacle.to : obstacle.from;  // road distance where the pass ends
+    const float zoneEnd = farEnd + dir * (v.length + 6.f);
+    const float zoneStart = centre - dir * v.length;
+    if (!LaneClear(v, std::min(zoneStart, zoneEnd), std::max(zoneStart, zoneEnd), left, right, -2))
+        return false;
+    // The oncoming lane must stay free for the whole pass, from a crawl, with a margin.
+    const float passLength = std::abs(zoneEnd - centre) + v.length;
+    const float passTime = std::sqrt(2.f * passLength / std::max(v.idm.maxAccel, 0.1f));
+    std::vector<Approacher> oncoming;
+    for (const Body& b : bodies_) {
+        if (b.right <= left || b.left >= right) continue;
+        const float nearEnd = dir > 0 ? b.from : b.to;
+        const float distance = (nearEnd - zoneEnd) * dir;
+        if (distance < 0) continue;
+        // One that stands (at a light, in a queue) may move off at any moment: judged as if
+        // it were already coming at a town's pace.
+        const float towards = -b.speed * dir;
+        oncoming.push_back(
+            {distance, b.vehicle >= 0 ? std::max(towards, kOncomingPace) : towards, b.to - b.from});
+    }
+    if (!GapAcceptance::Accept(oncoming, passTime + settings_.passCriticalGap)) return false;
+    v.passing = true;
+    v.passUntil = v.lane == 0 ? farEnd + 4.f : settings_.roadLength - farEnd + 4.f;
+    return true;
+}
+
+void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
+    if (v.hazard > 0) {
+        v.hazard = std::max(0.f, v.hazard - dt);
+        v.speed = 0;
+        v.indicator = v.hazard > 0 ? 2 : 0;
+        v.standstill += dt;
+        v.excused = false;
+        return;
+    }
+    const float home = LaneCentre(v.lane);
+    float target = v.passing ? -home : home;
+    float left, right;
+    if (v.passing) {
+        // Out round an obstacle: watch the lane being used, not the one being left.
+        left = target - v.width / 2 - kBandMargin;
+        right = target + v.width / 2 + kBandMargin;
+    } else {
+        left = std::min(v.lateral, target) - v.width / 2 - kBandMargin;
+        right = std::max(v.lateral, target) + v.width / 2 + kBandMargin;
+    }
+    Leader leader = FindLeader(v, left, right, self);
+    if (v.passing && std::abs(v.lateral - home) < 1.5f && leader.body >= 0 && leader.speed < 0.5f &&
+        leader.gap < kAbortPassGap && !bodies_[static_cast<size_t>(leader.body)].passable) {
+        // Someone in the way in the other lane before it has pulled out far: back in and wait.
+        v.passing = false;
+        target = home;
+        left = std::min(v.lateral, home) - v.width / 2 - kBandMargin;
+        right = std::max(v.lateral, home) + v.width / 2 + kBandMargin;
+        leader = FindLeader(v, left, right, self);
+    }
+    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
+
+    // The next stop line of this lane: stop on red, and on amber when there is room to.
+    const float front = Front(v);
+    int line = -1;
+    float lineGap = Idm::kFreeRoad;
+    for (size_t i = 0; i < stopLines_.size(); ++i) {
+        const TrafficStopLine& l = stopLines_[i];
+        if (l.lane != v.lane || l.at < front - 0.01f || l.at - front >= lineGap) continue;
+        line = static_cast<int>(i);
+        lineGap = l.at - front;
+    }
+    if (line >= 0 && line != v.committedLine) {
+        const SignalState state = SignalFor(stopLines_[static_cast<size_t>(line)]);
+        const float canStopIn = v.speed * v.speed / (4.f * v.idm.comfortDecel);
+        bool stop = state == SignalState::Red;
+        if (state == SignalState::Amber) {
+            stop = lineGap > canStopIn;
+            if (!stop) v.committedLine = line;  // too close to stop: go through, amber still shows
+        }
+        if (stop && lineGap < leader.gap) {
+            leader = {lineGap, 0, -1, line};
+            passableLeader = false;
+        }
+    }
+
+    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
+        return;  // pulls out from the next step, watching the other lane
+    }
+    // A standing obstacle is stopped for further back, leaving room to pull round it.
+    float gap = leader.gap;
+    if (passableLeader) gap -= settings_.obstacleGap - v.idm.minGap;
+    const float acc = Idm::Acceleration(v.idm, v.speed, gap, leader.speed);
+    float speed = std::max(0.f, v.speed + acc * dt);
+    float ds = speed * dt;
+    if (std::isfinite(leader.gap)) {
+        const float room = leader.stopLine >= 0 ? leader.gap : leader.gap - kBumper;
+        if (ds > std::max(room, 0.f)) {
+            ds = std::max(room, 0.f);
+            speed = std::min(speed, ds / dt);
+        }
+    }
+    const float newFront = front + ds;
+    for (size_t i = 0; i < stopLines_.size(); ++i) {
+        const TrafficStopLine& l = stopLines_[i];
+        if (l.lane != v.lane || !(front < l.at && l.at <= newFront)) continue;
+        if (SignalFor(l) == SignalState::Red) ++counters_.redLightsRun;
+        if (v.committedLine == static_cast<int>(i)) v.committedLine = -1;
+    }
+    v.s += ds;
+    v.speed = speed;
+    const float sideways = std::min(kSteerRatio * ds, 2.5f * dt);
+    v.lateral += std::clamp(target - v.lateral, -sideways, sideways);
+    v.indicator =
+        std::abs(target - v.lateral) > 0.2f ? ((target - v.lateral) * Direction(v.lane) < 0 ? -1 : 1) : 0;
+
+    if (v.passing && v.s - v.length / 2 > v.passUntil) {
+        // Back into its own lane once that is free beside and a little ahead.
+        const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
+        const float a = d - dir * (v.length / 2 + 2.f), b = d + dir * (v.length / 2 + 8.f);
+        if (LaneClear(v, std::min(a, b), std::max(a, b), home - v.width / 2 - kBandMargin,
+                      home + v.width / 2 + kBandMargin, self))
+            v.passing = false;
+    }
+
+    // The watchdog's clock runs for anyone standing without a red light (or its queue) ahead.
+    // In a queue, at a light or pulling away from one (the start wave takes a while to reach
+    // the back), the wait is the light's, not a jam: excused whatever its own speed.
+    const bool standing = v.speed < kStanding;
+    v.excused = leader.stopLine >= 0;
+    if (leader.body >= 0 && leader.gap < 15.f) {
+        const int other = bodies_[static_cast<size_t>(leader.body)].vehicle;
+        if (other >= 0) {
+            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(other)];
+            if (ahead.excused || ahead.speed >= kPullingAway) v.excused = true;
+        }
+    }
+    v.standstill = standing && !v.excused ? v.standstill + dt : 0.f;
+}
+
+bool TrafficModel::TryPlace(TrafficVehicle& v, const Visibility* visible) {
+    std::uniform_real_distribution<float> along(30.f, std::max(31.f, settings_.roadLength - 60.f));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int lane = static_cast<int>(rng_() % 2);
+        const float s = along(rng_);
+        const float d = RoadDistance(lane, s), lat = LaneCentre(lane);
+        if (visible && *visible && (*visible)(d, lat)) continue;
+        bool clear = true;
+        for (const Body& b : bodies_) {
+            if (b.right <= lat - v.width || b.left >= lat + v.width) continue;
+            const float keep = b.vehicle < 0 ? kObstacleClear : kRespawnClear;
+            if (b.to > d - keep && b.from < d + keep) {
+                clear = false;
+                break;
+            }
+        }
+        for (const TrafficObstacle& o : keepClear_)
+            if (o.to > d - kObstacleClear && o.from < d + kObstacleClear) clear = false;
+        for (const TrafficStopLine& l : stopLines_)
+            if (l.lane == lane && l.at > s - 10.f && l.at < s + 40.f) clear = false;
+        if (!clear) continue;
+        const int id = v.id;
+        const TrafficKind kind = v.kind;
+        const IdmParams idm = v.idm;
+        v = TrafficVehicle{};
+        v.id = id;
+        v.kind = kind;
+        v.idm = idm;
+        v.length = SpecOf(kind).length;
+        v.width = SpecOf(kind).width;
+        v.lane = lane;
+        v.s = s;
+        v.lateral = lat;
+        v.speed = 0.6f * idm.desiredSpeed;
+        v.active = true;
+        // It takes up room at once, so two put back in one step never land on each other.
+        bodies_.push_back({d - v.length / 2, d + v.length / 2, lat - v.width / 2, lat + v.width / 2,
+                           Direction(lane) * v.speed, -1, false});
+        return true;
+    }
+    return false;
+}
+
+void TrafficModel::Respawn(TrafficVehicle& v, const Visibility& visible) {
+    v.active = false;
+    // A third come back down a side road, when the road has one out of sight.
+    if (rng_() % 3 == 0 && TryPlaceOnSideRoad(v, visible)) return;
+    TryPlace(v, &visible);
+}
+
+void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepClear) {
+    keepClear_ = keepClear;
+    BuildBodies(keepClear);
+    const TrafficKind mix[] = {TrafficKind::Car, TrafficKind::Car, TrafficKind::Van, TrafficKind::Car,
+                               TrafficKind::Bus, TrafficKind::Car, TrafficKind::Van, TrafficKind::Truck,
+                               TrafficKind::Car, TrafficKind::Car};
+    std::uniform_real_distribution<float> manners(0.9f, 1.1f);
+    const int perLane = std::max(1, (count + 1) / 2);
+    const float spacing = (settings_.roadLength - 60.f) / static_cast<float>(perLane);
+    for (int i = 0; i < count; ++i) {
+        TrafficVehicle v;
+        v.id = static_cast<int>(vehicles_.size());
+        v.kind = mix[vehicles_.size() % std::size(mix)];
+        v.idm = SpecOf(v.kind).idm;
+        v.idm.desiredSpeed *= manners(rng_);
+        v.length = SpecOf(v.kind).length;
+        v.width = SpecOf(v.kind).width;
+        // Evenly along both lanes, lanes staggered; a slot near an obstacle is moved elsewhere.
+        v.lane = i % 2;
+        v.s = 30.f + spacing * (static_cast<float>(i / 2) + (v.lane ? 0.5f : 0.f));
+        v.lateral = LaneCentre(v.lane);
+        v.speed = 0.8f * v.idm.desiredSpeed;
+        const float d = RoadDistance(v.lane, v.s);
+        bool clear = v.s < settings_.roadLength - 30.f;
+        for (const TrafficObstacle& o : keepClear)
+            if (o.to > d - kObstacleClear && o.from < d + kObstacleClear) clear = false;
+        if (clear) {
+            bodies_.push_back({d - v.length / 2, d + v.length / 2, v.lateral - v.width / 2,
+                               v.lateral + v.width / 2, Direction(v.lane) * v.speed, -1, false});
+        } else {
+            v.active = false;
+            TryPlace(v, nullptr);
+        }
+        vehicles_.push_back(v);
+    }
+    counters_.peakVehicles = std::max(counters_.peakVehicles, activeVehicles());
+}
+
+void TrafficModel::CountKnocks(const std::vector<TrafficObstacle>& obstacles) {
+    for (TrafficVehicle& v : vehicles_) {
+        if (!v.active || v.sideRoad >= 0) continue;
+        const float d = RoadDistance(v.lane, v.s);
+        bool touching = false;
+        for (const TrafficObstacle& o : obstacles) {
+            if (!o.countsKnocks) continue;
+            if (o.to > d - v.length / 2 && o.from < d + v.length / 2 && o.right > v.lateral - v.width / 2 &&
+                o.left < v.lateral + v.width / 2)
+                touching = true;
+        }
+        if (touching && !v.touching) {
+            ++counters_.busCollisions;
+            v.hazard = settings_.hazardSeconds;
+            v.speed = 0;
+            v.indicator = 2;
+        }
+        v.touching = touching;
+    }
+}
+
+void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles, const Visibility& visible) {
+    if (dt <= 0) return;
+    time_ += dt;
+    keepClear_.clear();
+    BuildBodies(obstacles);
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        TrafficVehicle& v = vehicles_[i];
+        if (!v.active) continue;
+        if (v.sideRoad >= 0)
+            DriveSideRoad(v, dt);
+        else
+            Drive(v, static_cast<int>(i), dt);
+    }
+    CountKnocks(obstacles);
+    BuildBodies(obstacles);
+    for (TrafficVehicle& v : vehicles_) {
+        if (!v.active) {
+            TryPlace(v, &visible);
+            continue;
+        }
+        counters_.longestStandstillSeconds = std::max(counters_.longestStandstillSeconds, v.standstill);
+        if (v.sideRoad < 0 && v.s > settings_.roadLength - kEndMargin) {
+            Respawn(v, visible);  // drove off the end of the road: comes back elsewhere
+            continue;
+        }
+        // Stuck: taken away as soon as the camera looks elsewhere, and at the limit regardless.
+        const bool nearLimit = v.standstill > settings_.stuckSeconds - 5.f;
+        const auto [seenAt, seenLateral] =
+            v.sideRoad >= 0 ? SideRoadPlace(v) : std::pair{RoadDistance(v.lane, v.s), v.lateral};
+        if ((nearLimit && !visible(seenAt, seenLateral)) || v.standstill >= settings_.stuckSeconds) {
+            ++counters_.respawnedStuck;
+            Respawn(v, visible);
+        }
+    }
+    counters_.peakVehicles = std::max(counters_.peakVehicles, activeVehicles());
+}
+
+std::optional<TrafficModel::Ahead> TrafficModel::NearestAhead(float front, float left, float right) const {
+    std::optional<Ahead> best;
+    for (const TrafficVehicle& v : vehicles_) {
+        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
+            v.lateral - v.width / 2 >= right)
+            continue;
+        const float d = RoadDistance(v.lane, v.s);
+        const float from = d - v.length / 2, to = d + v.length / 2;
+        if (to <= front || from < front - 2.f) continue;
+        const float gap = from - front;
+        if (!best || gap < best->gap) best = Ahead{gap, Direction(v.lane) * v.speed};
+    }
+    return best;
+}
+
+std::vector<Approacher> TrafficModel::ApproachingFromBehind(float rear, float left, float right) const {
+    std::vector<Approacher> out;
+    for (const TrafficVehicle& v : vehicles_) {
+        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
+            v.lateral - v.width / 2 >= right)
+            continue;
+        const float d = RoadDistance(v.lane, v.s);
+        const float to = d + v.length / 2;
+        if (to > rear + 2.f) continue;
+        out.push_back({rear - to, Direction(v.lane) * v.speed, v.length});
+    }
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,142 @@
+// The traffic of one road: two lanes, one each way, driven by the Intelligent Driver Model on
+// kinematic paths (a position along the lane and a sideways offset, never a physics body).
+// Drivers keep their gap, stop at red lights and stand clear of the player's bus, go round
+// one that stands in their lane when the other lane leaves a gap, and a watchdog brings back
+// anyone who stood still too long (out of the camera's sight), so the road never jams for
+// good. Scene-free: the caller maps road distance and offset to the world.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "game/traffic/GapAcceptance.h"
+#include "game/traffic/SignalCycle.h"
+#include "game/traffic/TrafficVehicle.h"
+
+namespace game {
+
+// Where a lane must stop for a light: `at` metres along the lane, shown `phase` of `signal`.
+struct TrafficStopLine {
+    int lane = 0;
+    float at = 0;
+    int signal = 0;
+    int phase = 0;
+};
+
+// A side road meeting the main road with give-way lines: its traffic waits at the line until
+// the near lane leaves a gap, then turns right into it (into the forward lane from a side road
+// on the right, into the other lane from one on the left).
+struct TrafficSideRoad {
+    float at = 0;  // road distance of its centre line
+    int side = 1;  // 1 right of the main road, -1 left
+};
+
+// Something on the road the model does not move (the player's bus), as the rectangle it
+// covers in road coordinates.
+struct TrafficObstacle {
+    float from = 0, to = 0;      // road distance it covers
+    float left = 0, right = 0;   // lateral extent, metres right of the centre line (left < right)
+    float speed = 0;             // m/s along the road's distance
+    bool indicatingOut = false;  // about to pull out (of a stand): nobody starts round it
+    bool countsKnocks = true;    // a vehicle it touches stops with hazards, and it is counted
+};
+
+struct TrafficCounters {
+    int peakVehicles = 0;
+    int busCollisions = 0;
+    float longestStandstillSeconds = 0;  // outside red lights and their queues
+    int respawnedStuck = 0;
+    int redLightsRun = 0;
+};
+
+class TrafficModel {
+public:
+    struct Settings {
+        float roadLength = 1000.f;
+        float laneOffset = 2.25f;     // lane centre from the centre line
+        float stuckSeconds = 20.f;    // the watchdog's limit
+        float hazardSeconds = 6.f;    // how long a knocked vehicle stands with hazards on
+        float obstacleGap = 7.f;      // m left behind a standing obstacle, room to pull round it
+        float passCriticalGap = 4.f;  // s of clear oncoming lane wanted beyond the pass itself
+        unsigned seed = 1;
+    };
+    // Whether the camera can see a point at a road distance and lateral offset.
+    using Visibility = std::function<bool(float roadDistance, float lateral)>;
+
+    explicit TrafficModel(Settings settings);
+
+    int AddSignal(const SignalCycle& cycle);
+    void AddStopLine(const TrafficStopLine& line);
+    const std::vector<SignalCycle>& signals() const { return signals_; }
+    SignalState SignalFor(const TrafficStopLine& line) const;
+    void AddSideRoad(const TrafficSideRoad& road);
+    const std::vector<TrafficSideRoad>& sideRoads() const { return sideRoads_; }
+    // Where a vehicle on a side road is, in road terms (distance along, lateral offset).
+    std::pair<float, float> SideRoadPlace(const TrafficVehicle& v) const;
+    const std::vector<TrafficStopLine>& stopLines() const { return stopLines_; }
+
+    // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles.
+    void Populate(int count, const std::vector<TrafficObstacle>& keepClear);
+    // One step of `dt` seconds with the obstacles where they are now.
+    void Step(float dt, const std::vector<TrafficObstacle>& obstacles, const Visibility& visible);
+
+    const std::vector<TrafficVehicle>& vehicles() const { return vehicles_; }
+    const TrafficCounters& counters() const { return counters_; }
+    double time() const { return time_; }
+    const Settings& settings() const { return settings_; }
+    int activeVehicles() const;
+
+    // Road distance of a lane position, and the road direction (+1/-1) a lane drives.
+    float RoadDistance(int lane, float s) const { return lane == 0 ? s : settings_.roadLength - s; }
+    static float Direction(int lane) { return lane == 0 ? 1.f : -1.f; }
+    float LaneCentre(int lane) const { return lane == 0 ? settings_.laneOffset : -settings_.laneOffset; }
+
+    struct Ahead {
+        float gap = 0;    // m from `front` to the vehicle's rear
+        float speed = 0;  // its speed along the road's distance
+    };
+    // The nearest vehicle ahead (in the road's direction) of road distance `front` that covers
+    // any of the lateral band [left, right].
+    std::optional<Ahead> NearestAhead(float front, float left, float right) const;
+    // Vehicles coming up from behind road distance `rear` in the band, for gap acceptance.
+    std::vector<Approacher> ApproachingFromBehind(float rear, float left, float right) const;
+
+private:
+    struct Body {  // anything a driver may have to stop for, in road coordinates
+        float from, to, left, right, speed;
+        int vehicle;  // index, or -1 for an obstacle
+        bool passable;
+    };
+    struct Leader {
+        float gap = Idm::kFreeRoad;
+        float speed = 0;
+        int body = -1;      // index into bodies_, -1 a stop line or nothing
+        int stopLine = -1;  // the red (or amber) line it stops for
+    };
+    float Front(const TrafficVehicle& v) const { return v.s + v.length / 2; }
+    Leader FindLeader(const TrafficVehicle& v, float left, float right, int self) const;
+    void Drive(TrafficVehicle& v, int self, float dt);
+    bool TryStartPass(TrafficVehicle& v, const Leader& leader) const;
+    bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
+    bool TryPlace(TrafficVehicle& v, const Visibility* visible);
+    bool TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible);
+    void DriveSideRoad(TrafficVehicle& v, float dt);
+    void Respawn(TrafficVehicle& v, const Visibility& visible);
+    void BuildBodies(const std::vector<TrafficObstacle>& obstacles);
+    void CountKnocks(const std::vector<TrafficObstacle>& obstacles);
+
+    Settings settings_;
+    std::vector<SignalCycle> signals_;
+    std::vector<TrafficStopLine> stopLines_;
+    std::vector<TrafficSideRoad> sideRoads_;
+    std::vector<TrafficVehicle> vehicles_;
+    std::vector<Body> bodies_;
+    std::vector<TrafficObstacle> keepClear_;
+    TrafficCounters counters_;
+    std::mt19937 rng_;
+    double time_ = 0;
+};
+
+}  // namespace game
