@@ -36,6 +36,10 @@ void TrafficManager::Start() {
         Place(i, model->vehicles()[i], 0);
 }
 
+namespace {
+constexpr float kFootprintMargin = 0.6f;  // m round the bus that traffic treats as the bus
+}  // namespace
+
 std::optional<TrafficObstacle> TrafficManager::BusFootprint() const {
     vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active();
     if (!bus || road.empty()) return std::nullopt;
@@ -45,11 +49,14 @@ std::optional<TrafficObstacle> TrafficManager::BusFootprint() const {
     if (glm::length(fwd) < 1e-4f) fwd = {0, 0, 1};
     fwd = glm::normalize(fwd);
     const Vector3 side{fwd.z, 0, -fwd.x};
-    // The rectangle round its four corners, in road terms.
+    // The rectangle round its four corners, in road terms, with a margin: on a bend the road's
+    // straightened picture of the bus and of the boxes around it differ by a little, and a
+    // vehicle kept 30 cm from the picture could still touch the real bus.
     TrafficObstacle o{1e9f, -1e9f, 1e9f, -1e9f, 0, false, true};
+    const float length = busLength + 2 * kFootprintMargin, width = busWidth + 2 * kFootprintMargin;
     for (float along : {-0.5f, 0.5f})
         for (float across : {-0.5f, 0.5f}) {
-            const Vector3 corner = t.position() + fwd * (along * busLength) + side * (across * busWidth);
+            const Vector3 corner = t.position() + fwd * (along * length) + side * (across * width);
             const RoadLine::Placement p = road.Project(corner, &busHint_);
             o.from = std::min(o.from, p.distance);
             o.to = std::max(o.to, p.distance);
