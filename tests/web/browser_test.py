@@ -38,6 +38,18 @@ PLAY_AT = (226, 202)
 # What the service worker keeps (by file name; "" is the page's own address).
 OFFLINE_FILES = ["", "index.html", "coachway-page.js", "coachway.js", "coachway.wasm", "coachway.data",
                  "manifest.webmanifest", "icon.svg"]
+# Bus 1 bought in the garage; the shot marks the moment after the purchase for the test, and
+# the wait keeps the game running until the tab is closed.
+PURCHASE_SCRIPT = """scene Garage
+click PlayBtn
+click NextBus
+expect BusName COASTAL LINER
+click BuySelect
+click PurchaseConfirm
+expect CashText 15000
+shot /tmp/bought.png
+wait 600
+"""
 ROUTE_TIMEOUT = 900  # wall seconds: the route takes about five minutes in real time
 
 
@@ -131,6 +143,11 @@ def wait_store_kept(page, timeout=30):
     return False
 
 
+def emulate_phone(page, width=WIDTH, height=HEIGHT, ratio=1):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
 def tap(page, x, y):
     for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
         page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
@@ -157,8 +174,7 @@ def main():
     page = browser.page()
     port = server.port
     try:
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        emulate_phone(page)
 
         # A fresh profile: the wallet as the game starts it.
         before = stored_wallet(page, server)
@@ -223,6 +239,26 @@ def main():
         backed = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 30))
         checks.check(backed is not None and backed["exitCode"] == 0, "the back gesture is the game's Escape",
                      f"console: {[t[:200] for _, t in page.console[-4:]]}")
+
+        # A purchase, then the tab closed a second later (not a reload): a new tab of the same
+        # profile finds the bus bought and paid for.
+        page.navigate(server.url(query(set="PlayerLocalMoney=20000", script=PURCHASE_SCRIPT)))
+        bought_end = time.time() + 90
+        bought = False
+        while time.time() < bought_end and not bought:
+            bought = page.evaluate("typeof FS !== 'undefined' && FS.analyzePath('/tmp/bought.png').exists")
+            page.pump(0.05)
+        page.pump(1.0)
+        page.close_tab()
+        page = browser.new_page()
+        emulate_phone(page)
+        page.navigate(server.url(query(get="PlayerLocalMoney") + "&get=PlayerSelectedCar"))
+        page.wait_console(lambda t: t.strip().isdigit(), 60)
+        page.pump(0.5)
+        values = [t.strip() for _, t in page.console if t.strip().isdigit()]
+        checks.check(bought and values == ["15000", "1"],
+                     "a purchase is kept when the tab is closed a second later",
+                     f"bought {bought}, wallet and bus read back {values}")
 
         # The remote configuration through the browser's fetch.
         page.navigate(server.url(query(frames=240, remote_config=server.url("test-config"))))
