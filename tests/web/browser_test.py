@@ -19,6 +19,7 @@ import struct
 import sys
 import time
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,7 +38,7 @@ scene GamePlay
 PLAY_AT = (226, 202)
 # What the service worker keeps (by file name; "" is the page's own address).
 OFFLINE_FILES = ["", "index.html", "coachway-page.js", "coachway.js", "coachway.wasm", "coachway.data",
-                 "manifest.webmanifest", "icon.svg"]
+                 "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
 # Bus 1 bought in the garage; the shot marks the moment after the purchase for the test, and
 # the wait keeps the game running until the tab is closed.
 PURCHASE_SCRIPT = """scene Garage
@@ -141,6 +142,27 @@ def wait_store_kept(page, timeout=30):
             return True
         page.pump(0.25)
     return False
+
+
+def manifest_icons(page):
+    """The manifest's PNG icons as the page links them: their declared sizes -> the pixel size
+    the file at that address holds (None when it does not load or is not a PNG)."""
+    manifest_url = page.evaluate("document.querySelector('link[rel=manifest]').href")
+    parsed = page.call("Page.getAppManifest")
+    if parsed.get("errors"):
+        return {"errors": parsed["errors"]}
+    icons = {}
+    for icon in json.loads(parsed.get("data") or "{}").get("icons", []):
+        if icon.get("type") != "image/png":
+            continue
+        try:
+            with urllib.request.urlopen(urllib.parse.urljoin(manifest_url, icon["src"])) as r:
+                data = r.read()
+        except OSError:
+            data = b""
+        ok = data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
+        icons[icon.get("sizes")] = struct.unpack(">II", data[16:24]) if ok else None
+    return icons
 
 
 def emulate_phone(page, width=WIDTH, height=HEIGHT, ratio=1):
@@ -295,6 +317,15 @@ def main():
         card = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
         checks.check(card == "flex", "a phone held upright is asked to turn", f"the card's display is {card}")
         page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
+
+        # Installable: the page's manifest names home-screen icons of 192 and 512 px, as PNGs.
+        page.navigate(server.url("?frames=30&no-sw"))
+        page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60)
+        icons = manifest_icons(page)
+        unfit = page.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        checks.check(icons.get("192x192") == (192, 192) and icons.get("512x512") == (512, 512) and not unfit,
+                     "the page is installable, with PNG icons of 192 and 512 px",
+                     f"icons {icons}, installability errors {unfit}")
 
         # Offline: after a visit with the service worker, the game starts with the server gone.
         page.navigate(server.url("?frames=120"))
