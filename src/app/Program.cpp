@@ -161,6 +161,12 @@ private:
     double worstFrameMs_ = 0;        // the longest time one frame took to run, wall clock
     uint64_t worstFrame_ = 0;        // its index, and the scene active after it
     std::string worstFrameScene_;
+    // The same after the first frame (which builds the first scene at once), and every frame
+    // over a browser's budget of 50 ms, with its index and scene.
+    double worstLaterFrameMs_ = 0;
+    uint64_t worstLaterFrame_ = 0;
+    std::string worstLaterFrameScene_;
+    nlohmann::json slowFrames_ = nlohmann::json::array();
     double firstFrameSeconds_ = -1, menuSeconds_ = -1, menuMs_ = -1;
     // The longest frame from the first one to the menu's first interactive frame (the splash
     // and the menu's load), and how many frames that took.
@@ -475,6 +481,13 @@ bool Session::Frame() {
         worstFrame_ = frames_;
         worstFrameScene_ = runtime.activeScene();
     }
+    if (frames_ > 0 && frameMs > worstLaterFrameMs_) {
+        worstLaterFrameMs_ = frameMs;
+        worstLaterFrame_ = frames_;
+        worstLaterFrameScene_ = runtime.activeScene();
+    }
+    if (frameMs > 50 && slowFrames_.size() < 32)
+        slowFrames_.push_back({{"index", frames_}, {"ms", std::round(frameMs * 10) / 10}, {"scene", runtime.activeScene()}});
     ++frames_;
     simulated_ += dt;
     // Launch figures: the first drawn frame, and the first frame drawn by the menu.
@@ -571,6 +584,9 @@ int Session::Finish() {
         }
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs_}, {"index", worstFrame_}, {"scene", worstFrameScene_}};
+        report["worstLaterFrame"] = {
+            {"ms", worstLaterFrameMs_}, {"index", worstLaterFrame_}, {"scene", worstLaterFrameScene_}};
+        report["slowFrames"] = slowFrames_;
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds_},
                             {"menuSeconds", menuSeconds_},
                             {"menuMsSinceProcessStart", menuMs_},

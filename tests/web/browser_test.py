@@ -353,6 +353,9 @@ def main():
             "routeFramesPerWallSecond": round(report["frames"] / max(report["wallSeconds"], 1e-3), 1),
             "routeFramesPerSecondOfWork": round(report["frameTimes"].get("framesPerSecond", 0), 1),
             "worstFrame": report["worstFrame"],
+            # The first frame builds the splash at once; every later one should stay in 50 ms.
+            "worstFrameAfterFirst": report["worstLaterFrame"],
+            "framesOver50Ms": report["slowFrames"],
             "loadWorstFrameMs": report["launch"]["loadWorstFrameMs"],
             "worstFrameMsAfterFirstSecond": report["worstFrameMs"],
             "routeWallSeconds": round(report["wallSeconds"], 1),
