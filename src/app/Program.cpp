@@ -330,6 +330,8 @@ int Session::Start() {
         auto gl = engine::GlRenderer::Create(*window_, options_.dataDir + "/shader-cache");
         if (!gl) return 1;
         gl->SetKeepsFrames(takesPictures);
+        // A page's GL waits for each shader compilation; one a frame keeps its frames short.
+        if (kPageDrivesFrames) gl->SetVariantBuildsPerFrame(1);
         renderer = std::move(gl);
     } else {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
