@@ -166,7 +166,12 @@ private:
     double worstLaterFrameMs_ = 0;
     uint64_t worstLaterFrame_ = 0;
     std::string worstLaterFrameScene_;
-    nlohmann::json slowFrames_ = nlohmann::json::array();
+    struct SlowFrame {
+        uint64_t index;
+        double ms;
+        std::string scene;
+    };
+    std::vector<SlowFrame> slowFrames_;
     double firstFrameSeconds_ = -1, menuSeconds_ = -1, menuMs_ = -1;
     // The longest frame from the first one to the menu's first interactive frame (the splash
     // and the menu's load), and how many frames that took.
@@ -489,7 +494,7 @@ bool Session::Frame() {
         worstLaterFrameScene_ = runtime.activeScene();
     }
     if (frameMs > 50 && slowFrames_.size() < 32)
-        slowFrames_.push_back({{"index", frames_}, {"ms", std::round(frameMs * 10) / 10}, {"scene", runtime.activeScene()}});
+        slowFrames_.push_back({frames_, std::round(frameMs * 10) / 10, runtime.activeScene()});
     ++frames_;
     simulated_ += dt;
     // Launch figures: the first drawn frame, and the first frame drawn by the menu.
@@ -588,7 +593,9 @@ int Session::Finish() {
         report["worstFrame"] = {{"ms", worstFrameMs_}, {"index", worstFrame_}, {"scene", worstFrameScene_}};
         report["worstLaterFrame"] = {
             {"ms", worstLaterFrameMs_}, {"index", worstLaterFrame_}, {"scene", worstLaterFrameScene_}};
-        report["slowFrames"] = slowFrames_;
+        report["slowFrames"] = nlohmann::json::array();
+        for (const SlowFrame& f : slowFrames_)
+            report["slowFrames"].push_back({{"index", f.index}, {"ms", f.ms}, {"scene", f.scene}});
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds_},
                             {"menuSeconds", menuSeconds_},
                             {"menuMsSinceProcessStart", menuMs_},
