@@ -161,6 +161,17 @@ private:
     double worstFrameMs_ = 0;        // the longest time one frame took to run, wall clock
     uint64_t worstFrame_ = 0;        // its index, and the scene active after it
     std::string worstFrameScene_;
+    // The same after the first frame (which builds the first scene at once), and every frame
+    // over a browser's budget of 50 ms, with its index and scene.
+    double worstLaterFrameMs_ = 0;
+    uint64_t worstLaterFrame_ = 0;
+    std::string worstLaterFrameScene_;
+    struct SlowFrame {
+        uint64_t index;
+        double ms;
+        std::string scene;
+    };
+    std::vector<SlowFrame> slowFrames_;
     double firstFrameSeconds_ = -1, menuSeconds_ = -1, menuMs_ = -1;
     // The longest frame from the first one to the menu's first interactive frame (the splash
     // and the menu's load), and how many frames that took.
@@ -324,6 +335,8 @@ int Session::Start() {
         auto gl = engine::GlRenderer::Create(*window_, options_.dataDir + "/shader-cache");
         if (!gl) return 1;
         gl->SetKeepsFrames(takesPictures);
+        // A page's GL waits for each shader compilation; one a frame keeps its frames short.
+        if (kPageDrivesFrames) gl->SetVariantBuildsPerFrame(1);
         renderer = std::move(gl);
     } else {
         renderer = std::make_unique<engine::NullRenderer>(options_.width, options_.height);
@@ -475,6 +488,13 @@ bool Session::Frame() {
         worstFrame_ = frames_;
         worstFrameScene_ = runtime.activeScene();
     }
+    if (frames_ > 0 && frameMs > worstLaterFrameMs_) {
+        worstLaterFrameMs_ = frameMs;
+        worstLaterFrame_ = frames_;
+        worstLaterFrameScene_ = runtime.activeScene();
+    }
+    if (frameMs > 50 && slowFrames_.size() < 32)
+        slowFrames_.push_back({frames_, std::round(frameMs * 10) / 10, runtime.activeScene()});
     ++frames_;
     simulated_ += dt;
     // Launch figures: the first drawn frame, and the first frame drawn by the menu.
@@ -571,6 +591,11 @@ int Session::Finish() {
         }
         // The longest frame of the whole run, the first second included, and where it fell.
         report["worstFrame"] = {{"ms", worstFrameMs_}, {"index", worstFrame_}, {"scene", worstFrameScene_}};
+        report["worstLaterFrame"] = {
+            {"ms", worstLaterFrameMs_}, {"index", worstLaterFrame_}, {"scene", worstLaterFrameScene_}};
+        report["slowFrames"] = nlohmann::json::array();
+        for (const SlowFrame& f : slowFrames_)
+            report["slowFrames"].push_back({{"index", f.index}, {"ms", f.ms}, {"scene", f.scene}});
         report["launch"] = {{"firstFrameSeconds", firstFrameSeconds_},
                             {"menuSeconds", menuSeconds_},
                             {"menuMsSinceProcessStart", menuMs_},

@@ -21,7 +21,8 @@ void RegisterAll(const ContentOptions& options) {
     engine::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
     engine::SceneManager::RegisterStaged("Garage",
                                          [options] { return MenuSceneSteps({options.touchInput}); });
-    engine::SceneManager::Register("GamePlay", [options] { BuildGamePlayScene({options.autopilot, options.touchInput}); });
+    engine::SceneManager::RegisterStaged(
+        "GamePlay", [options] { return GamePlaySceneSteps({options.autopilot, options.touchInput}); });
 }
 
 bool IsScene(const std::string& name) {

@@ -1,6 +1,10 @@
 #include "content/GamePlayScene.h"
 
+#include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "content/BusBuilder.h"
 #include "content/DataCheck.h"
@@ -12,6 +16,8 @@
 #include "content/SettingsScreen.h"
 #include "content/SkyLook.h"
 #include "content/TrafficBuilder.h"
+#include "content/RouteCatalog.h"
+#include "engine/core/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -62,48 +68,72 @@ GameObject* BuildRain() {
 }
 }  // namespace
 
-void BuildGamePlayScene(const GamePlayOptions& options) {
+namespace {
+// What the scene's steps hand on to the next ones.
+struct Prepared {
+    GamePlayOptions options;
+    std::optional<RouteCatalog> catalogue;
+    std::string error;  // why there is no catalogue
+    std::vector<BusEntry> busCatalogue;
+    game::RouteSetUp setUp;
+    SkyLook look;
+    std::vector<std::string> passengers, buses;
+    std::optional<Hud> hud;
+    GameObject* cameraObject = nullptr;
+    engine::Camera* camera = nullptr;
+    vehicle::DrivingCamera* driving = nullptr;
+    game::UIManager* ui = nullptr;
+    game::GameManager* gm = nullptr;
+    game::DrivingAssists* assists = nullptr;  // the player's, for the settings to switch
+};
+
+// The route and bus catalogues and the menu's choices, read and checked once; everything
+// below is handed this record.
+void ReadChoices(Prepared& p) {
+    p.catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &p.error);
+    if (!p.catalogue) return;
+    p.busCatalogue = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
+    p.setUp = game::ReadRouteSetUp(static_cast<int>(p.catalogue->routes.size()),
+                                   static_cast<int>(p.busCatalogue.size()));
+    p.look = SkyLookFor(p.setUp.look(), p.setUp.rain());
+}
+
+// The templates and the HUD (first: the controller's set-up reads it).
+void MakeHud(Prepared& p) {
+    if (!p.catalogue) return;
     // Start straight into a route as the menu would: the global audio manager must exist.
     if (!game::AudioManager::Instance && engine::Resources::Has(game::AudioManager::kTemplateName))
         GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
+    p.passengers = RegisterPassengerTemplates();
+    p.buses = RegisterBusTemplates(p.busCatalogue);
+    p.hud = LoadHud(engine::Assets::Path("ui/hud.json"));
+}
 
-    std::string error;
-    auto catalogue = RouteCatalog::Load(engine::Assets::Path("routes.json"), &error);
-    if (!catalogue) {
-        ReportSceneFault(error);
-        return;
-    }
-    const std::vector<BusEntry> busCatalogue = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
-    // The menu's choices, read and checked once; everything below is handed this record.
-    const game::RouteSetUp setUp = game::ReadRouteSetUp(static_cast<int>(catalogue->routes.size()),
-                                                        static_cast<int>(busCatalogue.size()));
-
-    const SkyLook look = SkyLookFor(setUp.look(), setUp.rain());
-    ApplySkyLook(look);
+// The driving camera, the route controller, the rain and the route played.
+void MakeCameraAndRoute(Prepared& p) {
+    if (!p.catalogue) return;
+    const game::RouteSetUp& setUp = p.setUp;
+    const SkyLook& look = p.look;
     const TimeOfDay tod{setUp.look(), setUp.rain(), GroundShadowPerMetre(look)};
-    const auto passengers = RegisterPassengerTemplates();
-    const auto buses = RegisterBusTemplates(busCatalogue);
+    Hud& hud = *p.hud;
 
-    // HUD first: the controller's set-up reads it.
-    Hud hud = LoadHud(engine::Assets::Path("ui/hud.json"));
-
-    GameObject* cameraObject = GameObject::Create("VehicleCamera");
+    GameObject* cameraObject = p.cameraObject = GameObject::Create("VehicleCamera");
     cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* camera = p.camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetFieldOfView(60);
     camera->SetFarClipPlane(game::PrefManager::SettingCameraFar() > 0 ? game::PrefManager::SettingCameraFar()
                                                                       : 1000.f);
     camera->SetClearFlags(engine::CameraClearFlags::Skybox);
     camera->SetBackgroundColor(look.sky.horizon);
-    auto* driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
+    auto* driving = p.driving = cameraObject->AddComponent<vehicle::DrivingCamera>();
     driving->onModeChanged = [raining = setUp.rain()](vehicle::CameraMode m) {
         game::FollowCameraRain(m, raining);
     };
 
     GameObject* controller = GameObject::Create("GameManager");
-    auto* ui = controller->AddComponent<game::UIManager>();
-    auto* gm = controller->AddComponent<game::GameManager>();
-    gm->Vehicle = buses;
+    auto* ui = p.ui = controller->AddComponent<game::UIManager>();
+    auto* gm = p.gm = controller->AddComponent<game::GameManager>();
+    gm->Vehicle = p.buses;
     gm->setUp = setUp;
     gm->audioSource = controller->AddComponent<engine::AudioSource>();
     gm->countClip = game::AudioClipBank::Get("Button Click");
@@ -116,40 +146,54 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     }
 
     // Every route keeps its record; only the one played is built.
-    game::DrivingAssists* assists = nullptr;  // the player's, for the settings to switch
-    for (size_t i = 0; i < catalogue->routes.size(); ++i) {
-        const RouteData& data = catalogue->routes[i];
+    for (size_t i = 0; i < p.catalogue->routes.size(); ++i) {
+        const RouteData& data = p.catalogue->routes[i];
         game::BusLevel level;
         level.levelNo = data.levelNo;
         level.LevelCash = data.LevelCash;
         level.LevelTime = data.LevelTime;
         if (static_cast<int>(i) == setUp.route) {
-            BuiltRoute built = BuildRoute(data, static_cast<int>(i), passengers, tod);
+            BuiltRoute built = BuildRoute(data, static_cast<int>(i), p.passengers, tod);
             level.parkingLevels = built.root;
             level.waypoints = built.waypoints;
             const size_t bus = static_cast<size_t>(setUp.bus);
             TrafficSetUp traffic{setUp.trafficDensity,
-                                 bus < busCatalogue.size() ? busCatalogue[bus].length : 12.f,
+                                 bus < p.busCatalogue.size() ? p.busCatalogue[bus].length : 12.f,
                                  {},
                                  4000u + static_cast<unsigned>(i)};
-            for (const BusEntry& entry : busCatalogue) traffic.paints.push_back(entry.body);
+            for (const BusEntry& entry : p.busCatalogue) traffic.paints.push_back(entry.body);
             BuildTraffic(&built.root->transform(), data, tod, traffic);
-            if (options.autopilot) {
+            if (p.options.autopilot) {
                 controller->AddComponent<game::Autopilot>()->drivingLine = built.drivingLine;
             } else {
-                assists = controller->AddComponent<game::DrivingAssists>();
-                assists->drivingLine = built.drivingLine;
-                assists->speedLimitKmh = data.speedLimit;
+                p.assists = controller->AddComponent<game::DrivingAssists>();
+                p.assists->drivingLine = built.drivingLine;
+                p.assists->speedLimitKmh = data.speedLimit;
             }
         }
         ui->LevelTaxi.push_back(level);
     }
+}
+
+// The rest, in the frame the scene switches: the sky (the old scene shows its own until
+// then), the HUD's bindings, the minimap, the registry and the settings screen.
+void FinishScene(Prepared& p) {
+    if (!p.catalogue) {
+        ReportSceneFault(p.error);
+        return;
+    }
+    ApplySkyLook(p.look);
+    Hud& hud = *p.hud;
+    const GamePlayOptions& options = p.options;
+    game::GameManager* gm = p.gm;
+    game::UIManager* ui = p.ui;
+    GameObject* cameraObject = p.cameraObject;
 
     // The first-drive guide shows until it has once been finished or skipped.
     const GuideStart guide{.show = !game::PrefManager::FirstDriveGuideDone(),
                            .touch = options.touchInput,
-                           .steeringOption = setUp.steeringOption};
-    BindHud(hud, *gm, *ui, cameraObject, driving, !options.autopilot, guide);
+                           .steeringOption = p.setUp.steeringOption};
+    BindHud(hud, *gm, *ui, cameraObject, p.driving, !options.autopilot, guide);
     // A HUD that lacks a reference would turn its operation into a silent no-op: the run stops
     // instead of playing the route without it.
     std::vector<std::string> missing = ui->MissingReferences();
@@ -168,7 +212,7 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     mapTexture->SetRenderTarget(true);
     mapCam->SetTargetTexture(mapTexture);
     mapCam->SetFieldOfView(70);
-    mapCam->SetBackgroundColor(look.fog);
+    mapCam->SetBackgroundColor(p.look.fog);
     mapCam->SetFarClipPlane(200);
     mapCam->SetDepth(-10);
     mapCamObject->AddComponent<game::Minimap>();
@@ -177,13 +221,13 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
     GameObject* registry = GameObject::Create("GenralManager");
     auto* reg = registry->AddComponent<game::GenralManager>();
     reg->VehicleCamera = cameraObject;
-    reg->camera = camera;
+    reg->camera = p.camera;
     reg->NormalGasBtn = hud.Find("GasPedal");
     reg->GradualGasBtn = hud.Find("GradualGasPedal");
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
-    reg->Assists = assists;
+    reg->Assists = p.assists;
     if (GameObject* controls = GameObject::Find("DrivingControls"))
         reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
     if (hud.hudRoot) {
@@ -200,6 +244,20 @@ void BuildGamePlayScene(const GamePlayOptions& options) {
         BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &window->transform(),
                             GameObject::Create("SettingManager"), {.isGamePlay = true});
     }
+}
+}  // namespace
+
+engine::StagedScene GamePlaySceneSteps(const GamePlayOptions& options) {
+    auto p = std::make_shared<Prepared>();
+    p->options = options;
+    engine::StagedScene steps;
+    steps.prepare.push_back([p] { ReadChoices(*p); });
+    // Objects made in the order one build makes them, split over frames while the menu's
+    // loading panel shows (they wake together at the switch, in that order).
+    steps.buildAhead.push_back([p] { MakeHud(*p); });
+    steps.buildAhead.push_back([p] { MakeCameraAndRoute(*p); });
+    steps.build = [p] { FinishScene(*p); };
+    return steps;
 }
 
 }  // namespace content

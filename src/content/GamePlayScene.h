@@ -2,6 +2,8 @@
 // the stored time of day, the HUD from assets/ui/hud.json and the route controller.
 #pragma once
 
+#include "engine/core/SceneManager.h"
+
 namespace content {
 
 struct GamePlayOptions {
@@ -9,6 +11,9 @@ struct GamePlayOptions {
     bool touchInput = false;  // the player drives with touches (phones, --input touch)
 };
 
-void BuildGamePlayScene(const GamePlayOptions& options);
+// The scene in steps: the catalogues and the menu's choices read first, then the HUD and the
+// route made a frame each ahead of the switch, the rest at the switch.
+// (An immediate load runs them all at once, in the same order.)
+engine::StagedScene GamePlaySceneSteps(const GamePlayOptions& options);
 
 }  // namespace content

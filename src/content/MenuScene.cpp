@@ -37,6 +37,7 @@
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/VehicleCustomization.h"
 #include "game/garage/VehicleGarage.h"
+#include "game/settings/SettingFormat.h"
 #include "services/colorpicker/ColorPicker.h"
 #include "vehicle/VehicleSettings.h"
 
@@ -551,6 +552,9 @@ engine::StagedScene MenuSceneSteps(const MenuOptions& options) {
         }
         p->buses = LoadBusCatalogue(engine::Assets::Path("vehicles.json"));
         RegisterBusTemplates(p->buses);
+        // The device's number format, read once per process, here rather than in the frame
+        // the settings screen is made.
+        game::SettingFormat::DeviceDecimalSeparator();
     });
     // The sounds are made once per process on workers of their own; the load's worker waits
     // for all of them, so no frame of the menu ever waits for a clip. One task a clip: a

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/LocalLight.h"
@@ -389,4 +390,47 @@ TEST(GamePlaySceneTimeOfDay, TheBusHeadlightsAndShadowsFollowTheTimeOfDayOnceThe
         }
         engine::PlayerPrefs::Close();
     }
+}
+
+TEST(GamePlaySceneLoad, ABackgroundLoadMakesTheHudAndRouteAheadAndTheSkyAtTheSwitch) {
+    engine::PlayerPrefs::OpenInMemory();
+    game::PrefManager::SetMapId(1);
+    {
+        engine::Runtime::Settings settings;
+        settings.waitForLoadWork = true;
+        engine::Runtime runtime(settings);
+        runtime.AddSystem<engine::PhysicsWorld>();
+        runtime.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        engine::SceneManager::Register("Empty", [] {});
+        runtime.LoadSceneNow("Empty");
+        const engine::Color fogBefore{0.1f, 0.2f, 0.3f, 1.f};
+        engine::RenderSettings::SetFogColor(fogBefore);
+        auto op = engine::SceneManager::LoadSceneAsync("GamePlay");
+        ASSERT_NE(op, nullptr);
+        op->allowSceneActivation = false;
+        int frames = 0;
+        for (; frames < 60 && op->progress < 0.9f; ++frames) runtime.Frame(1.f / 60.f);
+        // Read, then made a part a frame: never the whole scene in one frame.
+        EXPECT_GE(frames, 3);
+        EXPECT_EQ(runtime.activeScene(), "Empty");
+        // The HUD, the camera and the route are there, dormant; the old scene keeps its sky.
+        EXPECT_NE(Named(runtime, "SteeringWheel"), nullptr);
+        EXPECT_NE(Named(runtime, "VehicleCamera"), nullptr);
+        EXPECT_EQ(Named(runtime, "GenralManager"), nullptr);
+        EXPECT_EQ(game::GameManager::Instance.Get(), nullptr);
+        EXPECT_TRUE(engine::MeshRenderer::Enabled().empty());
+        EXPECT_EQ(engine::RenderSettings::fogColor().r, fogBefore.r);
+        op->allowSceneActivation = true;
+        runtime.Frame(1.f / 60.f);
+        EXPECT_EQ(runtime.activeScene(), "GamePlay");
+        game::GameManager* gm = game::GameManager::Instance.Get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->levelNo, 1);
+        EXPECT_TRUE(gm->uiManager->MissingReferences().empty());
+        EXPECT_NE(Named(runtime, "GenralManager"), nullptr);
+        EXPECT_FALSE(engine::MeshRenderer::Enabled().empty());
+        EXPECT_NE(engine::RenderSettings::fogColor().r, fogBefore.r);
+    }
+    engine::PlayerPrefs::Close();
 }

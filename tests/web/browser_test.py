@@ -19,6 +19,7 @@ import struct
 import sys
 import time
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,7 +38,19 @@ scene GamePlay
 PLAY_AT = (226, 202)
 # What the service worker keeps (by file name; "" is the page's own address).
 OFFLINE_FILES = ["", "index.html", "coachway-page.js", "coachway.js", "coachway.wasm", "coachway.data",
-                 "manifest.webmanifest", "icon.svg"]
+                 "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
+# Bus 1 bought in the garage; the shot marks the moment after the purchase for the test, and
+# the wait keeps the game running until the tab is closed.
+PURCHASE_SCRIPT = """scene Garage
+click PlayBtn
+click NextBus
+expect BusName COASTAL LINER
+click BuySelect
+click PurchaseConfirm
+expect CashText 15000
+shot /tmp/bought.png
+wait 600
+"""
 ROUTE_TIMEOUT = 900  # wall seconds: the route takes about five minutes in real time
 
 
@@ -131,6 +144,32 @@ def wait_store_kept(page, timeout=30):
     return False
 
 
+def manifest_icons(page):
+    """The manifest's PNG icons as the page links them: their declared sizes -> the pixel size
+    the file at that address holds (None when it does not load or is not a PNG)."""
+    manifest_url = page.evaluate("document.querySelector('link[rel=manifest]').href")
+    parsed = page.call("Page.getAppManifest")
+    if parsed.get("errors"):
+        return {"errors": parsed["errors"]}
+    icons = {}
+    for icon in json.loads(parsed.get("data") or "{}").get("icons", []):
+        if icon.get("type") != "image/png":
+            continue
+        try:
+            with urllib.request.urlopen(urllib.parse.urljoin(manifest_url, icon["src"])) as r:
+                data = r.read()
+        except OSError:
+            data = b""
+        ok = data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
+        icons[icon.get("sizes")] = struct.unpack(">II", data[16:24]) if ok else None
+    return icons
+
+
+def emulate_phone(page, width=WIDTH, height=HEIGHT, ratio=1):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
 def tap(page, x, y):
     for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
         page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
@@ -157,8 +196,7 @@ def main():
     page = browser.page()
     port = server.port
     try:
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        emulate_phone(page)
 
         # A fresh profile: the wallet as the game starts it.
         before = stored_wallet(page, server)
@@ -224,6 +262,26 @@ def main():
         checks.check(backed is not None and backed["exitCode"] == 0, "the back gesture is the game's Escape",
                      f"console: {[t[:200] for _, t in page.console[-4:]]}")
 
+        # A purchase, then the tab closed a second later (not a reload): a new tab of the same
+        # profile finds the bus bought and paid for.
+        page.navigate(server.url(query(set="PlayerLocalMoney=20000", script=PURCHASE_SCRIPT)))
+        bought_end = time.time() + 90
+        bought = False
+        while time.time() < bought_end and not bought:
+            bought = page.evaluate("typeof FS !== 'undefined' && FS.analyzePath('/tmp/bought.png').exists")
+            page.pump(0.05)
+        page.pump(1.0)
+        page.close_tab()
+        page = browser.new_page()
+        emulate_phone(page)
+        page.navigate(server.url(query(get="PlayerLocalMoney") + "&get=PlayerSelectedCar"))
+        page.wait_console(lambda t: t.strip().isdigit(), 60)
+        page.pump(0.5)
+        values = [t.strip() for _, t in page.console if t.strip().isdigit()]
+        checks.check(bought and values == ["15000", "1"],
+                     "a purchase is kept when the tab is closed a second later",
+                     f"bought {bought}, wallet and bus read back {values}")
+
         # The remote configuration through the browser's fetch.
         page.navigate(server.url(query(frames=240, remote_config=server.url("test-config"))))
         fetched = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
@@ -260,6 +318,15 @@ def main():
         checks.check(card == "flex", "a phone held upright is asked to turn", f"the card's display is {card}")
         page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
 
+        # Installable: the page's manifest names home-screen icons of 192 and 512 px, as PNGs.
+        page.navigate(server.url("?frames=30&no-sw"))
+        page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60)
+        icons = manifest_icons(page)
+        unfit = page.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        checks.check(icons.get("192x192") == (192, 192) and icons.get("512x512") == (512, 512) and not unfit,
+                     "the page is installable, with PNG icons of 192 and 512 px",
+                     f"icons {icons}, installability errors {unfit}")
+
         # Offline: after a visit with the service worker, the game starts with the server gone.
         page.navigate(server.url("?frames=120"))
         online = report_of(page.wait_console(lambda t: t.startswith("COACHWAY-REPORT"), 60))
@@ -286,6 +353,9 @@ def main():
             "routeFramesPerWallSecond": round(report["frames"] / max(report["wallSeconds"], 1e-3), 1),
             "routeFramesPerSecondOfWork": round(report["frameTimes"].get("framesPerSecond", 0), 1),
             "worstFrame": report["worstFrame"],
+            # The first frame builds the splash at once; every later one should stay in 50 ms.
+            "worstFrameAfterFirst": report["worstLaterFrame"],
+            "framesOver50Ms": report["slowFrames"],
             "loadWorstFrameMs": report["launch"]["loadWorstFrameMs"],
             "worstFrameMsAfterFirstSecond": report["worstFrameMs"],
             "routeWallSeconds": round(report["wallSeconds"], 1),

@@ -94,6 +94,13 @@ class Browser:
         target = next(t for t in targets if t["type"] == "page")
         return Page(target["webSocketDebuggerUrl"])
 
+    def new_page(self):
+        """A new tab of the same profile (its storage and service workers shared)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(request) as r:
+            target = json.load(r)
+        return Page(target["webSocketDebuggerUrl"])
+
     def close(self):
         if self.proc.poll() is None:
             self.proc.terminate()
@@ -176,6 +183,14 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         return path
+
+    def close_tab(self):
+        """Closes the tab as the player would (Page.close), then the connection to it."""
+        try:
+            self.call("Page.close")
+        except (RuntimeError, TimeoutError, websocket.WebSocketException):
+            pass  # the tab may go before it answers
+        self.close()
 
     def close(self):
         self.ws.close()

@@ -4,7 +4,7 @@
 'use strict';
 const CACHE = 'coachway-@PROJECT_VERSION@';
 const FILES = ['./', 'index.html', 'coachway-page.js', 'coachway.js', 'coachway.wasm', 'coachway.data',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -118,8 +118,17 @@ void GlRenderer::FindSurfaceUniforms(Surface& s) {
 
 GlRenderer::Surface* GlRenderer::SurfaceFor(int shadowMode, int fogMode, int litVariant) {
     Surface& s = SurfaceSlot(shadowMode, fogMode, litVariant);
+    if (!s.tried && (fogMode != 0 || litVariant != 0) && variantBuildsPerFrame_ > 0 &&
+        variantBuildsThisFrame_ >= variantBuildsPerFrame_) {
+        Surface& plain = SurfaceSlot(shadowMode, 0, 0);  // built at start (see PrepareNext)
+        return plain.program.id() ? &plain : nullptr;
+    }
     if (!s.tried) {
         s.tried = true;
+        if (fogMode != 0 || litVariant != 0) {
+            ++variantBuildsThisFrame_;
+            ++surfaceVariantsBuilt_;
+        }
         const std::string label = "surface " + std::to_string(shadowMode) + "/" + std::to_string(fogMode) + "/" +
                                   std::to_string(litVariant);
         if (s.program.Build(shaders::kSurfaceVertex, SurfaceFragment(shadowMode, fogMode, litVariant),
@@ -620,6 +629,7 @@ GlRenderer::TextureGpu* GlRenderer::RenderTargetFor(const Texture& texture) {
 
 void GlRenderer::BeginFrame() {
     current_ = {};
+    variantBuildsThisFrame_ = 0;
     frameWidth_ = std::max(window_.width(), 1);
     frameHeight_ = std::max(window_.height(), 1);
     const QualityLevel& q = QualitySettings::current();

@@ -65,6 +65,13 @@ public:
     int windowDepthBits() const { return windowDepthBits_; }
     // How many programs came from the kept binaries rather than the compiler.
     int programsFromCache() const { return programsFromCache_; }
+    // How many fogged or lit surface programs one frame may build when its draws first need
+    // them (0, the default: every one they need). Past it, a draw takes its pass's unfogged,
+    // unlit program until a later frame has built its own: a page that waits for each
+    // compilation in turn would otherwise hold a route's first frame for several of them.
+    void SetVariantBuildsPerFrame(int builds) { variantBuildsPerFrame_ = builds; }
+    // The fogged or lit surface programs built so far.
+    int surfaceVariantsBuilt() const { return surfaceVariantsBuilt_; }
 
 private:
     struct MeshGpu {
@@ -170,6 +177,9 @@ private:
     std::optional<GlProgramCache::Blob> kept_[4 + kLitVariants];  // read at start, for BuildProgram
     uint64_t keys_[4 + kLitVariants] = {};
     int programsFromCache_ = 0;
+    int variantBuildsPerFrame_ = 0;
+    int variantBuildsThisFrame_ = 0;
+    int surfaceVariantsBuilt_ = 0;
     bool programsFailed_ = false;
     int warmUpsDone_ = 0;
     uint64_t frames_ = 0;

@@ -207,6 +207,32 @@ TEST_F(GlRenderTest, FogBlendsDistantGroundTowardTheFogColour) {
     EXPECT_GT(foggy.Brightness(far.x, far.y), clear.Brightness(far.x, far.y) * 1.3);
 }
 
+TEST_F(GlRenderTest, WithOneVariantBuildAFrameFoggedAndLitProgramsComeOverFramesThenTheFogShows) {
+    // Fog and a lamp: every pass needs its fogged, lit programs, none of them built at start.
+    RenderSettings::SetFogColor({1, 1, 1, 1});
+    RenderSettings::SetFogDensity(0.05f);
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetLocalPosition({-6, 4, -6});
+    lamp->transform().SetLocalRotation(Euler(90, 0, 0));
+    lamp->AddComponent<LocalLight>()->SetRange(8);
+    gl_->SetVariantBuildsPerFrame(1);
+    std::vector<int> built;
+    for (int i = 0; i < 8; ++i) {
+        Draw(1);
+        built.push_back(gl_->surfaceVariantsBuilt());
+    }
+    ASSERT_EQ(built.front(), 1);
+    for (size_t i = 1; i < built.size(); ++i) EXPECT_LE(built[i] - built[i - 1], 1) << i;
+    EXPECT_GE(built.back(), 2);  // more than one frame's worth, so the budget held some back
+    EXPECT_EQ(built[built.size() - 2], built.back());  // and all came
+    const Image foggy = Draw(1);
+    RenderSettings::SetFog(false);
+    const Image clear = Draw();
+    const Vector3 far = OnScreen({-20, 0, 30});
+    ASSERT_GT(far.z, 0);
+    EXPECT_GT(foggy.Brightness(far.x, far.y), clear.Brightness(far.x, far.y) * 1.3);
+}
+
 TEST_F(GlRenderTest, ASpotLightsTheGroundInsideItsConeAndReach) {
     // A dark scene: the moon's light and a little ambient.
     scene_.sun->SetIntensity(0.05f);
