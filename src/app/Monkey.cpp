@@ -59,21 +59,6 @@ uint64_t Mix(uint64_t& s) {
     return z ^ (z >> 31);
 }
 
-// The canvases at the top of the enabled ones, in drawing order (nested canvases are walked
-// from their root).
-std::vector<engine::Canvas*> RootCanvases() {
-    std::vector<engine::Canvas*> roots;
-    for (engine::Canvas* c : engine::Canvas::Enabled()) {
-        bool nested = false;
-        for (const engine::Transform* p = c->transform().parent(); p && !nested; p = p->parent())
-            nested = p->gameObject().GetComponent<engine::Canvas>() != nullptr;
-        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return roots;
-}
 }  // namespace
 
 // Every error line logged while the monkey plays is counted; the lines still go where they
@@ -138,7 +123,7 @@ std::vector<Monkey::Candidate> Monkey::Candidates() const {
         engine::Transform* t;
         std::string path;
     };
-    for (engine::Canvas* canvas : RootCanvases()) {
+    for (engine::Canvas* canvas : engine::Canvas::Roots()) {
         std::vector<Visit> stack{{&canvas->transform(), canvas->gameObject().name()}};
         while (!stack.empty()) {
             Visit v = std::move(stack.back());

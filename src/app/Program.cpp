@@ -71,17 +71,7 @@ constexpr auto kExitFlushBudget = std::chrono::seconds(3);
 
 // Name paths of every object below the root canvases, in drawing order.
 void ListUi() {
-    std::vector<engine::Canvas*> roots;
-    for (engine::Canvas* c : engine::Canvas::Enabled()) {
-        bool nested = false;
-        for (const engine::Transform* p = c->transform().parent(); p && !nested; p = p->parent())
-            nested = p->gameObject().GetComponent<engine::Canvas>() != nullptr;
-        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (engine::Canvas* c : roots) {
+    for (engine::Canvas* c : engine::Canvas::Roots()) {
         engine::UiScreen screen;
         screen.AddCanvas(&c->gameObject());
         for (const std::string& path : screen.NamePaths()) std::printf("%s\n", path.c_str());

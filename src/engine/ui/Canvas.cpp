@@ -32,4 +32,18 @@ Canvas::~Canvas() {
     std::erase(enabled_, this);
 }
 
+std::vector<Canvas*> Canvas::Roots() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::Enabled()) {
+        bool nested = false;
+        for (const Transform* p = c->transform().parent(); p && !nested; p = p->parent())
+            nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
 }  // namespace engine

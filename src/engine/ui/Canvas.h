@@ -31,6 +31,9 @@ public:
     float ComputeScale(const Vector2& screen) const;
     // Enabled canvases on active objects, in the order they were first enabled.
     static const std::vector<Canvas*>& Enabled() { return enabled_; }
+    // The enabled canvases not nested in another, in drawing order (a nested one is walked
+    // from its root).
+    static std::vector<Canvas*> Roots();
     uint64_t creationOrder() const { return order_; }
 
     void Awake() override;

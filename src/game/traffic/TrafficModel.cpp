@@ -6,6 +6,18 @@
 namespace game {
 
 namespace {
+// A vehicle put back on the road: a fresh state that keeps its identity and manners, sized
+// for `kind`.
+void ResetAs(TrafficVehicle& v, TrafficKind kind) {
+    const int id = v.id;
+    const IdmParams idm = v.idm;
+    v = TrafficVehicle{};
+    v.id = id;
+    v.kind = kind;
+    v.idm = idm;
+    v.length = SpecOf(kind).length;
+    v.width = SpecOf(kind).width;
+}
 constexpr float kStanding = 0.1f;      // m/s below which a vehicle counts as standing
 constexpr float kBumper = 0.3f;        // m never closed on a leader, whatever the model says
 constexpr float kBandMargin = 0.3f;    // m each side of a footprint a driver watches
@@ -97,16 +109,7 @@ bool TrafficModel::TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visib
     const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(index)];
     if (visible && visible(r.at, static_cast<float>(r.side) * (2.f * settings_.laneOffset + 30.f)))
         return false;
-    const int id = v.id;
-    const TrafficKind kind =
-        v.kind == TrafficKind::Truck || v.kind == TrafficKind::Bus ? TrafficKind::Car : v.kind;
-    const IdmParams idm = v.idm;
-    v = TrafficVehicle{};
-    v.id = id;
-    v.kind = kind;
-    v.idm = idm;
-    v.length = SpecOf(kind).length;
-    v.width = SpecOf(kind).width;
+    ResetAs(v, v.kind == TrafficKind::Truck || v.kind == TrafficKind::Bus ? TrafficKind::Car : v.kind);
     v.sideRoad = index;
     v.sideLeft = 35.f;
     v.speed = 6.f;
@@ -328,19 +331,11 @@ bool TrafficModel::TryPlace(TrafficVehicle& v, const Visibility* visible) {
         for (const TrafficStopLine& l : stopLines_)
             if (l.lane == lane && l.at > s - 10.f && l.at < s + 40.f) clear = false;
         if (!clear) continue;
-        const int id = v.id;
-        const TrafficKind kind = v.kind;
-        const IdmParams idm = v.idm;
-        v = TrafficVehicle{};
-        v.id = id;
-        v.kind = kind;
-        v.idm = idm;
-        v.length = SpecOf(kind).length;
-        v.width = SpecOf(kind).width;
+        ResetAs(v, v.kind);
         v.lane = lane;
         v.s = s;
         v.lateral = lat;
-        v.speed = 0.6f * idm.desiredSpeed;
+        v.speed = 0.6f * v.idm.desiredSpeed;
         v.active = true;
         // It takes up room at once, so two put back in one step never land on each other.
         bodies_.push_back({d - v.length / 2, d + v.length / 2, lat - v.width / 2, lat + v.width / 2,
