@@ -214,7 +214,9 @@ void BuildEnd(std::vector<Mesh>& slots, const BusShape& s, bool front) {
         const float y0 = ys[r], y1 = ys[r + 1], ym = (y0 + y1) / 2;
         const float dzdy = ((front ? s.FrontAt(y1) - s.FrontAt(y0) : s.RearAt(y1) - s.RearAt(y0))) / (y1 - y0);
         const std::vector<Point> lo = ring(y0), hi = ring(y1);
-        const bool framing = InAny(glass, ym) || InAny(s.windowBands, ym);
+        // The nose's corners are the windscreen's pillars, dark like the glazing; the tail's
+        // are painted but round its own glass.
+        const bool framing = InAny(glass, ym) || (front && InAny(s.windowBands, ym));
         const int cornerSlot = framing ? kTrim : Inside(s.stripe, ym) ? kStripe : kPaint;
         const int faceSlot = Inside(s.stripe, ym) ? kStripe : kPaint;
         for (size_t i = 0; i + 1 < lo.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,10 @@ BusBodyParts BuildBody(Transform* t, const BusEntry& entry, const BusShape& shap
     lamps->rightIndicators = renderers(parts.rightIndicators);
     lamps->cabinLights = renderers(parts.cabinLights);
     lamps->headlights = headlights;
+    lamps->saloon = parts.shell->GetComponent<engine::MeshRenderer>();
+    lamps->saloonSlot = kLining;
+    lamps->liningDay = lamps->saloon->sharedMaterials()[kLining];
+    lamps->liningNight = SharedMaterial("BusLiningLit", {0.85f, 0.8f, 0.68f}, engine::Shading::Unlit);
     return parts;
 }
 
@@ -171,12 +176,29 @@ void BuildRiders(GameObject* riders, game::BusWayPoint* way, const std::vector<S
     }
 }
 
+// A door leaf: a dark frame with a kick panel and a rail, glass in its second slot. One mesh
+// for every leaf of a size, so all the doors draw together.
+const std::shared_ptr<engine::Mesh>& DoorLeafMesh(float leaf, float height) {
+    static auto* meshes = new std::map<std::pair<float, float>, std::shared_ptr<engine::Mesh>>;
+    auto& mesh = (*meshes)[{leaf, height}];
+    if (mesh) return mesh;
+    ModelBuilder b(2);
+    b.AddBox(0, {0.05f, 0.07f, leaf}, {0, height / 2 - 0.035f, 0});
+    b.AddBox(0, {0.05f, 0.32f, leaf}, {0, -height / 2 + 0.16f, 0});
+    b.AddBox(0, {0.05f, 0.05f, leaf}, {0, 0.1f, 0});
+    for (const float z : {-leaf / 2 + 0.03f, leaf / 2 - 0.03f}) b.AddBox(0, {0.05f, height, 0.06f}, {0, 0, z});
+    b.AddBox(1, {0.02f, height - 0.38f, leaf - 0.08f}, {0, 0.12f, 0});
+    mesh = b.Build();
+    return mesh;
+}
+
 // Every door's two leaves step in and slide apart on "OpenDoors", all doors together;
 // passengers use the front one.
 engine::Animator* BuildDoors(Transform* t, const BusShape& s) {
     GameObject* doors = GameObject::Create("Doors", t);
     auto frame = SharedMaterial("DoorFrame", {0.12f, 0.12f, 0.13f});
-    auto glass = SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.5f}, engine::Shading::Lit, true);
+    // Opaque: blended glass draws once a leaf, instanced glass once for all.
+    auto glass = SharedMaterial("DoorPane", {0.16f, 0.22f, 0.28f});
     const char* names[] = {"Door", "MiddleDoor", "RearDoor"};
     const std::vector<Span> spans = s.DoorSpans();
     std::vector<game::BusDoor> rig;
@@ -184,14 +206,8 @@ engine::Animator* BuildDoors(Transform* t, const BusShape& s) {
     for (size_t i = 0; i < spans.size() && i < 3; ++i) {
         GameObject* door = GameObject::Create(names[i], t);
         door->transform().SetLocalPosition({s.width / 2 - 0.03f, 0, spans[i].mid()});
-        const float leaf = spans[i].length() / 2 - 0.01f;
-        ModelBuilder b(2);
-        b.AddBox(0, {0.05f, 0.07f, leaf}, {0, height / 2 - 0.035f, 0});
-        b.AddBox(0, {0.05f, 0.32f, leaf}, {0, -height / 2 + 0.16f, 0});
-        b.AddBox(0, {0.05f, 0.05f, leaf}, {0, 0.1f, 0});
-        for (const float z : {-leaf / 2 + 0.03f, leaf / 2 - 0.03f}) b.AddBox(0, {0.05f, height, 0.06f}, {0, 0, z});
-        b.AddBox(1, {0.02f, height - 0.38f, leaf - 0.08f}, {0, 0.12f, 0});
-        auto mesh = b.Build();
+        const float leaf = s.DoorWidth(i) / 2 - 0.01f;
+        const std::shared_ptr<engine::Mesh>& mesh = DoorLeafMesh(leaf, height);
         for (const float side : {1.f, -1.f}) {
             const Vector3 closed{0, bottom + height / 2, side * (leaf / 2 + 0.005f)};
             GameObject* o = AddMesh(&door->transform(), side > 0 ? "LeafFront" : "LeafRear", mesh, frame, closed);

@@ -59,7 +59,7 @@ float BusShape::RoofAt(float x, float z) const {
 std::vector<Span> BusShape::DoorSpans() const {
     std::vector<Span> out;
     for (size_t i = 0; i < doors.size(); ++i) {
-        const float w = i == 0 ? doorWidth : 1.2f;
+        const float w = DoorWidth(i);
         out.push_back({doors[i] - w / 2, doors[i] + w / 2});
     }
     return out;
@@ -145,7 +145,7 @@ BusShape ShapeOf(const BusEntry& e) {
         s.screenBottom = 1.12f;
         s.windowBands = {{1.5f, 2.78f}};
         s.frontGlass = {{1.12f, 2.95f}};
-        s.rearGlass = {{1.9f, 2.75f}};
+        s.rearGlass = {{2.1f, 2.75f}};  // over the engine
         s.stripe = {1.2f, 1.38f};
         s.doorTop = 2.78f;
     }

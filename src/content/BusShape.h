@@ -55,7 +55,8 @@ struct BusShape {
     // Height of the roof's outer surface over (x, z); the skirt where it is off the body.
     float RoofAt(float x, float z) const;
     float roofShoulder() const { return roof - roofRadius; }  // where the rounding begins
-    // The doors' spans along the side.
+    // The width of door i (the front one narrower), and the doors' spans along the side.
+    float DoorWidth(std::size_t i) const { return i == 0 ? doorWidth : 1.2f; }
     std::vector<Span> DoorSpans() const;
     // The glass openings along one side's window band, pillars between them.
     std::vector<Span> SideWindows(bool right, std::size_t band) const;

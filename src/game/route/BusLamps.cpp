@@ -19,6 +19,8 @@ bool BusLamps::Braking(float brake, float throttle) {
 }
 
 void BusLamps::Start() {
+    if (!vehicle) vehicle = GetComponent<vehicle::VehicleController>();
+    if (!headlights) headlights = GetComponent<BusHeadlights>();
     Show(true);
 }
 
@@ -35,7 +37,11 @@ void BusLamps::Show(bool force) {
         Paint(tailLamps, braking ? looks.brakeLit : dark ? looks.tailLit : looks.tailDark);
     if (force || left != left_) Paint(leftIndicators, left ? looks.indicatorLit : looks.indicatorDark);
     if (force || right != right_) Paint(rightIndicators, right ? looks.indicatorLit : looks.indicatorDark);
-    if (force || dark != dark_) Paint(cabinLights, dark ? looks.cabinLit : looks.cabinDark);
+    if (force || dark != dark_) {
+        Paint(cabinLights, dark ? looks.cabinLit : looks.cabinDark);
+        const std::shared_ptr<engine::Material>& lining = dark ? liningNight : liningDay;
+        if (saloon && lining) saloon->SetSharedMaterial(lining, saloonSlot);
+    }
     braking_ = braking;
     left_ = left;
     right_ = right;

@@ -30,8 +30,15 @@ public:
     };
     Looks looks;
     std::vector<engine::MeshRenderer*> tailLamps, leftIndicators, rightIndicators, cabinLights;
-    vehicle::VehicleController* vehicle = nullptr;  // whose brake pedal and stalk drive the lamps
-    BusHeadlights* headlights = nullptr;            // on: it is dark
+    // The saloon's lining, a slot of the body's renderer: lit from within after dark, so the
+    // windows glow.
+    engine::MeshRenderer* saloon = nullptr;
+    int saloonSlot = 0;
+    std::shared_ptr<engine::Material> liningDay, liningNight;
+    // Whose brake pedal and stalk drive the lamps, and whose headlights tell the dark; the
+    // object's own when left unset.
+    vehicle::VehicleController* vehicle = nullptr;
+    BusHeadlights* headlights = nullptr;
 
     // Whether the driver's input counts as braking (the pedal, or the cruise control easing off
     // hard).
