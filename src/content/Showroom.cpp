@@ -122,7 +122,7 @@ Transform* BuildTurntable(Transform* root, const json& doc) {
            Solid::Box);
     // The stand turns the bus's right-hand flank, doors and all, towards the front view, so its
     // whole length shows.
-    return AddPoint(root, "SpawnPoint", spawn, {0, std::clamp(Num(doc, "spawnYaw", -33), -180.f, 180.f), 0});
+    return AddPoint(root, "SpawnPoint", spawn, {0, std::clamp(Num(doc, "spawnYaw", -22), -180.f, 180.f), 0});
 }
 
 // The rig's moves: each state glides the target from where it stands to its place, so the
