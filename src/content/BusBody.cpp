@@ -390,6 +390,16 @@ std::shared_ptr<Mesh> GlassMesh(const BusShape& s) {
         b.AddBox(i == 0 ? 1 : 0, {across, std::hypot(rise, z0 - z1) + 0.02f, 0.03f},
                  {0, (g.bottom + g.top) / 2, (z0 + z1) / 2 - 0.02f}, {-lean, 0, 0});
     }
+    if (s.roofLights) {
+        // Glass set into the roof's rounding along both sides, half-way round it.
+        const float r = s.roofRadius, a = 0.25f * kPi;
+        const float from = s.rear + s.corner + 0.6f, to = s.front - s.rake - s.corner - 0.8f;
+        for (const float side : {-1.f, 1.f})
+            b.AddBox(0, {0.02f, 0.26f, to - from},
+                     {side * (s.width / 2 - r + (r + 0.005f) * std::cos(a)), s.roofShoulder() + (r + 0.005f) * std::sin(a),
+                      (from + to) / 2},
+                     {0, 0, side * 45.f});
+    }
     for (const Band& g : s.rearGlass)
         b.AddBox(0, {across, g.top - g.bottom + 0.02f, 0.03f}, {0, (g.bottom + g.top) / 2, s.rear + 0.02f});
     return b.Build();

@@ -149,6 +149,7 @@ BusShape ShapeOf(const BusEntry& e) {
         s.stripe = {1.2f, 1.38f};
         s.doorTop = 2.78f;
     }
+    s.roofLights = !s.doubleDeck && e.windowRows >= 2;
     // The front door just behind the nose, ahead of the front wheel; a middle door between the
     // axles; a rear one behind the rear axle.
     s.doorWidth = s.coach ? 0.9f : 0.95f;

@@ -45,6 +45,7 @@ struct BusShape {
     float doorWidth = 1.1f, doorTop = 2.8f;
     std::vector<float> doors;  // door centres along the right-hand side, front door first
     Span stairs;               // the double-decker's stair window on the left side (empty: none)
+    bool roofLights = false;   // a row of glass along each side of the roof (a second window row)
 
     // z of the nose at height y: upright below the windscreen, leaning back up it, rounded
     // into the roof.
