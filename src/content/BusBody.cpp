@@ -180,6 +180,13 @@ void BuildSides(std::vector<Mesh>& slots, const BusShape& s) {
     }
 }
 
+// Whether segment i of an end's ring (two corners of kArcSteps segments, the face between) is
+// on the face's half of a corner.
+bool WrapSegment(size_t i) {
+    const size_t half = kArcSteps / 2, steps = kArcSteps;
+    return (i >= half && i < steps) || (i > steps && i <= steps + half);
+}
+
 // One rounded end, nose or tail, from the skirt to the roof's shoulder: two corners and the
 // flat face between, the glass openings left out of the face, lined inside above the floor.
 void BuildEnd(std::vector<Mesh>& slots, const BusShape& s, bool front) {
@@ -222,6 +229,8 @@ void BuildEnd(std::vector<Mesh>& slots, const BusShape& s, bool front) {
         for (size_t i = 0; i + 1 < lo.size(); ++i) {
             const bool face = i == static_cast<size_t>(kArcSteps);
             if (face && InAny(glass, ym)) continue;
+            // The windscreen wraps half-way round the nose's corners: slim pillars.
+            if (front && InAny(glass, ym) && WrapSegment(i)) continue;
             const auto normal = [&](const Point& q) {
                 return glm::normalize(Vector3{q.n.x, -dzdy * q.n.y, q.n.y});
             };
@@ -402,6 +411,29 @@ std::shared_ptr<Mesh> GlassMesh(const BusShape& s) {
     }
     for (const Band& g : s.rearGlass)
         b.AddBox(0, {across, g.top - g.bottom + 0.02f, 0.03f}, {0, (g.bottom + g.top) / 2, s.rear + 0.02f});
+    // Round the nose's corners, from half-way round each to the face: the glass that wraps.
+    for (size_t i = 0; i < s.frontGlass.size(); ++i) {
+        Mesh wrap;
+        const Band& g = s.frontGlass[i];
+        const float rc = s.corner, hw = s.width / 2;
+        for (const float side : {-1.f, 1.f}) {
+            const auto at = [&](float deg, float y, float inset) {
+                const float a = deg * kPi / 180.f, r = rc - inset;
+                return Vector3{side * (hw - rc + r * std::cos(a)), y, s.FrontAt(y) - rc + r * std::sin(a)};
+            };
+            for (int k = 0; k < kArcSteps / 2; ++k) {
+                const float a0 = 45.f + 90.f * static_cast<float>(k) / kArcSteps, a1 = a0 + 90.f / kArcSteps;
+                const float mid = (a0 + a1) / 2 * kPi / 180.f;
+                const Vector3 out{side * std::cos(mid), 0, std::sin(mid)};
+                for (const float inset : {0.015f, 0.035f}) {
+                    const Vector3 n = inset < 0.02f ? out : -out;
+                    FlatQuad(wrap, at(a0, g.bottom, inset), at(a1, g.bottom, inset), at(a1, g.top, inset),
+                             at(a0, g.top, inset), n);
+                }
+            }
+        }
+        b.Add(i == 0 ? 1 : 0, wrap, {0, 0, 0});
+    }
     return b.Build();
 }
 
