@@ -501,7 +501,7 @@ BusBodyParts BuildBusBody(Transform* t, const BusEntry& entry, const BusShape& s
     });
 
     auto glass = SharedMaterial(coach ? "BusGlassTinted" : "BusGlass",
-                                coach ? Color{0.08f, 0.1f, 0.14f, 0.7f} : Color{0.15f, 0.22f, 0.3f, 0.55f},
+                                coach ? Color{0.08f, 0.1f, 0.14f, 0.6f} : Color{0.15f, 0.22f, 0.3f, 0.55f},
                                 engine::Shading::Lit, true);
     parts.glass = AddMesh(t, "Windows", GlassMesh(s), glass, {});
     auto* glassRenderer = parts.glass->GetComponent<engine::MeshRenderer>();

@@ -151,10 +151,11 @@ void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
                 custom->vehicleMaterials.push_back({0, r});
 
     // The window tint: the side and rear glass share this bus's tint, the windscreen (the glass's
-    // second slot) is the window slot.
+    // second slot) is the window slot. The untinted glass is no darker than a tint may make the
+    // windscreen, so the saloon shows through and the cab sees the road.
     const bool coach = entry.style == "coach";
     auto tint = SharedMaterial("WindowTint" + entry.templateName,
-                               coach ? Color{0.08f, 0.1f, 0.14f, 0.7f} : Color{0.15f, 0.22f, 0.3f, 0.55f},
+                               coach ? Color{0.08f, 0.1f, 0.14f, 0.6f} : Color{0.15f, 0.22f, 0.3f, 0.55f},
                                engine::Shading::Lit, true);
     custom->WindowTintMat = tint;
     if (Transform* windows = t->Find("Windows"))

@@ -147,6 +147,8 @@ TEST_F(BusModel, EachBodyFollowsItsCatalogueEntry) {
         ASSERT_NE(glass, nullptr);
         ASSERT_EQ(glass->mesh()->subMeshCount(), 2);
         EXPECT_GT(glass->mesh()->subMesh(1).indexCount, 0u);
+        // Untinted, the windscreen is no darker than a tint may make it.
+        EXPECT_LE(glass->sharedMaterial(1)->color().a, VehicleCustomization::kWindscreenMaxOpacity);
         float tallestLeft = 0;
         for (const Triangle& t : Triangles(*glass, bus->transform(), 0)) {
             const float lo = std::min({t.a.y, t.b.y, t.c.y}), hi = std::max({t.a.y, t.b.y, t.c.y});
