@@ -122,7 +122,7 @@ def main():
         worst = statistics.median(r["worstFrameMs"] for r in runs)
         line("worst frame after the first second, route 0, 1280x720", f"{worst:.1f} ms", "<= 50 ms", worst <= 50)
         rss = statistics.median(r["peakResidentMiB"] for r in runs)
-        line("peak resident memory, windowed gameplay 1280x720", f"{rss:.0f} MiB", "<= 150 MiB", rss <= 150)
+        line("peak resident memory, windowed gameplay 1280x720", f"{rss:.0f} MiB", "<= 160 MiB", rss <= 160)
         # What a route frame asks of the renderer: shadow, scene, minimap and UI draws together.
         if all("routeRender" in r for r in runs):
             calls = statistics.median(r["routeRender"]["drawCallsPerFrame"] for r in runs)

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "content/BusBody.h"
+#include "content/BusShape.h"
 #include "content/CustomizationBuilder.h"
+#include "content/ShapeKit.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -18,10 +23,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/audio/AirBrakeSound.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/EngineSound.h"
+#include "game/route/BusLamps.h"
 #include "game/route/BusRig.h"
+#include "game/route/SeatedRiders.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CarDistanceTracker.h"
 #include "game/settings/EngineSoundCameraLink.h"
@@ -31,177 +39,200 @@
 namespace content {
 
 namespace {
-Color Hex(const std::string& s, Color fallback) {
-    return engine::ParseHexColor(s).value_or(fallback);
+// The body from the shape, its headlights rigged for route play, the rear lamps and saloon
+// lights following the bus.
+BusBodyParts BuildBody(Transform* t, const BusEntry& entry, const BusShape& shape, bool forRoute,
+                       const std::string& destination) {
+    BusBodyParts parts = BuildBusBody(t, entry, shape, destination);
+    if (!forRoute) return parts;
+    const LampLooks& looks = BusLampLooks();
+    // Route play switches them on after dark; the showroom's buses keep them off.
+    game::BusHeadlights* headlights =
+        game::RigBusHeadlights(t->gameObject(), parts.headLamps, looks.headLit, looks.headDark);
+    auto* lamps = t->gameObject().AddComponent<game::BusLamps>();
+    lamps->looks = {looks.tailDark,     looks.tailLit,   looks.brakeLit, looks.indicatorDark,
+                    looks.indicatorLit, looks.cabinDark, looks.cabinLit};
+    const auto renderers = [](const std::vector<GameObject*>& objects) {
+        std::vector<engine::MeshRenderer*> out;
+        for (GameObject* o : objects)
+            if (auto* r = o ? o->GetComponent<engine::MeshRenderer>() : nullptr) out.push_back(r);
+        return out;
+    };
+    lamps->tailLamps = renderers(parts.tailLamps);
+    lamps->leftIndicators = renderers(parts.leftIndicators);
+    lamps->rightIndicators = renderers(parts.rightIndicators);
+    lamps->cabinLights = renderers(parts.cabinLights);
+    lamps->headlights = headlights;
+    lamps->saloon = parts.shell->GetComponent<engine::MeshRenderer>();
+    lamps->saloonSlot = kLining;
+    lamps->liningDay = lamps->saloon->sharedMaterials()[kLining];
+    lamps->liningNight = SharedMaterial("BusLiningLit", {0.85f, 0.8f, 0.68f}, engine::Shading::Unlit);
+    return parts;
 }
 
-// Heights of a bus's body: where the roof is, and the window rows.
-struct Shape {
-    float front, rear;  // z of the ends
-    float roof;         // top of the body
-    bool coach;
-    bool doubleDeck;
+// One seat or a seated rider, placed by its floor point under the seat's centre, facing +z.
+struct Seat {
+    Vector3 at;
+    bool upperDeck;
 };
 
-Shape ShapeOf(const BusEntry& e) {
-    Shape s;
-    s.front = e.length / 2;
-    s.rear = -e.length / 2;
-    s.coach = e.style == "coach";
-    s.doubleDeck = e.decks >= 2;
-    s.roof = s.doubleDeck ? 4.35f : (s.coach ? 3.55f : 3.25f);
-    return s;
+// A pair of seats: cloth cushions and backs on a dark frame, a grab rail on a city bus and
+// head rests on a coach. One mesh for every pair of a kind, so the saloon draws as a batch.
+const std::shared_ptr<engine::Mesh>& SeatPairMesh(bool coach) {
+    static auto* meshes = new std::shared_ptr<engine::Mesh>[2];
+    auto& mesh = meshes[coach ? 1 : 0];
+    if (mesh) return mesh;
+    ModelBuilder b(2);  // cloth, frame
+    for (const float x : {-0.225f, 0.225f}) {
+        b.AddBox(0, {0.42f, 0.12f, 0.44f}, {x, 0.46f, 0.02f});
+        b.AddBox(0, {0.42f, coach ? 0.75f : 0.55f, 0.09f}, {x, coach ? 0.88f : 0.78f, -0.2f}, {-8, 0, 0});
+        if (coach) b.AddBox(0, {0.3f, 0.16f, 0.11f}, {x, 1.32f, -0.26f}, {-8, 0, 0});
+    }
+    b.AddBox(1, {0.1f, 0.4f, 0.32f}, {0, 0.2f, 0});
+    b.AddBox(1, {0.88f, 0.05f, 0.4f}, {0, 0.38f, 0.02f});
+    if (!coach) b.AddBox(1, {0.8f, 0.035f, 0.035f}, {0, 1.08f, -0.26f});
+    mesh = b.Build();
+    return mesh;
 }
 
-constexpr float kCoachRake = 0.5f;  // how far a coach's windscreen leans back at the top
-
-// Where each door's centre is along the right side: the front one behind the windscreen,
-// a middle one between the axles, a rear one behind the rear axle.
-std::vector<float> DoorPositions(const BusEntry& e) {
-    std::vector<float> z{e.length / 2 - 1.5f};
-    if (e.doors >= 2) z.push_back((e.frontAxle + e.rearAxle) / 2 - 0.3f);
-    if (e.doors >= 3) z.push_back(e.rearAxle - 1.5f);
-    return z;
+// A seated rider: thighs on the cushion, shins down, hands in the lap.
+const std::shared_ptr<engine::Mesh>& RiderMesh() {
+    static auto* mesh = new std::shared_ptr<engine::Mesh>([] {
+        ModelBuilder b(4);  // shirt, skin, trousers, hair
+        b.AddBox(2, {0.34f, 0.14f, 0.44f}, {0, 0.58f, 0.1f});
+        for (const float x : {-0.09f, 0.09f}) b.AddBox(2, {0.12f, 0.5f, 0.13f}, {x, 0.28f, 0.3f});
+        b.AddBox(0, {0.38f, 0.56f, 0.24f}, {0, 0.92f, -0.07f}, {-6, 0, 0});
+        for (const float x : {-0.22f, 0.22f}) b.AddBox(0, {0.09f, 0.42f, 0.11f}, {x, 0.88f, 0.0f}, {-20, 0, 0});
+        b.AddBox(1, {0.18f, 0.08f, 0.18f}, {0, 1.23f, -0.06f});
+        b.Add(1, *Faceted(*engine::Mesh::Sphere(0.115f, 8, 6)), {0, 1.36f, -0.05f});
+        b.Add(3, *Faceted(*engine::Mesh::Sphere(0.12f, 8, 6)), {0, 1.41f, -0.08f}, {0, 0, 0}, {1, 0.6f, 1});
+        return b.Build();
+    }());
+    return *mesh;
 }
 
-// A band of glass along both sides between z0 and z1 with body-coloured pillars.
-void WindowRow(Transform* t, const std::shared_ptr<engine::Material>& glass,
-               const std::shared_ptr<engine::Material>& pillar, float y, float h, float z0, float z1,
-               float pane) {
-    const float len = z1 - z0;
-    if (len <= 0.2f) return;
-    const int panes = std::max(1, static_cast<int>(std::round(len / pane)));
-    for (float side : {-1.f, 1.f}) {
-        const float x = side * (kBusWidth / 2 + 0.01f);
-        AddBox(t, "Windows", {0.04f, h, len}, glass, {x, y, (z0 + z1) / 2});
-        for (int i = 1; i < panes; ++i)
-            AddBox(t, "Pillar", {0.05f, h, 0.12f}, pillar, {x * 1.004f, y, z0 + len * i / panes});
-    }
-}
-
-void BuildBody(Transform* t, const BusEntry& entry, bool withHeadlights) {
-    const Shape s = ShapeOf(entry);
-    const float L = entry.length;
-    auto paint = SharedMaterial("BusBody" + entry.templateName, Hex(entry.body, {0.9f, 0.7f, 0.1f}));
-    auto stripe = SharedMaterial("BusStripe" + entry.templateName, Hex(entry.stripe, {0.2f, 0.3f, 0.5f}));
-    auto glass = SharedMaterial(s.coach ? "BusGlassTinted" : "BusGlass",
-                                s.coach ? Color{0.08f, 0.1f, 0.14f, 0.8f} : Color{0.15f, 0.22f, 0.3f, 0.7f},
-                                engine::Shading::Lit, true);
-    auto dark = SharedMaterial("BusTrim", {0.12f, 0.12f, 0.13f});
-    auto interior = SharedMaterial("BusInterior", {0.55f, 0.5f, 0.45f});
-    AddBox(t, "Chassis", {kBusWidth, 0.5f, L}, dark, {0, 0.75f, 0});
-    const float bodyBottom = 0.95f, bodyHeight = s.roof - 0.05f - bodyBottom;
-    // A coach's upper body stops short of the nose, where the raked windscreen leans back.
-    const float rake = s.coach ? kCoachRake : 0.f, waist = 1.7f;
-    if (s.coach) {
-        AddBox(t, "Body", {kBusWidth, waist - bodyBottom, L - 0.2f}, paint, {0, (bodyBottom + waist) / 2, 0});
-        AddBox(t, "UpperBody", {kBusWidth, s.roof - 0.05f - waist, L - 0.2f - rake}, paint,
-               {0, (waist + s.roof - 0.05f) / 2, -rake / 2});
-    } else {
-        AddBox(t, "Body", {kBusWidth, bodyHeight, L - 0.2f}, paint, {0, bodyBottom + bodyHeight / 2, 0});
-    }
-    AddBox(t, "Roof", {kBusWidth - 0.1f, 0.15f, L - 0.4f - rake}, paint, {0, s.roof, -rake / 2});
-    for (float side : {-1.f, 1.f})
-        AddBox(t, "Stripe", {0.03f, 0.25f, L - 0.3f}, stripe, {side * (kBusWidth / 2 + 0.015f), 1.6f, 0});
-
-    // Side windows: one row per deck; a coach's row is taller, and a second row on a single
-    // deck is the line of roof lights.
-    const float winFrom = s.rear + 1.0f, winTo = s.front - (s.coach ? 2.2f : 2.0f);
-    WindowRow(t, glass, paint, s.coach ? 2.55f : 2.45f, s.coach ? 1.1f : 0.9f, winFrom, winTo, 1.5f);
-    if (s.doubleDeck) {
-        WindowRow(t, glass, paint, 3.65f, 0.85f, s.rear + 0.6f, s.front - 0.6f, 1.4f);
-        AddBox(t, "UpperFloor", {kBusWidth - 0.2f, 0.08f, L - 0.6f}, interior, {0, 3.05f, 0});
-        AddBox(t, "UpperFront", {kBusWidth - 0.3f, 0.8f, 0.04f}, glass, {0, 3.65f, s.front - 0.08f});
-        AddBox(t, "UpperRear", {kBusWidth - 0.5f, 0.7f, 0.04f}, glass, {0, 3.65f, s.rear + 0.08f});
-    } else if (entry.windowRows >= 2) {
-        WindowRow(t, glass, paint, s.roof - 0.3f, 0.25f, winFrom + 0.5f, winTo - 0.5f, 1.0f);
-    }
-    if (s.coach) {
-        // Luggage bays under the floor line, and the air-conditioning pod on the roof.
-        for (float side : {-1.f, 1.f})
-            for (float z = s.rear + 2.2f; z < s.front - 3.2f; z += 2.2f)
-                AddBox(t, "LuggageBay", {0.03f, 0.55f, 1.9f}, dark,
-                       {side * (kBusWidth / 2 + 0.02f), 1.15f, z});
-        AddBox(t, "RoofPod", {1.6f, 0.25f, 3.0f}, paint, {0, s.roof + 0.2f, -L * 0.15f});
-        // The raked windscreen: leaning back from the bumper.
-        const float rise = s.roof - 0.1f - waist;
-        const float lean = std::atan2(rake, rise) * 180.f / 3.14159265f;
-        AddBox(t, "Windscreen", {kBusWidth - 0.15f, std::sqrt(rise * rise + rake * rake), 0.04f}, glass,
-               {0, waist + rise / 2, s.front - 0.08f - rake / 2}, Solid::None, {-lean, 0, 0});
-    } else {
-        AddBox(t, "Windscreen", {kBusWidth - 0.2f, 1.3f, 0.04f}, glass, {0, 2.35f, s.front - 0.08f});
-    }
-    if (!s.doubleDeck)
-        AddBox(t, "RearWindow", {kBusWidth - 0.4f, 0.8f, 0.04f}, glass, {0, 2.5f, s.rear + 0.08f});
-    const float boardY = s.doubleDeck ? 2.85f : s.roof - 0.18f - (s.coach ? 0.1f : 0.f);
-    AddBox(t, "DestinationBoard", {1.8f, 0.3f, 0.05f},
-           SharedMaterial("BoardLit", {1.f, 0.6f, 0.1f}, engine::Shading::Unlit),
-           {0, boardY, s.front - 0.05f - rake * 0.95f});
-    AddBox(t, "FrontBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.front});
-    AddBox(t, "RearBumper", {kBusWidth, 0.3f, 0.2f}, dark, {0, 0.7f, s.rear});
-    AddBox(t, "Floor", {kBusWidth - 0.2f, 0.05f, L - 0.6f}, interior, {0, kFloorHeight, 0});
-    auto tail = SharedMaterial("TailLamp", {0.8f, 0.05f, 0.05f}, engine::Shading::Unlit);
-    std::vector<GameObject*> headLamps;
-    auto lampDark = SharedMaterial("HeadLamp", {0.85f, 0.85f, 0.8f});
-    for (float side : {-1.f, 1.f}) {
-        headLamps.push_back(
-            AddBox(t, "HeadLamp", {0.35f, 0.2f, 0.05f}, lampDark, {side * 0.9f, 1.05f, s.front + 0.01f}));
-        AddBox(t, "TailLamp", {0.25f, 0.35f, 0.05f}, tail, {side * 1.0f, 1.2f, s.rear - 0.01f});
-    }
-    // Route play switches them on after dark; the showroom's buses keep them off.
-    if (withHeadlights)
-        game::RigBusHeadlights(t->gameObject(), headLamps,
-                               SharedMaterial("HeadLampLit", {1.f, 1.f, 0.85f}, engine::Shading::Unlit),
-                               lampDark);
-}
-
-// Seat rows of two either side of the aisle from behind the front door to the back; every
-// seat's first point is where a rider sits. Returns the rows' positions too.
-std::vector<game::TotalSeats> BuildSeats(Transform* t, const BusEntry& e, std::vector<float>* rows) {
+// Rows of two pairs either side of the aisle from behind the front door to the back, leaving
+// the doorways clear; on a double-decker the upper deck too. Every lower seat's first point is
+// where a boarding rider sits (the upper deck is for the figures alone).
+std::vector<game::TotalSeats> BuildSeats(Transform* t, const BusEntry& e, const BusShape& s,
+                                         std::vector<Seat>* places) {
     std::vector<game::TotalSeats> seats;
-    auto cloth = SharedMaterial("SeatCloth", {0.25f, 0.3f, 0.55f});
-    const float first = e.length / 2 - 3.4f, last = -e.length / 2 + 1.2f;
-    const int count = std::max(4, static_cast<int>((first - last) / 1.3f) + 1);
-    const float pitch = std::min(1.3f, (first - last) / static_cast<float>(count - 1));
-    for (int row = 0; row < count; ++row) {
-        const float z = first - static_cast<float>(row) * pitch;
-        rows->push_back(z);
-        for (float x : {-0.85f, -0.4f, 0.4f, 0.85f}) {
-            AddBox(t, "Seat", {0.42f, 0.45f, 0.45f}, cloth, {x, 1.25f, z});
-            AddBox(t, "SeatBack", {0.42f, 0.6f, 0.08f}, cloth, {x, 1.7f, z - 0.22f});
-            game::TotalSeats seat;
-            seat.seatwp.WP.push_back(AddPoint(t, "SeatPoint", {x, 1.75f, z}));
-            seats.push_back(seat);
+    auto cloth = SharedMaterial(s.coach ? "SeatPlush" : "SeatCloth",
+                                s.coach ? Color{0.55f, 0.1f, 0.14f} : Color{0.22f, 0.3f, 0.58f});
+    auto frame = SharedMaterial("SeatFrame", {0.16f, 0.16f, 0.18f});
+    const std::vector<Span> doors = s.DoorSpans();
+    const auto inDoorway = [&](float z, float x) {
+        return x > 0 && std::any_of(doors.begin(), doors.end(), [z](const Span& d) {
+                   return z > d.from - 0.45f && z < d.to + 0.3f;
+               });
+    };
+    const auto addRows = [&](float first, float last, float floorY, bool upper) {
+        const int count = std::max(4, static_cast<int>((first - last) / 1.3f) + 1);
+        const float pitch = std::min(1.3f, (first - last) / static_cast<float>(count - 1));
+        for (int row = 0; row < count; ++row) {
+            const float z = first - static_cast<float>(row) * pitch;
+            for (const float pairX : {-0.62f, 0.62f}) {
+                if (!upper && inDoorway(z, pairX)) continue;
+                if (upper && pairX < 0 && z > s.stairs.from - 0.4f && z < s.stairs.to + 0.4f) continue;
+                GameObject* pair = AddMesh(t, "Seats", SeatPairMesh(s.coach), cloth, {pairX, floorY, z});
+                pair->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({cloth, frame});
+                for (const float x : {pairX - 0.225f, pairX + 0.225f}) {
+                    places->push_back({{x, floorY, z}, upper});
+                    if (upper) continue;
+                    game::TotalSeats seat;
+                    seat.seatwp.WP.push_back(AddPoint(t, "SeatPoint", {x, floorY + 0.75f, z}));
+                    seats.push_back(seat);
+                }
+            }
         }
-    }
+    };
+    addRows(e.length / 2 - 3.4f, -e.length / 2 + 1.2f, s.floor, false);
+    if (s.doubleDeck) addRows(s.front - 1.0f, s.rear + 1.0f, s.windowBands[1].bottom - 0.08f, true);
     return seats;
 }
 
-// The doors slide out and back on "OpenDoors", all together; passengers use the front one.
-engine::Animator* BuildDoors(Transform* t, const BusEntry& entry) {
-    GameObject* doors = GameObject::Create("Doors", t);
-    auto glass = SharedMaterial("DoorGlass", {0.2f, 0.28f, 0.35f, 0.8f}, engine::Shading::Lit, true);
-    const float x0 = kBusWidth / 2 + 0.02f;
-    const char* names[] = {"Door", "MiddleDoor", "RearDoor"};
-    const std::vector<float> at = DoorPositions(entry);
-    std::vector<game::BusDoor> rig;
-    for (size_t i = 0; i < at.size(); ++i) {
-        const Vector3 closed{x0, 1.95f, at[i]};
-        rig.push_back({AddBox(t, names[i], {0.06f, 2.0f, 1.1f}, glass, closed), closed});
+// A figure on every seat, under "Passenger"; they fill in an order spread over the saloon.
+void BuildRiders(GameObject* riders, game::BusWayPoint* way, const std::vector<Seat>& places, int seed) {
+    static const Color shirts[] = {{0.7f, 0.2f, 0.18f}, {0.2f, 0.45f, 0.7f}, {0.85f, 0.75f, 0.3f},
+                                   {0.3f, 0.55f, 0.35f}, {0.9f, 0.9f, 0.88f}, {0.35f, 0.3f, 0.45f}};
+    static const Color skins[] = {{0.87f, 0.68f, 0.55f}, {0.55f, 0.38f, 0.26f}};
+    auto trousers = SharedMaterial("RiderTrousers", {0.2f, 0.22f, 0.28f});
+    auto hair = SharedMaterial("RiderHair", {0.18f, 0.13f, 0.1f});
+    std::vector<size_t> order(places.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::mt19937 rng(static_cast<unsigned>(1000 + seed));
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng() % i]);
+    auto* show = riders->AddComponent<game::SeatedRiders>();
+    show->bus = way;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Seat& seat = places[order[k]];
+        const size_t look = rng();
+        auto shirt = SharedMaterial("RiderShirt" + std::to_string(look % 6), shirts[look % 6]);
+        auto skin = SharedMaterial("RiderSkin" + std::to_string((look / 6) % 2), skins[(look / 6) % 2]);
+        GameObject* figure = AddMesh(&riders->transform(), "Rider", RiderMesh(), shirt, seat.at);
+        figure->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({shirt, skin, trousers, hair});
+        figure->SetActive(false);
+        show->figures.push_back(figure);
     }
-    return game::RigBusDoors(*doors, rig, {0.13f, 0, 0}, {0, 0, -1.2f});
 }
 
-// Two wiper blades sweeping the windscreen; each sweep plays its sound.
-engine::Animator* BuildWipers(Transform* t, const BusEntry& entry) {
+// A door leaf: a dark frame with a kick panel and a rail, glass in its second slot. One mesh
+// for every leaf of a size, so all the doors draw together.
+const std::shared_ptr<engine::Mesh>& DoorLeafMesh(float leaf, float height) {
+    static auto* meshes = new std::map<std::pair<float, float>, std::shared_ptr<engine::Mesh>>;
+    auto& mesh = (*meshes)[{leaf, height}];
+    if (mesh) return mesh;
+    ModelBuilder b(2);
+    b.AddBox(0, {0.05f, 0.07f, leaf}, {0, height / 2 - 0.035f, 0});
+    b.AddBox(0, {0.05f, 0.32f, leaf}, {0, -height / 2 + 0.16f, 0});
+    b.AddBox(0, {0.05f, 0.05f, leaf}, {0, 0.1f, 0});
+    for (const float z : {-leaf / 2 + 0.03f, leaf / 2 - 0.03f}) b.AddBox(0, {0.05f, height, 0.06f}, {0, 0, z});
+    b.AddBox(1, {0.02f, height - 0.38f, leaf - 0.08f}, {0, 0.12f, 0});
+    mesh = b.Build();
+    return mesh;
+}
+
+// Every door's two leaves step in and slide apart on "OpenDoors", all doors together;
+// passengers use the front one.
+engine::Animator* BuildDoors(Transform* t, const BusShape& s) {
+    GameObject* doors = GameObject::Create("Doors", t);
+    auto frame = SharedMaterial("DoorFrame", {0.12f, 0.12f, 0.13f});
+    // Opaque: blended glass draws once a leaf, instanced glass once for all.
+    auto glass = SharedMaterial("DoorPane", {0.16f, 0.22f, 0.28f});
+    const char* names[] = {"Door", "MiddleDoor", "RearDoor"};
+    const std::vector<Span> spans = s.DoorSpans();
+    std::vector<game::BusDoor> rig;
+    const float height = s.doorTop - s.skirt - 0.05f, bottom = s.skirt + 0.03f;
+    for (size_t i = 0; i < spans.size() && i < 3; ++i) {
+        GameObject* door = GameObject::Create(names[i], t);
+        door->transform().SetLocalPosition({s.width / 2 - 0.03f, 0, spans[i].mid()});
+        const float leaf = s.DoorWidth(i) / 2 - 0.01f;
+        const std::shared_ptr<engine::Mesh>& mesh = DoorLeafMesh(leaf, height);
+        for (const float side : {1.f, -1.f}) {
+            const Vector3 closed{0, bottom + height / 2, side * (leaf / 2 + 0.005f)};
+            GameObject* o = AddMesh(&door->transform(), side > 0 ? "LeafFront" : "LeafRear", mesh, frame, closed);
+            o->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({frame, glass});
+            rig.push_back({o, closed, side});
+        }
+    }
+    const float leaf = s.doorWidth / 2;
+    return game::RigBusDoors(*doors, rig, {-0.14f, 0, 0}, {0, 0, leaf - 0.04f});
+}
+
+// Two wiper blades parked along the foot of the windscreen, sweeping up it.
+engine::Animator* BuildWipers(Transform* t, const BusShape& s) {
     GameObject* wipers = GameObject::Create("Wipers", t);
-    wipers->transform().SetLocalPosition({0, 1.75f, entry.length / 2 + 0.02f});
+    const float y = s.screenBottom + 0.07f;
+    const float lean = std::atan(s.rake / (s.roofShoulder() - s.screenBottom)) * 180.f / 3.14159265f;
+    wipers->transform().SetLocalPosition({0, y, s.FrontAt(y) + 0.02f});
+    wipers->transform().SetLocalEulerAngles({-lean, 0, 0});
     auto blade = SharedMaterial("Blade", {0.05f, 0.05f, 0.05f});
+    const float length = s.coach ? 1.0f : 0.85f;
     std::vector<GameObject*> arms;
-    for (float x : {-0.6f, 0.55f}) {
+    for (const float x : {-0.05f, s.width / 2 - s.corner - 0.12f}) {
         GameObject* pivot = GameObject::Create("WiperPivot", &wipers->transform());
         pivot->transform().SetLocalPosition({x, 0, 0});
-        AddBox(&pivot->transform(), "Blade", {0.04f, 0.9f, 0.03f}, blade, {0, 0.45f, 0});
+        AddBox(&pivot->transform(), "Blade", {0.035f, length, 0.025f}, blade, {0, length / 2, 0});
         arms.push_back(pivot);
     }
     return game::RigBusWipers(*wipers, arms);
@@ -263,13 +294,13 @@ void BuildCab(Transform* t, const BusEntry& entry) {
 
 }  // namespace
 
-GameObject* BuildBus(const BusEntry& entry, bool showroom) {
+GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& destination) {
     GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
     bus->SetTag("Player");
     Transform* t = &bus->transform();
-    BuildBody(t, entry, !showroom);
+    const BusShape shape = ShapeOf(entry);
+    BuildBody(t, entry, shape, !showroom, destination);
     AddCustomization(bus, entry, showroom);
-    const Shape shape = ShapeOf(entry);
 
     // Physics: the body box, and one small trigger at each wheel for the parking zones.
     auto* body = bus->AddComponent<engine::RigidBody>();
@@ -325,10 +356,10 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
         controller->wheels.push_back(setup);
     }
 
-    engine::Animator* gate = BuildDoors(t, entry);
-    engine::Animator* wipe = BuildWipers(t, entry);
-    std::vector<float> rows;
-    std::vector<game::TotalSeats> seats = BuildSeats(t, entry, &rows);
+    engine::Animator* gate = BuildDoors(t, shape);
+    engine::Animator* wipe = BuildWipers(t, shape);
+    std::vector<Seat> places;
+    std::vector<game::TotalSeats> seats = BuildSeats(t, entry, shape, &places);
     if (showroom) return bus;
 
     auto* way = bus->AddComponent<game::BusWayPoint>();
@@ -341,7 +372,7 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
         return out;
     };
     // Boarding: from the kerb to the front door, up the step, into the aisle.
-    const float d = DoorPositions(entry).front();
+    const float d = shape.doors.front();
     way->wayPointDoor_1 = path(
         "BoardA", {{2.6f, 1.0f, d + 0.1f}, {1.6f, 1.2f, d}, {0.6f, 1.75f, d - 0.1f}, {0.f, 1.75f, d - 1.1f}});
     way->wayPointDoor_2 = path(
@@ -350,7 +381,8 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
         path("Alight", {{0.3f, 1.75f, d - 0.1f}, {1.6f, 1.2f, d}, {2.8f, 1.0f, d + 0.1f}});
 
     GameObject* mirror = GameObject::Create("RightMirrorCamera", t);
-    mirror->transform().SetLocalPosition({kBusWidth / 2 + 0.35f, 2.5f, entry.length / 2 - 0.3f});
+    // Beside the right mirror's head, looking back along the flank.
+    mirror->transform().SetLocalPosition({kBusWidth / 2 + 0.3f, shape.coach ? 2.45f : 2.15f, shape.front + 0.2f});
     mirror->transform().SetLocalEulerAngles({5, 180, 0});
     auto* cam = mirror->AddComponent<engine::Camera>();
     cam->SetFieldOfView(40);
@@ -361,9 +393,7 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom) {
 
     // Riders seen through the windows once the bus has left its first stand.
     GameObject* riders = GameObject::Create("Passenger", t);
-    auto shirt = SharedMaterial("RiderShirt", {0.35f, 0.3f, 0.3f});
-    for (size_t i = 1; i < rows.size(); i += 2)
-        AddBox(&riders->transform(), "Rider", {0.35f, 0.6f, 0.3f}, shirt, {-0.85f, 2.1f, rows[i]});
+    BuildRiders(riders, way, places, entry.vehicleId);
     riders->SetActive(false);
     way->Passenger = riders;
 
@@ -421,7 +451,7 @@ struct BusReader {
 // behind the windscreen. Absent: a driver a metre behind the nose; not three numbers: the same,
 // and the key is told as the bus's fault.
 Vector3 DriverEye(const BusReader& r, const BusEntry& e) {
-    const Shape s = ShapeOf(e);
+    const BusShape s = ShapeOf(e);
     Vector3 eye{-0.7f, 2.4f, e.length / 2 - 1.1f};
     const auto threeNumbers = [](const nlohmann::json& j) {
         return j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const nlohmann::json& v) {
@@ -514,9 +544,10 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path, std::string* fau
 
 GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
     GameObject* bus = GameObject::Create(entry.templateName + "Model", parent);
-    BuildBody(&bus->transform(), entry, false);
-    std::vector<float> rows;
-    BuildSeats(&bus->transform(), entry, &rows);
+    const BusShape shape = ShapeOf(entry);
+    BuildBody(&bus->transform(), entry, shape, false, "");
+    std::vector<Seat> places;
+    BuildSeats(&bus->transform(), entry, shape, &places);
     auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
     for (float x : {-kWheelTrack, kWheelTrack})
@@ -525,11 +556,12 @@ GameObject* BuildBusModel(const BusEntry& entry, Transform* parent) {
     return bus;
 }
 
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses) {
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses, const std::string& destination) {
     std::vector<std::string> names;
     for (const BusEntry& entry : buses) {
-        engine::Resources::Register(entry.templateName, [entry] { return BuildBus(entry, false); });
-        engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true); });
+        engine::Resources::Register(entry.templateName,
+                                    [entry, destination] { return BuildBus(entry, false, destination); });
+        engine::Resources::Register(ShowroomTemplateName(entry), [entry] { return BuildBus(entry, true, ""); });
         names.push_back(entry.templateName);
     }
     return names;

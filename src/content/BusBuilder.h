@@ -54,9 +54,12 @@ struct BusEntry {
 std::vector<BusEntry> LoadBusCatalogue(const std::string& path, std::string* fault = nullptr);
 // Registers the route and showroom templates of every bus; returns the route templates' names
 // in catalogue order. A route bus carries headlights, which route play switches on after dark.
-std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses);
-// Builds one bus (inside the caller's build batch): the route's, or the showroom's.
-engine::GameObject* BuildBus(const BusEntry& bus, bool showroom);
+// The route buses' destination displays show `destination` (the showroom's show each bus's name).
+std::vector<std::string> RegisterBusTemplates(const std::vector<BusEntry>& buses,
+                                              const std::string& destination = "");
+// Builds one bus (inside the caller's build batch): the route's, or the showroom's; its
+// destination display shows `destination`, or the bus's name when that is empty.
+engine::GameObject* BuildBus(const BusEntry& bus, bool showroom, const std::string& destination = "");
 // The garage's catalogue of the same buses, each entry's CarObj its showroom template.
 game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses);
 // The showroom template's name of a bus.

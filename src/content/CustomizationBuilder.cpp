@@ -1,9 +1,11 @@
 #include "content/CustomizationBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "content/BusBuilder.h"
+#include "content/BusShape.h"
 #include "content/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -78,19 +80,27 @@ GameObject* BuildWheel(int model) {
     return root;
 }
 
-// Spoiler variants at the back of the roof: none, a raised wing, a low lip.
-void BuildSpoilers(Transform* t, const BusEntry& entry, game::VehicleCustomization* custom,
+// Spoiler variants at the back of the roof: none, a raised wing, a low lip. Each stands on the
+// roof where the body's rounding leaves it, inside its outline.
+void BuildSpoilers(Transform* t, const BusShape& shape, game::VehicleCustomization* custom,
                    const std::shared_ptr<engine::Material>& paint) {
-    const float roof = entry.decks >= 2 ? 4.35f : (entry.style == "coach" ? 3.55f : 3.25f);
-    const float rear = -entry.length / 2;
+    const float rear = shape.rear, width = shape.width - 2 * shape.roofRadius;
     GameObject* none = GameObject::Create("SpoilerNone", t);
     GameObject* wing = GameObject::Create("SpoilerWing", t);
-    for (float x : {-0.9f, 0.9f})
-        AddBox(&wing->transform(), "Strut", {0.08f, 0.3f, 0.12f}, paint, {x, roof + 0.2f, rear + 0.45f});
-    AddBox(&wing->transform(), "Wing", {kBusWidth - 0.1f, 0.06f, 0.55f}, paint,
-           {0, roof + 0.38f, rear + 0.4f}, Solid::None, {-8, 0, 0});
+    const float strutZ = rear + shape.roofRadius + 0.2f, strutHeight = 0.32f;
+    float wingBase = 0;
+    for (float x : {-0.85f, 0.85f}) {
+        const float foot = shape.RoofAt(x, strutZ);
+        wingBase = std::max(wingBase, foot + strutHeight);
+        AddBox(&wing->transform(), "Strut", {0.08f, strutHeight + 0.02f, 0.12f}, paint,
+               {x, foot - 0.01f + (strutHeight + 0.02f) / 2, strutZ});
+    }
+    AddBox(&wing->transform(), "Wing", {width + 0.2f, 0.06f, 0.55f}, paint, {0, wingBase + 0.02f, strutZ - 0.05f},
+           Solid::None, {-8, 0, 0});
     GameObject* lip = GameObject::Create("SpoilerLip", t);
-    AddBox(&lip->transform(), "Lip", {kBusWidth - 0.2f, 0.12f, 0.4f}, paint, {0, roof + 0.12f, rear + 0.2f},
+    // Tilted 15 degrees, the lip's front edge sits lowest: it rests there on the roof.
+    const float lipZ = rear + shape.roofRadius + 0.15f;
+    AddBox(&lip->transform(), "Lip", {width, 0.12f, 0.4f}, paint, {0, shape.RoofAt(0, lipZ) + 0.11f, lipZ},
            Solid::None, {-15, 0, 0});
     for (GameObject* s : {none, wing, lip}) {
         s->SetActive(s == none);
@@ -122,38 +132,37 @@ void AddCustomization(GameObject* bus, const BusEntry& entry, bool showroom) {
     custom->TyreMat = RimMaterial();
     custom->CliperMat = CaliperMaterial();
 
-    // Body slots: every part drawn in the bus's paint, each with its own copy once painted.
+    // Body slots: every slot drawn in the bus's paint, each with its own copy once painted.
     const std::string paintName = "BusBody" + entry.templateName;
     std::shared_ptr<engine::Material> paint;
     for (Transform* child : t->children())
         if (auto* r = child->gameObject().GetComponent<engine::MeshRenderer>())
-            if (r->sharedMaterials().size() == 1 && r->sharedMaterials()[0]->name() == paintName) {
-                paint = r->sharedMaterials()[0];
-                custom->vehicleMaterials.push_back({0, r});
-            }
+            for (int slot = 0; slot < r->materialCount(); ++slot)
+                if (r->sharedMaterials()[static_cast<size_t>(slot)] &&
+                    r->sharedMaterials()[static_cast<size_t>(slot)]->name() == paintName) {
+                    paint = r->sharedMaterials()[static_cast<size_t>(slot)];
+                    custom->vehicleMaterials.push_back({slot, r});
+                }
     if (!paint) paint = SharedMaterial(paintName, {0.9f, 0.7f, 0.1f});
-    BuildSpoilers(t, entry, custom, paint);
+    BuildSpoilers(t, ShapeOf(entry), custom, paint);
     for (auto& s : custom->Spoiler)
         if (GameObject* o = s.Get())
             for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
                 custom->vehicleMaterials.push_back({0, r});
 
-    // The window tint: the side windows share this bus's tint, the windscreen is its slot.
+    // The window tint: the side and rear glass share this bus's tint, the windscreen (the glass's
+    // second slot) is the window slot. The untinted glass is no darker than a tint may make the
+    // windscreen, so the saloon shows through and the cab sees the road.
     const bool coach = entry.style == "coach";
     auto tint = SharedMaterial("WindowTint" + entry.templateName,
-                               coach ? Color{0.08f, 0.1f, 0.14f, 0.8f} : Color{0.15f, 0.22f, 0.3f, 0.7f},
+                               coach ? Color{0.08f, 0.1f, 0.14f, 0.6f} : Color{0.15f, 0.22f, 0.3f, 0.55f},
                                engine::Shading::Lit, true);
     custom->WindowTintMat = tint;
-    for (Transform* child : t->children()) {
-        const std::string& name = child->gameObject().name();
-        auto* r = child->gameObject().GetComponent<engine::MeshRenderer>();
-        if (!r) continue;
-        if (name == "Windows" || name == "UpperFront" || name == "UpperRear" || name == "RearWindow")
-            r->SetSharedMaterial(tint);
-        else if (name == "Windscreen")
-            custom->WindowTintMaterials = {0, r};
-    }
-    if (auto* screen = custom->WindowTintMaterials.renderer.Get()) screen->SetSharedMaterial(tint);
+    if (Transform* windows = t->Find("Windows"))
+        if (auto* r = windows->gameObject().GetComponent<engine::MeshRenderer>()) {
+            r->SetSharedMaterials({tint, tint});
+            custom->WindowTintMaterials = {1, r};
+        }
 
     // Smoke: the showroom's preview behind the rear wheels, and the route's wheel-slip smoke.
     custom->ringMat = SharedMaterial("SmokeRing", {1, 1, 1, 1}, engine::Shading::Unlit, true);

@@ -105,7 +105,10 @@ void MakeHud(Prepared& p) {
     if (!game::AudioManager::Instance && engine::Resources::Has(game::AudioManager::kTemplateName))
         GameObject::Instantiate(game::AudioManager::kTemplateName, {}, {});
     p.passengers = RegisterPassengerTemplates();
-    p.buses = RegisterBusTemplates(p.busCatalogue);
+    // The bus shows the route's destination on its display.
+    const auto& routes = p.catalogue->routes;
+    const size_t route = static_cast<size_t>(p.setUp.route);
+    p.buses = RegisterBusTemplates(p.busCatalogue, route < routes.size() ? routes[route].to : "");
     p.hud = LoadHud(engine::Assets::Path("ui/hud.json"));
 }
 

@@ -1,5 +1,6 @@
 #include "content/Showroom.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "content/BusBuilder.h"
@@ -119,7 +120,9 @@ Transform* BuildTurntable(Transform* root, const json& doc) {
     // What the shown bus stands on: its wheels rest on the disc's top.
     AddBox(root, "StandFloor", {2 * radius, 0.2f, 2 * radius}, nullptr, {spawn.x, spawn.y - 0.1f, spawn.z},
            Solid::Box);
-    return AddPoint(root, "SpawnPoint", spawn);
+    // The stand turns the bus's right-hand flank, doors and all, towards the front view, so its
+    // whole length shows.
+    return AddPoint(root, "SpawnPoint", spawn, {0, std::clamp(Num(doc, "spawnYaw", -22), -180.f, 180.f), 0});
 }
 
 // The rig's moves: each state glides the target from where it stands to its place, so the

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -178,6 +179,21 @@ TEST_F(GamePlayScene, TheSpawnedBusCarriesWhatRoutePlayNeeds) {
     EXPECT_FALSE(way->wayPointDoor_1.empty());
     EXPECT_FALSE(way->wayPointDoor_2.empty());
     EXPECT_FALSE(way->DropWayPointDoor_1.empty());
+}
+
+// The bus's destination display names the town the route ends in.
+TEST_F(GamePlayScene, TheSpawnedBusShowsTheRoutesDestination) {
+    std::string error;
+    const auto routes = content::RouteCatalog::Load(engine::Assets::Path("routes.json"), &error);
+    ASSERT_TRUE(routes.has_value());
+    ASSERT_GT(routes->routes.size(), 4u);
+    const std::string& town = routes->routes[4].to;
+    ASSERT_FALSE(town.empty());
+    engine::Transform* letters = gm->PlayerCar->transform().Find("DestinationDisplay/Letters");
+    ASSERT_NE(letters, nullptr);
+    const auto* display = letters->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(display->sharedMaterial()->name(), "Destination " + town);
+    EXPECT_NE(display->sharedMaterial()->mainTexture(), nullptr);
 }
 
 TEST_F(GamePlayScene, NoThanksHidesItselfAndTheDoubleCashControlAndLeavesContinueToTheTally) {

@@ -17,7 +17,7 @@ engine::Animator* RigBusDoors(engine::GameObject& holder, const std::vector<BusD
     auto& closingState = gate->AddState("Closing");
     for (const BusDoor& d : doors) {
         if (!d.door) continue;
-        const engine::Vector3 closed = d.closed, opened = closed + out, slid = opened + slide;
+        const engine::Vector3 closed = d.closed, opened = closed + out, slid = opened + slide * d.slideSign;
         closedState.Position(d.door, {{0, closed}});
         openState.Position(d.door, {{0, closed}, {0.3f, opened}, {0.8f, slid}}, engine::Ease::EaseInOut);
         closingState.Position(d.door, {{0, slid}, {0.5f, opened}, {0.8f, closed}}, engine::Ease::EaseInOut);
@@ -36,13 +36,17 @@ engine::Animator* RigBusDoor(engine::GameObject& door, const engine::Vector3& cl
 engine::Animator* RigBusWipers(engine::GameObject& wipers, const std::vector<engine::GameObject*>& arms) {
     auto* sound = wipers.AddComponent<WiperSound>();
     auto* wipe = wipers.AddComponent<engine::Animator>();
-    wipe->AddState("Idle");
+    // Parked lying along the foot of the glass; a sweep swings each blade up to upright and back.
+    const engine::Vector3 parked{0, 0, 85}, upright{0, 0, 5};
+    auto& idle = wipe->AddState("Idle");
     auto& sweep = wipe->AddState("Wipe");
     sweep.loop = true;
     sweep.length = 1.4f;
-    for (engine::GameObject* arm : arms)
-        sweep.Rotation(arm, {{0, {0, 0, 60}}, {0.7f, {0, 0, -60}}, {1.4f, {0, 0, 60}}},
-                       engine::Ease::EaseInOut);
+    for (engine::GameObject* arm : arms) {
+        if (arm) arm->transform().SetLocalEulerAngles(parked);
+        idle.Rotation(arm, {{0, parked}});
+        sweep.Rotation(arm, {{0, parked}, {0.7f, upright}, {1.4f, parked}}, engine::Ease::EaseInOut);
+    }
     sweep.Event(0.05f, [sound] { sound->PlayWiperSound(); });
     sweep.Event(0.75f, [sound] { sound->PlayWiperSound(); });
     wipe->SetDefaultState("Idle");

@@ -16,13 +16,16 @@ class Material;
 
 namespace game {
 
-// One door of a bus and where it stands closed (local).
+// One door (or one leaf of a door) of a bus and where it stands closed (local); a leaf that
+// slides the other way has `slideSign` -1.
 struct BusDoor {
     engine::GameObject* door = nullptr;
     engine::Vector3 closed{};
+    float slideSign = 1;
 };
 // One animator on `holder` for all the bus's doors, opening together: each steps `out` from
-// where it stands closed, then slides by `slide`, and closes again along the same way.
+// where it stands closed, then slides by `slide` (times its sign), and closes again along the
+// same way.
 engine::Animator* RigBusDoors(engine::GameObject& holder, const std::vector<BusDoor>& doors,
                               const engine::Vector3& out, const engine::Vector3& slide);
 // The same for a bus with a single door, the animator on the door itself.
