@@ -682,55 +682,65 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
     current_.triangles += static_cast<int64_t>(b.range.indexCount / 3) * b.instanceCount;
 }
 
+// In steps: the pass's instance matrices uploaded, the sun's shadow map drawn, the target
+// bound and cleared, then the opaque surfaces, the sky and the transparent ones.
 void GlRenderer::DrawCamera(const CameraPass& pass) {
     ++current_.cameras;
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
     // A camera that only clears (the splash's) needs no 3D program.
     const bool draws = !pass.opaque.empty() || !pass.transparent.empty() || !pass.shadow.casters.empty();
     if (draws && !Ensure3dPrograms()) return;
-
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = pass.instances.size() * sizeof(Matrix4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
-
+    UploadInstances(pass);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-
-    const ShadowPass& sp = pass.shadow;
-    if (sp.enabled && !sp.reuseMap && draws) {
-        EnsureShadowMap(sp.mapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        glUseProgram(depth_.id());
-        SetMatrix(depthLightViewProj_, sp.lightViewProj);
-        for (const DrawBatch& b : sp.casters) {
-            DrawInstanced(b);
-            current_.shadowCasters += static_cast<int>(b.instanceCount);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        const GLint filter = sp.soft ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (pass.shadow.enabled && !pass.shadow.reuseMap && draws) DrawShadowMap(pass.shadow);
+    if (!BindAndClearTarget(pass)) return;
+    if (!draws) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
+    DrawSurfaces(pass);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
 
+void GlRenderer::UploadInstances(const CameraPass& pass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = pass.instances.size() * sizeof(Matrix4);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
+}
+
+void GlRenderer::DrawShadowMap(const ShadowPass& sp) {
+    EnsureShadowMap(sp.mapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depth_.id());
+    SetMatrix(depthLightViewProj_, sp.lightViewProj);
+    for (const DrawBatch& b : sp.casters) {
+        DrawInstanced(b);
+        current_.shadowCasters += static_cast<int>(b.instanceCount);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = sp.soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+bool GlRenderer::BindAndClearTarget(const CameraPass& pass) {
     PixelRect vp = pass.viewport;
     if (pass.target) {
         TextureGpu* t = RenderTargetFor(*pass.target);
-        if (!t) return;
+        if (!t) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     } else if (useScene_) {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
@@ -755,85 +765,85 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (!draws) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+    return true;
+}
 
+void GlRenderer::DrawSurfaces(const CameraPass& pass) {
     // The scene is authored +Z forward and the view flips it into GL's -Z, which turns the
     // outside of every triangle clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    const ShadowPass& sp = pass.shadow;
     const bool haveMap = sp.enabled && shadowTexture_ != 0;
-    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
-    const int fogMode = FogModeIndex(pass.fog);
+    SurfacePass sub{.pass = pass,
+                    .shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3,
+                    .fogMode = FogModeIndex(pass.fog),
+                    .litVariant = LitVariantFor(pass.localLights)};
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, haveMap ? shadowTexture_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE0);
-
-    // Each program takes this pass's values the first time a batch of the pass uses it.
     ++passSerial_;
-    Surface* bound = nullptr;
-    const int litVariant = LitVariantFor(pass.localLights);
-    const auto use = [&](int shadows) -> const SurfaceUniforms* {
-        Surface* s = SurfaceFor(shadows, fogMode, litVariant);
-        if (!s) return nullptr;
-        if (s == bound) return &s->u;
-        bound = s;
-        glUseProgram(s->program.id());
-        if (s->pass == passSerial_) return &s->u;
-        s->pass = passSerial_;
-        const SurfaceUniforms& su = s->u;
-        SetMatrix(su.viewProj, pass.projection * pass.view);
-        SetMatrix(su.lightViewProj, sp.lightViewProj);
-        glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
-        const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
-        glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
-        glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-        glUniform1f(su.shadowStrength, sp.strength);
-        glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
-        glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
-        glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
-        glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
-        glUniform1i(su.mainTex, 0);
-        glUniform1i(su.shadowMap, 1);
-        SetLocalLights(*s, litVariant, pass.localLights);
-        return &s->u;
-    };
-
-    const auto drawList = [&](const std::vector<DrawBatch>& list) {
-        for (const DrawBatch& b : list) {
-            const SurfaceUniforms* su = use(b.receiveShadows ? shadowMode : 0);
-            if (!su) continue;
-            const Material& m = *b.material;
-            const Color c = m.color(), t = m.tintColor();
-            glUniform4f(su->color, c.r, c.g, c.b, c.a);
-            glUniform4f(su->tint, t.r, t.g, t.b, t.a);
-            glUniform1f(su->glossiness, m.glossiness());
-            glUniform1f(su->metallic, m.metallic());
-            glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
-            DrawInstanced(b);
-            current_.instances += static_cast<int>(b.instanceCount);
-        }
-    };
-    drawList(pass.opaque);
+    DrawBatches(sub, pass.opaque);
     if (pass.clear == CameraClearFlags::Skybox) {
         DrawSky(pass);
-        bound = nullptr;  // the sky's program is bound now
+        sub.bound = nullptr;  // the sky's program is bound now
     }
     if (!pass.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawList(pass.transparent);
+        DrawBatches(sub, pass.transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+}
+
+// Each program takes this pass's values the first time a batch of the pass uses it.
+const GlRenderer::SurfaceUniforms* GlRenderer::UseSurface(SurfacePass& sub, int shadows) {
+    Surface* s = SurfaceFor(shadows, sub.fogMode, sub.litVariant);
+    if (!s) return nullptr;
+    if (s == sub.bound) return &s->u;
+    sub.bound = s;
+    glUseProgram(s->program.id());
+    if (s->pass == passSerial_) return &s->u;
+    s->pass = passSerial_;
+    const CameraPass& pass = sub.pass;
+    const ShadowPass& sp = pass.shadow;
+    const SurfaceUniforms& su = s->u;
+    SetMatrix(su.viewProj, pass.projection * pass.view);
+    SetMatrix(su.lightViewProj, sp.lightViewProj);
+    glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
+    const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
+    glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    glUniform1f(su.shadowStrength, sp.strength);
+    glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
+    glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
+    glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
+    glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+    glUniform1i(su.mainTex, 0);
+    glUniform1i(su.shadowMap, 1);
+    SetLocalLights(*s, sub.litVariant, pass.localLights);
+    return &s->u;
+}
+
+void GlRenderer::DrawBatches(SurfacePass& sub, const std::vector<DrawBatch>& list) {
+    for (const DrawBatch& b : list) {
+        const SurfaceUniforms* su = UseSurface(sub, b.receiveShadows ? sub.shadowMode : 0);
+        if (!su) continue;
+        const Material& m = *b.material;
+        const Color c = m.color(), t = m.tintColor();
+        glUniform4f(su->color, c.r, c.g, c.b, c.a);
+        glUniform4f(su->tint, t.r, t.g, t.b, t.a);
+        glUniform1f(su->glossiness, m.glossiness());
+        glUniform1f(su->metallic, m.metallic());
+        glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
+        DrawInstanced(b);
+        current_.instances += static_cast<int>(b.instanceCount);
+    }
 }
 
 int GlRenderer::LitVariantFor(const std::vector<LocalLightParams>& lights) {

@@ -143,6 +143,18 @@ private:
     void DrawInstanced(const DrawBatch& b);
     // Picks the surface variant for the pass's lights (su_, surfaceProgram_) and sets them.
     void DrawSky(const CameraPass& pass);
+    // DrawCamera's steps.
+    struct SurfacePass {
+        const CameraPass& pass;
+        int shadowMode = 0, fogMode = 0, litVariant = 0;
+        Surface* bound = nullptr;  // the surface program in use
+    };
+    void UploadInstances(const CameraPass& pass);
+    void DrawShadowMap(const ShadowPass& shadow);
+    bool BindAndClearTarget(const CameraPass& pass);  // false when the target cannot be drawn into
+    void DrawSurfaces(const CameraPass& pass);
+    const SurfaceUniforms* UseSurface(SurfacePass& sub, int shadows);
+    void DrawBatches(SurfacePass& sub, const std::vector<DrawBatch>& list);
     void ResolveScene();
     // Draws a target's colour texture over the whole of another frame buffer with the UI
     // program. Copying by a draw keeps the first frame quick on a software rasteriser, where
