@@ -215,24 +215,49 @@ bool GlRenderer::PrepareNext() {
     return true;  // the warm-up draws come after the last program
 }
 
+// One triangle through the states DrawCamera sets: the shadow pass (part 0), then the opaque
+// (1) and transparent (2) surfaces, so a software rasteriser generates their code before a
+// route needs it.
 void GlRenderer::WarmUp3d(int part) {
     const QualityLevel& q = QualitySettings::current();
     FrameTarget target;
     EnsureTarget(target, 4, 4, 0);
     EnsureShadowMap(q.shadowMapSize);
+    const WarmUpTriangle triangle = MakeWarmUpTriangle();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (part == 0) WarmUpShadowPass();
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    WarmUpSurfacePass(part, q, target.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &triangle.vao);
+    glDeleteBuffers(1, &triangle.vbo);
+    glDeleteBuffers(1, &triangle.ibo);
+    ReleaseTarget(target);
+}
+
+// A triangle with one instance at the origin, bound for drawing.
+GlRenderer::WarmUpTriangle GlRenderer::MakeWarmUpTriangle() {
     const MeshVertex vertices[3] = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},
                                     {{1, 0, 0}, {0, 1, 0}, {1, 0}},
                                     {{0, 0, 1}, {0, 1, 0}, {0, 1}}};
     const uint32_t indices[3] = {0, 1, 2};
     const Matrix4 identity(1.f);
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    WarmUpTriangle t;
+    glGenVertexArrays(1, &t.vao);
+    glGenBuffers(1, &t.vbo);
+    glGenBuffers(1, &t.ibo);
+    glBindVertexArray(t.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
@@ -249,32 +274,26 @@ void GlRenderer::WarmUp3d(int part) {
         glVertexAttribDivisor(3 + i, 1);
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), Offset(i * sizeof(Vector4)));
     }
+    return t;
+}
+
+void GlRenderer::WarmUpShadowPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, 4, 4);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depth_.id());
+    SetMatrix(depthLightViewProj_, Matrix4(1.f));
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::WarmUpSurfacePass(int part, const QualityLevel& q, unsigned fbo) {
+    const Matrix4 identity(1.f);
     const auto draw = [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); };
-
-    // The states DrawCamera sets: the shadow pass first, then the surfaces.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    if (part == 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, 4, 4);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        glUseProgram(depth_.id());
-        SetMatrix(depthLightViewProj_, identity);
-        draw();
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, 4, 4);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 4, 4);
@@ -304,12 +323,6 @@ void GlRenderer::WarmUp3d(int part) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    ReleaseTarget(target);
 }
 
 bool GlRenderer::Ensure3dPrograms() {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct QualityLevel;
+
 class GlRenderer : public Renderer {
 public:
     // The programs built at start and over the first frames (see PrepareNext), and kept
@@ -125,6 +127,13 @@ private:
     // such state at the first draw, which then no longer lands in the first frame of a scene.
     // `part` 0: the shadow pass, 1: opaque surfaces, 2: transparent ones (one a frame).
     void WarmUp3d(int part);
+    // WarmUp3d's steps.
+    struct WarmUpTriangle {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+    };
+    WarmUpTriangle MakeWarmUpTriangle();
+    void WarmUpShadowPass();
+    void WarmUpSurfacePass(int part, const QualityLevel& q, unsigned fbo);
     // The surface program for a shadow mode, fog mode and local-light variant; built on first
     // use, null when it cannot be.
     Surface* SurfaceFor(int shadowMode, int fogMode, int litVariant);
