@@ -347,6 +347,8 @@ bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     return ok;
 }
 
+// In steps: the context's version checked, the kept programs read, the UI's program built,
+// the shared textures and the UI's vertex array made, the UI's drawing states exercised once.
 bool GlRenderer::Init() {
     if (gl::Version() < 33) {
         Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(gl::Version()));
@@ -354,19 +356,7 @@ bool GlRenderer::Init() {
     }
     // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
     // built one a frame after frames without meshes, or when a camera first needs them.
-    if (cache_.enabled()) {
-        // The few kept programs are read now, so no frame reads a file.
-        const auto text = [](GLenum name) {
-            const auto* t = reinterpret_cast<const char*>(glGetString(name));
-            return std::string(t ? t : "");
-        };
-        const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
-        const std::string preamble = GlProgram::Preamble(kContextDialect);
-        for (int step = 0; step < kProgramCount; ++step) {
-            keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
-            kept_[step] = cache_.Read(keys_[step]);
-        }
-    }
+    if (cache_.enabled()) ReadKeptPrograms();
     std::string error;
     if (!BuildProgram(0, kContextDialect, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
@@ -375,7 +365,33 @@ bool GlRenderer::Init() {
     programsBuilt_ = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
+    MakeSharedTextures();
+    MakeUiVertexArray();
+    WarmUpUi();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum initError = glGetError();
+    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
+    // Whether 3D can be drawn straight into the window (see SetKeepsFrames).
+    windowDepthBits_ = DefaultFramebufferDepthBits();
+    return initError == GL_NO_ERROR;
+}
 
+void GlRenderer::ReadKeptPrograms() {
+    // The few kept programs are read now, so no frame reads a file.
+    const auto text = [](GLenum name) {
+        const auto* t = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(t ? t : "");
+    };
+    const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
+    const std::string preamble = GlProgram::Preamble(kContextDialect);
+    for (int step = 0; step < kProgramCount; ++step) {
+        keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
+        kept_[step] = cache_.Read(keys_[step]);
+    }
+}
+
+// A white pixel for untextured surfaces and a depth pixel for the shadow sampler.
+void GlRenderer::MakeSharedTextures() {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -392,7 +408,9 @@ bool GlRenderer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
 
+void GlRenderer::MakeUiVertexArray() {
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glGenBuffers(1, &uiIbo_);
@@ -406,9 +424,12 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    // The code for the UI's states (drawn over a buffer of ours and over the window, and a
-    // buffer copied to the window), made now rather than in the first frame: a software
-    // rasteriser generates it at the first draw of each.
+}
+
+// The code for the UI's states (drawn over a buffer of ours and over the window, and a buffer
+// copied to the window), made now rather than in the first frame: a software rasteriser
+// generates it at the first draw of each.
+void GlRenderer::WarmUpUi() {
     const UiVertex dot[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {1, 0}, Color::White()},
                              {{0, 1}, {0, 1}, Color::White()}};
     glUseProgram(ui_.id());
@@ -432,12 +453,6 @@ bool GlRenderer::Init() {
     glBindVertexArray(0);
     DrawTargetOver(dotTarget, 0, 4, 4, false);
     ReleaseTarget(dotTarget);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const GLenum initError = glGetError();
-    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
-    // Whether 3D can be drawn straight into the window (see SetKeepsFrames).
-    windowDepthBits_ = DefaultFramebufferDepthBits();
-    return initError == GL_NO_ERROR;
 }
 
 GlRenderer::~GlRenderer() {

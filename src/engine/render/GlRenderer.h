@@ -114,6 +114,11 @@ private:
     GlRenderer(Window& window, const std::string& programCacheDir)
         : window_(window), cache_(programCacheDir) {}
     bool Init();
+    // Init's steps.
+    void ReadKeptPrograms();  // so no frame reads a file
+    void MakeSharedTextures();
+    void MakeUiVertexArray();
+    void WarmUpUi();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
     // Builds the kept program of `step` (0 UI, 1 depth, 2 sky, then the unfogged surfaces of
     // each shadow mode) and looks up its uniforms.
