@@ -28,31 +28,33 @@ std::string DefaultDataDir() {
     return "coachway-data";
 }
 
-ParseResult ParseCommandLine(int argc, const char* const* argv) {
-    ParseResult result;
-    AppOptions& o = result.options;
-    CLI::App cli{"Coachway: drive a bus between towns and serve every stand.", "coachway"};
-    cli.set_version_flag("--version", std::string("coachway ") + COACHWAY_VERSION);
+namespace {
+// What the command line gives as text or as a count to be checked once it is parsed.
+struct Unchecked {
+    std::string frames, seed, size, repeat, input;
+    double seconds = 0, monkey = 0;
+    CLI::Option *framesOpt = nullptr, *secondsOpt = nullptr, *seedOpt = nullptr, *dataDirOpt = nullptr,
+                *repeatOpt = nullptr, *monkeyOpt = nullptr;
+};
 
-    std::string frames, seed;
-    double seconds = 0;
-    std::string size;
+// Every option with its help text; plain values go straight into `o`, the rest into `u`.
+void DeclareOptions(CLI::App& cli, AppOptions& o, Unchecked& u) {
+    cli.set_version_flag("--version", std::string("coachway ") + COACHWAY_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound card, at a fixed 1/60 s per frame");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")
-                           ->check(CLI::PositiveNumber);
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
-    auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
+    u.framesOpt = cli.add_option("--frames", u.frames, "Stop after N frames");
+    u.secondsOpt = cli.add_option("--seconds", u.seconds, "Stop after S seconds of unscaled time")
+                       ->check(CLI::PositiveNumber);
+    u.seedOpt = cli.add_option("--seed", u.seed, "Seed of the random generator (default: from the clock)");
+    u.dataDirOpt = cli.add_option("--data-dir", o.dataDir, "Folder for everything the game keeps");
     cli.add_option("--scene", o.scene, "First scene");
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE on exit");
-    cli.add_option("--size", size, "Window size as WxH (default 1280x720)");
+    cli.add_option("--size", u.size, "Window size as WxH (default 1280x720)");
     cli.add_flag(
         "--autopilot", o.autopilot,
         "Drive the stored route by itself; headless, exit 0 once the route is done and the menu loads, "
         "1 if it is not done in time");
-    std::string repeat;
-    auto* repeatOpt = cli.add_option(
-        "--repeat", repeat,
+    u.repeatOpt = cli.add_option(
+        "--repeat", u.repeat,
         "With --autopilot --headless: drive N routes in a row in one process, back through the menu "
         "between them; the report lists each route's objects, sequences and memory");
     cli.add_option("--ads", o.ads,
@@ -69,17 +71,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 return std::string("expected an http://, https:// or file:// address");
             },
             "URL");
-    std::string input;
-    cli.add_option("--input", input,
+    cli.add_option("--input", u.input,
                    "How the showroom camera is turned: mouse (desktop default) or touch (drag and pinch)")
         ->check(CLI::IsMember({"mouse", "touch"}));
     cli.add_option(
         "--script", o.scriptPath,
         "Play a FILE of actions (wait, scene, click, hold, drag, key, type, expect, shot, tap, swipe) as a "
         "player would; exit 1 naming the line when one fails");
-    double monkey = 0;
-    auto* monkeyOpt =
-        cli.add_option("--monkey", monkey,
+    u.monkeyOpt =
+        cli.add_option("--monkey", u.monkey,
                        "A random player touches, drags and presses keys for SECONDS (seeded by --seed), "
                        "checking the wallet and the log as it goes; exit 1 naming the first broken rule")
             ->check(CLI::PositiveNumber);
@@ -95,7 +95,69 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--get", o.prefGets,
                    "Print the stored value of KEY, or its default, and exit (repeatable)")
         ->allow_extra_args(false);
+}
 
+// The limits: frames, seconds, seed, routes in a row and the random player's time. The line
+// that refuses the run, or nothing.
+std::optional<std::string> CheckLimits(const Unchecked& u, AppOptions& o) {
+    if (u.framesOpt->count()) {
+        const auto n = ParseWhole<uint64_t>(u.frames);
+        if (!n || *n == 0) return "--frames: expected a whole number from 1 to 2^64-1, got \"" + u.frames + "\"";
+        o.frames = n;
+    }
+    if (u.secondsOpt->count()) {
+        // NaN passes a "positive" check and would never be reached; infinity never ends either.
+        if (!std::isfinite(u.seconds)) return "--seconds: expected a finite number of seconds";
+        o.seconds = u.seconds;
+    }
+    if (u.seedOpt->count()) {
+        const auto n = ParseWhole<uint64_t>(u.seed);
+        if (!n) return "--seed: expected a whole number from 0 to 2^64-1, got \"" + u.seed + "\"";
+        o.seed = n;
+    }
+    if (u.repeatOpt->count()) {
+        const auto n = ParseWhole<uint32_t>(u.repeat);
+        if (!n || *n == 0 || *n > 100000) return "--repeat: expected a number of routes from 1 to 100000";
+        if (!o.autopilot || !o.headless) return "--repeat needs --autopilot and --headless";
+        o.repeat = n;
+    }
+    if (u.monkeyOpt->count()) {
+        if (!std::isfinite(u.monkey)) return "--monkey: expected a finite number of seconds";
+        if (!o.scriptPath.empty() || o.autopilot || o.listUi)
+            return "--monkey plays by itself: it cannot be used with --script, --autopilot or --list-ui";
+        o.monkey = u.monkey;
+    }
+    return std::nullopt;
+}
+
+// The window and the data folder. The line that refuses the run, or nothing.
+std::optional<std::string> CheckPlaces(const Unchecked& u, AppOptions& o) {
+    if (u.dataDirOpt->count() && o.dataDir.empty()) return "--data-dir: the folder name is empty";
+    if (!u.size.empty()) {
+        const size_t x = u.size.find('x');
+        const std::string_view size(u.size);
+        const auto w = x == std::string::npos ? std::nullopt : ParseWhole<int>(size.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseWhole<int>(size.substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+            return "--size: expected WxH with each side from 64 to 16384, got \"" + u.size + "\"";
+        o.width = *w;
+        o.height = *h;
+    }
+    // A headless run draws no pixels; better said now than after the whole run.
+    if (o.headless && !o.screenshotPath.empty())
+        return "--screenshot needs a window; it cannot be used with --headless";
+    return std::nullopt;
+}
+}  // namespace
+
+// In steps: the options declared, the command line parsed (help, version and what CLI11
+// refuses end here), the values it left as text checked, the data folder defaulted.
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    AppOptions& o = result.options;
+    CLI::App cli{"Coachway: drive a bus between towns and serve every stand.", "coachway"};
+    Unchecked u;
+    DeclareOptions(cli, o, u);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -107,64 +169,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         return result;
     }
-    if (!input.empty()) o.touchInput = input == "touch";
-    auto refuse = [&](std::string message) {
+    if (!u.input.empty()) o.touchInput = u.input == "touch";
+    std::optional<std::string> refusal = CheckLimits(u, o);
+    if (!refusal) refusal = CheckPlaces(u, o);
+    if (refusal) {
         result.exitNow = true;
         result.exitCode = 2;
-        result.output = std::move(message) + "\n";
-        return result;
-    };
-    if (framesOpt->count()) {
-        const auto n = ParseWhole<uint64_t>(frames);
-        if (!n || *n == 0)
-            return refuse("--frames: expected a whole number from 1 to 2^64-1, got \"" + frames + "\"");
-        o.frames = n;
-    }
-    if (secondsOpt->count()) {
-        // NaN passes a "positive" check and would never be reached; infinity never ends either.
-        if (!std::isfinite(seconds)) return refuse("--seconds: expected a finite number of seconds");
-        o.seconds = seconds;
-    }
-    if (seedOpt->count()) {
-        const auto n = ParseWhole<uint64_t>(seed);
-        if (!n) return refuse("--seed: expected a whole number from 0 to 2^64-1, got \"" + seed + "\"");
-        o.seed = n;
-    }
-    if (repeatOpt->count()) {
-        const auto n = ParseWhole<uint32_t>(repeat);
-        if (!n || *n == 0 || *n > 100000)
-            return refuse("--repeat: expected a number of routes from 1 to 100000");
-        if (!o.autopilot || !o.headless) return refuse("--repeat needs --autopilot and --headless");
-        o.repeat = n;
-    }
-    if (monkeyOpt->count()) {
-        if (!std::isfinite(monkey)) return refuse("--monkey: expected a finite number of seconds");
-        if (!o.scriptPath.empty() || o.autopilot || o.listUi)
-            return refuse(
-                "--monkey plays by itself: it cannot be used with --script, --autopilot or --list-ui");
-        o.monkey = monkey;
-    }
-    if (dataDirOpt->count() && o.dataDir.empty()) return refuse("--data-dir: the folder name is empty");
-    if (!size.empty()) {
-        const size_t x = size.find('x');
-        const auto w =
-            x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(0, x));
-        const auto h =
-            x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(size).substr(x + 1));
-        if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
-            result.exitNow = true;
-            result.exitCode = 2;
-            result.output = "--size: expected WxH with each side from 64 to 16384, got \"" + size + "\"\n";
-            return result;
-        }
-        o.width = *w;
-        o.height = *h;
-    }
-    if (o.headless && !o.screenshotPath.empty()) {
-        // A headless run draws no pixels; better said now than after the whole run.
-        result.exitNow = true;
-        result.exitCode = 2;
-        result.output = "--screenshot needs a window; it cannot be used with --headless\n";
+        result.output = *refusal + "\n";
         return result;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -158,6 +158,8 @@ uint64_t Monkey::Weight(const Candidate& c) const {
     return base * fresh * kWornOut / (kWornOut + presses);
 }
 
+// A widget by its weight, else one of the actions anywhere (a tap, a swipe, a key, Escape, a
+// pause); every random draw in the same order, so a seed replays the run.
 ScriptPlayer::Action Monkey::Choose() {
     const std::vector<Candidate> widgets = Candidates();
     uint64_t total = kPointTapWeight + kSwipeWeight + kKeyWeight + kBackWeight + kWaitWeight;
@@ -168,63 +170,69 @@ ScriptPlayer::Action Monkey::Choose() {
     uint64_t pick = Next() % total;
     engine::UiSystem* ui = engine::UiSystem::Current();
     const engine::Vector2 screen = ui ? ui->screenSize() : engine::Vector2{1280, 720};
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (pick < weights[i]) return PressOn(widgets[i], screen);
+        pick -= weights[i];
+    }
+    return Anywhere(pick, screen);
+}
+
+ScriptPlayer::Action Monkey::Pause() {
+    ScriptPlayer::Action wait;
+    wait.verb = "wait";
+    wait.seconds = std::round(Uniform(0.1, 2.0) * 100) / 100;
+    return wait;
+}
+
+ScriptPlayer::Action Monkey::PressOn(const Candidate& c, engine::Vector2 screen) {
+    ScriptPlayer::Action a;
+    ++pressed_[c.path];
+    // By name when the name finds this widget; else at its centre.
+    const bool named = ScriptPlayer::FindWidget(c.path) == c.object;
+    const uint64_t how = Next() % 8;
+    if (c.button || how < 4) {
+        // Mostly a tap; now and then a press held down (a horn, a pedal).
+        a.verb = how == 7 && !c.button ? "hold" : "click";
+        if (a.verb == "hold") a.seconds = std::round(Uniform(0.1, 1.5) * 100) / 100;
+    } else {
+        a.verb = "drag";
+        // Up to half a screen in canvas units, over up to a second.
+        const double reach = (c.slider ? 0.5 : 0.3) * screen.x / std::max(c.scale, 0.01f);
+        a.delta = {static_cast<float>(std::round(Uniform(-reach, reach))),
+                   static_cast<float>(std::round(Uniform(-reach, reach) * (c.slider ? 0.1 : 1)))};
+        a.seconds = std::round(Uniform(0.05, 1.0) * 100) / 100;
+    }
+    if (named) {
+        a.name = c.path;
+        return a;
+    }
+    // The same press, by its place.
+    a.at = {std::floor(c.centre.x), std::floor(c.centre.y)};
+    if (a.verb == "drag") {
+        a.verb = "swipe";
+        a.delta = a.delta * c.scale;
+    } else {
+        a.verb = "tap";
+    }
+    return a;
+}
+
+// `pick` falls in the weights of: a tap anywhere, a swipe, a key held, Escape, else a pause.
+ScriptPlayer::Action Monkey::Anywhere(uint64_t pick, engine::Vector2 screen) {
+    engine::UiSystem* ui = engine::UiSystem::Current();
     // A press anywhere may land on a control that closes the game: that one waits instead.
     auto closes = [ui](engine::Vector2 at) {
         return ui && LeavesTheGame(engine::EventSystem::HandlerObject(ui->Raycast(at)));
-    };
-    auto pause = [this] {
-        ScriptPlayer::Action wait;
-        wait.verb = "wait";
-        wait.seconds = std::round(Uniform(0.1, 2.0) * 100) / 100;
-        return wait;
     };
     auto point = [&] {
         return engine::Vector2{static_cast<float>(std::floor(Uniform(0, screen.x))),
                                static_cast<float>(std::floor(Uniform(0, screen.y)))};
     };
     ScriptPlayer::Action a;
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        const Candidate& c = widgets[i];
-        const uint64_t w = weights[i];
-        if (pick >= w) {
-            pick -= w;
-            continue;
-        }
-        ++pressed_[c.path];
-        // By name when the name finds this widget; else at its centre.
-        const bool named = ScriptPlayer::FindWidget(c.path) == c.object;
-        const uint64_t how = Next() % 8;
-        if (c.button || how < 4) {
-            // Mostly a tap; now and then a press held down (a horn, a pedal).
-            a.verb = how == 7 && !c.button ? "hold" : "click";
-            if (a.verb == "hold") a.seconds = std::round(Uniform(0.1, 1.5) * 100) / 100;
-        } else {
-            a.verb = "drag";
-            // Up to half a screen in canvas units, over up to a second.
-            const double reach = (c.slider ? 0.5 : 0.3) * screen.x / std::max(c.scale, 0.01f);
-            a.delta = {static_cast<float>(std::round(Uniform(-reach, reach))),
-                       static_cast<float>(std::round(Uniform(-reach, reach) * (c.slider ? 0.1 : 1)))};
-            a.seconds = std::round(Uniform(0.05, 1.0) * 100) / 100;
-        }
-        if (named) {
-            a.name = c.path;
-        } else {
-            // The same press, by its place.
-            const engine::Vector2 at{std::floor(c.centre.x), std::floor(c.centre.y)};
-            a.at = at;
-            if (a.verb == "drag") {
-                a.verb = "swipe";
-                a.delta = a.delta * c.scale;
-            } else {
-                a.verb = "tap";
-            }
-        }
-        return a;
-    }
     if (pick < kPointTapWeight) {
         a.verb = "tap";
         a.at = point();
-        return closes(a.at) ? pause() : a;
+        return closes(a.at) ? Pause() : a;
     }
     pick -= kPointTapWeight;
     if (pick < kSwipeWeight) {
@@ -234,7 +242,7 @@ ScriptPlayer::Action Monkey::Choose() {
         a.delta = {to.x - a.at.x, to.y - a.at.y};
         a.seconds = std::round(Uniform(0.05, 1.0) * 100) / 100;
         // A short swipe that starts and ends on one control is a click on it.
-        return closes(a.at) || closes(to) ? pause() : a;
+        return closes(a.at) || closes(to) ? Pause() : a;
     }
     pick -= kSwipeWeight;
     if (pick < kKeyWeight) {
@@ -243,7 +251,7 @@ ScriptPlayer::Action Monkey::Choose() {
         a.seconds = std::round(Uniform(0.02, 1.0) * 100) / 100;
         // Return presses the focused control.
         const engine::EventSystem* events = engine::EventSystem::Current();
-        return a.name == "Return" && events && LeavesTheGame(events->selected()) ? pause() : a;
+        return a.name == "Return" && events && LeavesTheGame(events->selected()) ? Pause() : a;
     }
     pick -= kKeyWeight;
     if (pick < kBackWeight) {
@@ -252,7 +260,7 @@ ScriptPlayer::Action Monkey::Choose() {
         a.seconds = 0.05;
         return a;
     }
-    return pause();
+    return Pause();
 }
 
 void Monkey::StartNext(const std::string& scene) {

@@ -62,6 +62,10 @@ public:
 private:
     struct Candidate;
     ScriptPlayer::Action Choose();
+    // Choose's outcomes: a press on a widget, an action anywhere, a pause.
+    ScriptPlayer::Action PressOn(const Candidate& c, engine::Vector2 screen);
+    ScriptPlayer::Action Anywhere(uint64_t pick, engine::Vector2 screen);
+    ScriptPlayer::Action Pause();
     void StartNext(const std::string& scene);
     std::vector<Candidate> Candidates() const;
     uint64_t Weight(const Candidate& c) const;

@@ -170,62 +170,67 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const s
         Action a;
         a.line = lineNo;
         a.verb = verb;
-        auto bad = [&](const std::string& why) -> std::optional<ScriptPlayer> {
+        if (const std::string why = ReadAction(w, line, a); !why.empty()) {
             if (error)
                 *error = p.origin_ + ":" + std::to_string(lineNo) + ": " + why + ": " +
                          engine::QuoteForLog(Rest(raw, 0));
             return std::nullopt;
-        };
-        double n = 0, dx = 0, dy = 0;
-        if (verb == "wait") {
-            if (w.size() != 2 || !Number(w[1], n) || n < 0) return bad("expected wait SECONDS");
-            a.seconds = n;
-        } else if (verb == "scene") {
-            if (w.size() != 2) return bad("expected scene NAME");
-            a.name = w[1];
-        } else if (verb == "click") {
-            if (w.size() != 2) return bad("expected click NAME");
-            a.name = w[1];
-        } else if (verb == "hold") {
-            if (w.size() != 3 || !Number(w[2], n) || n < 0) return bad("expected hold NAME SECONDS");
-            a.name = w[1];
-            a.seconds = n;
-        } else if (verb == "drag") {
-            if (w.size() != 5 || !Number(w[2], dx) || !Number(w[3], dy) || !Number(w[4], n) || n < 0)
-                return bad("expected drag NAME DX DY SECONDS");
-            a.name = w[1];
-            a.delta = {static_cast<float>(dx), static_cast<float>(dy)};
-            a.seconds = n;
-        } else if (verb == "key") {
-            if (w.size() != 3 || !Number(w[2], n) || n < 0) return bad("expected key KEY SECONDS");
-            if (!KnownKey(w[1])) return bad("no key named " + Shown(w[1]));
-            a.name = w[1];
-            a.seconds = n;
-        } else if (verb == "type" || verb == "expect") {
-            if (w.size() < 2) return bad("expected " + verb + " NAME TEXT");
-            a.name = w[1];
-            a.text = Rest(line, 2);
-            if (verb == "type" && a.text.empty()) return bad("expected type NAME TEXT");
-        } else if (verb == "tap") {
-            if (w.size() != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return bad("expected tap X Y");
-            a.at = {static_cast<float>(dx), static_cast<float>(dy)};
-        } else if (verb == "swipe") {
-            double x = 0, y = 0;
-            if (w.size() != 6 || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], dx) ||
-                !Number(w[4], dy) || !Number(w[5], n) || n < 0)
-                return bad("expected swipe X Y DX DY SECONDS");
-            a.at = {static_cast<float>(x), static_cast<float>(y)};
-            a.delta = {static_cast<float>(dx), static_cast<float>(dy)};
-            a.seconds = n;
-        } else if (verb == "shot") {
-            if (w.size() != 2) return bad("expected shot FILE");
-            a.name = w[1];
-        } else {
-            return bad("unknown action " + Shown(verb));
         }
         p.actions_.push_back(std::move(a));
     }
     return p;
+}
+
+// One action's words read into `a` (its verb already there); why they do not make one, or "".
+std::string ScriptPlayer::ReadAction(const std::vector<std::string>& w, const std::string& line, Action& a) {
+    double n = 0, dx = 0, dy = 0;
+    if (a.verb == "wait") {
+        if (w.size() != 2 || !Number(w[1], n) || n < 0) return "expected wait SECONDS";
+        a.seconds = n;
+    } else if (a.verb == "scene") {
+        if (w.size() != 2) return "expected scene NAME";
+        a.name = w[1];
+    } else if (a.verb == "click") {
+        if (w.size() != 2) return "expected click NAME";
+        a.name = w[1];
+    } else if (a.verb == "hold") {
+        if (w.size() != 3 || !Number(w[2], n) || n < 0) return "expected hold NAME SECONDS";
+        a.name = w[1];
+        a.seconds = n;
+    } else if (a.verb == "drag") {
+        if (w.size() != 5 || !Number(w[2], dx) || !Number(w[3], dy) || !Number(w[4], n) || n < 0)
+            return "expected drag NAME DX DY SECONDS";
+        a.name = w[1];
+        a.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+        a.seconds = n;
+    } else if (a.verb == "key") {
+        if (w.size() != 3 || !Number(w[2], n) || n < 0) return "expected key KEY SECONDS";
+        if (!KnownKey(w[1])) return "no key named " + Shown(w[1]);
+        a.name = w[1];
+        a.seconds = n;
+    } else if (a.verb == "type" || a.verb == "expect") {
+        if (w.size() < 2) return "expected " + a.verb + " NAME TEXT";
+        a.name = w[1];
+        a.text = Rest(line, 2);
+        if (a.verb == "type" && a.text.empty()) return "expected type NAME TEXT";
+    } else if (a.verb == "tap") {
+        if (w.size() != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return "expected tap X Y";
+        a.at = {static_cast<float>(dx), static_cast<float>(dy)};
+    } else if (a.verb == "swipe") {
+        double x = 0, y = 0;
+        if (w.size() != 6 || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], dx) ||
+            !Number(w[4], dy) || !Number(w[5], n) || n < 0)
+            return "expected swipe X Y DX DY SECONDS";
+        a.at = {static_cast<float>(x), static_cast<float>(y)};
+        a.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+        a.seconds = n;
+    } else if (a.verb == "shot") {
+        if (w.size() != 2) return "expected shot FILE";
+        a.name = w[1];
+    } else {
+        return "unknown action " + Shown(a.verb);
+    }
+    return "";
 }
 
 std::string ScriptPlayer::Action::ToLine() const {
@@ -261,125 +266,143 @@ ScriptPlayer::State ScriptPlayer::Fail(const Action& a, const std::string& what)
     return State::Failed;
 }
 
+void ScriptPlayer::Done() {
+    ++next_;
+    elapsed_ = 0;
+    phase_ = 0;
+}
+
+// Several instant actions may run in one frame; anything that presses or waits ends it. Each
+// action's step says whether the frame stops there (running or failed); a finished action
+// calls Done and the next one goes on in the same frame.
 ScriptPlayer::State ScriptPlayer::Update(double dt, const Hooks& hooks) {
     if (!failure_.empty()) return State::Failed;
-    // Several instant actions may run in one frame; anything that presses or waits ends it.
     for (int guard = 0; guard < 64 && next_ < actions_.size(); ++guard) {
         const Action& a = actions_[next_];
         elapsed_ += dt;
         dt = 0;  // a frame's time counts once
-        auto done = [&] {
-            ++next_;
-            elapsed_ = 0;
-            phase_ = 0;
-        };
-        auto widgetCentre = [&](engine::GameObject*& widget, std::string& why) -> bool {
-            widget = FindWidget(a.name);
-            if (!widget) {
-                why = "no active widget named " + Shown(a.name);
-                return false;
-            }
-            auto* rt = widget->GetComponent<engine::RectTransform>();
-            if (!rt || !rt->laidOut()) {
-                why = Shown(a.name) + " is not laid out yet";
-                return false;
-            }
-            if (auto* s = widget->GetComponent<engine::Selectable>(); s && !s->IsInteractable()) {
-                why = Shown(a.name) + " is not interactable";
-                return false;
-            }
-            pressAt_ = rt->screenRect().center();
-            const float k = rt->canvasScale();
-            scale_ = {k, k};
-            if (!Reachable(widget, pressAt_)) {
-                why = Shown(a.name) + " is covered by another widget";
-                return false;
-            }
-            return true;
-        };
-        if (a.verb == "wait") {
-            if (elapsed_ + 1e-9 < a.seconds) return State::Running;
-            done();
-        } else if (a.verb == "scene") {
-            const std::string now = hooks.activeScene ? hooks.activeScene() : "";
-            if (now != a.name) {
-                if (elapsed_ >= kSceneTimeout)
-                    return Fail(a, "the scene is still \"" + now + "\" after 30 s");
-                return State::Running;
-            }
-            done();
-        } else if (a.verb == "click" || a.verb == "hold" || a.verb == "drag" || a.verb == "type" ||
-                   a.verb == "tap" || a.verb == "swipe") {
-            const bool atPoint = a.verb == "tap" || a.verb == "swipe";
-            if (phase_ == 0) {
-                engine::GameObject* widget = nullptr;
-                std::string why;
-                if (atPoint) {
-                    pressAt_ = a.at;
-                    scale_ = {1, 1};
-                } else if (!widgetCentre(widget, why)) {
-                    if (elapsed_ >= kWidgetTimeout) return Fail(a, why + " after 10 s");
-                    return State::Running;
-                }
-                hooks.input->InjectTouchDown(kFinger, pressAt_);
-                phase_ = 1;
-                elapsed_ = 0;
-                return State::Running;
-            }
-            if (phase_ == 1) {
-                const bool drags = a.verb == "drag" || a.verb == "swipe";
-                const double length = a.verb == "hold" || drags ? a.seconds : 0;
-                if (drags) {
-                    const double t = length > 0 ? std::min(1.0, elapsed_ / length) : 1.0;
-                    hooks.input->InjectTouchMove(kFinger,
-                                                 pressAt_ + a.delta * scale_ * static_cast<float>(t));
-                }
-                if (elapsed_ + 1e-9 < length) return State::Running;
-                const engine::Vector2 at = drags ? pressAt_ + a.delta * scale_ : pressAt_;
-                hooks.input->InjectTouchUp(kFinger, at);
-                phase_ = 2;
-                return State::Running;
-            }
-            if (a.verb == "type" && phase_ == 2) {
-                hooks.input->InjectText(a.text);
-                phase_ = 3;
-                return State::Running;
-            }
-            done();
-        } else if (a.verb == "key") {
-            const engine::KeyCode key = *KeyOf(a.name);
-            if (phase_ == 0) {
-                hooks.input->InjectKey(key, true);
-                phase_ = 1;
-                elapsed_ = 0;
-                return State::Running;
-            }
-            if (elapsed_ + 1e-9 < a.seconds) return State::Running;
-            hooks.input->InjectKey(key, false);
-            done();
-            return State::Running;
-        } else if (a.verb == "expect") {
-            engine::GameObject* o = FindWidget(a.name);
-            const engine::Text* label = LabelOf(o);
-            if (!label || label->text() != a.text) {
-                if (elapsed_ >= kWidgetTimeout)
-                    return Fail(a, !o       ? "no active widget named " + Shown(a.name) + " after 10 s"
-                                   : !label ? Shown(a.name) + " shows no text"
-                                            : "the text is " + engine::QuoteForLog(label->text()) + ", not " +
-                                                  engine::QuoteForLog(a.text));
-                return State::Running;
-            }
-            done();
-        } else if (a.verb == "shot") {
-            if (!hooks.screenshot) {
-                engine::Log::Info(origin_ + ":" + std::to_string(a.line) + ": no window, so no shot");
-            } else if (!hooks.screenshot(a.name)) {
-                return Fail(a, "cannot write the PNG");
-            }
-            done();
-        }
+        std::optional<State> stop;
+        if (a.verb == "wait")
+            stop = elapsed_ + 1e-9 < a.seconds ? std::optional(State::Running) : std::nullopt;
+        else if (a.verb == "scene")
+            stop = StepScene(a, hooks);
+        else if (a.verb == "click" || a.verb == "hold" || a.verb == "drag" || a.verb == "type" ||
+                 a.verb == "tap" || a.verb == "swipe")
+            stop = StepPress(a, hooks);
+        else if (a.verb == "key")
+            stop = StepKey(a, hooks);
+        else if (a.verb == "expect")
+            stop = StepExpect(a);
+        else if (a.verb == "shot")
+            stop = StepShot(a, hooks);
+        if (stop) return *stop;
+        Done();
     }
     return next_ >= actions_.size() ? State::Done : State::Running;
+}
+
+bool ScriptPlayer::PressPointOf(const Action& a, std::string& why) {
+    engine::GameObject* widget = FindWidget(a.name);
+    if (!widget) {
+        why = "no active widget named " + Shown(a.name);
+        return false;
+    }
+    auto* rt = widget->GetComponent<engine::RectTransform>();
+    if (!rt || !rt->laidOut()) {
+        why = Shown(a.name) + " is not laid out yet";
+        return false;
+    }
+    if (auto* s = widget->GetComponent<engine::Selectable>(); s && !s->IsInteractable()) {
+        why = Shown(a.name) + " is not interactable";
+        return false;
+    }
+    pressAt_ = rt->screenRect().center();
+    const float k = rt->canvasScale();
+    scale_ = {k, k};
+    if (!Reachable(widget, pressAt_)) {
+        why = Shown(a.name) + " is covered by another widget";
+        return false;
+    }
+    return true;
+}
+
+std::optional<ScriptPlayer::State> ScriptPlayer::StepScene(const Action& a, const Hooks& hooks) {
+    const std::string now = hooks.activeScene ? hooks.activeScene() : "";
+    if (now == a.name) return std::nullopt;
+    if (elapsed_ >= kSceneTimeout) return Fail(a, "the scene is still \"" + now + "\" after 30 s");
+    return State::Running;
+}
+
+// A press at a widget's centre or at a point: down (phase 0), held or dragged and up (1), the
+// text typed (2, type only).
+std::optional<ScriptPlayer::State> ScriptPlayer::StepPress(const Action& a, const Hooks& hooks) {
+    const bool atPoint = a.verb == "tap" || a.verb == "swipe";
+    if (phase_ == 0) {
+        std::string why;
+        if (atPoint) {
+            pressAt_ = a.at;
+            scale_ = {1, 1};
+        } else if (!PressPointOf(a, why)) {
+            if (elapsed_ >= kWidgetTimeout) return Fail(a, why + " after 10 s");
+            return State::Running;
+        }
+        hooks.input->InjectTouchDown(kFinger, pressAt_);
+        phase_ = 1;
+        elapsed_ = 0;
+        return State::Running;
+    }
+    if (phase_ == 1) {
+        const bool drags = a.verb == "drag" || a.verb == "swipe";
+        const double length = a.verb == "hold" || drags ? a.seconds : 0;
+        if (drags) {
+            const double t = length > 0 ? std::min(1.0, elapsed_ / length) : 1.0;
+            hooks.input->InjectTouchMove(kFinger, pressAt_ + a.delta * scale_ * static_cast<float>(t));
+        }
+        if (elapsed_ + 1e-9 < length) return State::Running;
+        const engine::Vector2 at = drags ? pressAt_ + a.delta * scale_ : pressAt_;
+        hooks.input->InjectTouchUp(kFinger, at);
+        phase_ = 2;
+        return State::Running;
+    }
+    if (a.verb == "type" && phase_ == 2) {
+        hooks.input->InjectText(a.text);
+        phase_ = 3;
+        return State::Running;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptPlayer::State> ScriptPlayer::StepKey(const Action& a, const Hooks& hooks) {
+    const engine::KeyCode key = *KeyOf(a.name);
+    if (phase_ == 0) {
+        hooks.input->InjectKey(key, true);
+        phase_ = 1;
+        elapsed_ = 0;
+        return State::Running;
+    }
+    if (elapsed_ + 1e-9 < a.seconds) return State::Running;
+    hooks.input->InjectKey(key, false);
+    Done();  // released: the next action waits for the next frame
+    return State::Running;
+}
+
+std::optional<ScriptPlayer::State> ScriptPlayer::StepExpect(const Action& a) {
+    engine::GameObject* o = FindWidget(a.name);
+    const engine::Text* label = LabelOf(o);
+    if (label && label->text() == a.text) return std::nullopt;
+    if (elapsed_ < kWidgetTimeout) return State::Running;
+    return Fail(a, !o       ? "no active widget named " + Shown(a.name) + " after 10 s"
+                   : !label ? Shown(a.name) + " shows no text"
+                            : "the text is " + engine::QuoteForLog(label->text()) + ", not " +
+                                  engine::QuoteForLog(a.text));
+}
+
+std::optional<ScriptPlayer::State> ScriptPlayer::StepShot(const Action& a, const Hooks& hooks) {
+    if (!hooks.screenshot)
+        engine::Log::Info(origin_ + ":" + std::to_string(a.line) + ": no window, so no shot");
+    else if (!hooks.screenshot(a.name))
+        return Fail(a, "cannot write the PNG");
+    return std::nullopt;
 }
 
 }  // namespace app

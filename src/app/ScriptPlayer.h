@@ -70,6 +70,18 @@ public:
 
 private:
     State Fail(const Action& a, const std::string& what);
+    // One action's words read into `a` (its verb already there); why they do not make one, or "".
+    static std::string ReadAction(const std::vector<std::string>& words, const std::string& line, Action& a);
+    // Update's steps: the action under way moves on; nothing when it is finished, else what the
+    // frame ends with (running or failed).
+    std::optional<State> StepScene(const Action& a, const Hooks& hooks);
+    std::optional<State> StepPress(const Action& a, const Hooks& hooks);
+    std::optional<State> StepKey(const Action& a, const Hooks& hooks);
+    std::optional<State> StepExpect(const Action& a);
+    std::optional<State> StepShot(const Action& a, const Hooks& hooks);
+    // Where a press on the action's widget lands; false, saying why, while it cannot.
+    bool PressPointOf(const Action& a, std::string& why);
+    void Done();  // the action under way is finished: the next one starts afresh
     std::string origin_;
     std::vector<Action> actions_;
     size_t next_ = 0;

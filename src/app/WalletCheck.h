@@ -63,6 +63,16 @@ private:
         int cash = 0;  // a video's: the menu's reward or the route's cash once more
         double until = 0;
     };
+    // Check's steps; each gives the first broken rule, or nothing.
+    std::optional<std::string> CheckStanding(const Stored& now);
+    void NoteAnnounced(const Events& events, double seconds);
+    bool TakeVideo();  // an announced video's grant used up; false when none is waiting
+    std::optional<std::string> CheckBuses(const Stored& was, const Stored& now, long long& charges);
+    std::optional<std::string> CheckPremium(const Stored& was, const Stored& now);
+    std::optional<std::string> CheckCash(const Stored& was, const Stored& now, long long charges);
+    // Which announced payments (by option, per grant) make up `unexplained`; empty when none do.
+    std::vector<int> PaymentsMaking(long long unexplained, bool walletFull) const;
+
     std::vector<Bus> buses_;
     std::optional<Stored> last_;
     Events lastEvents_;

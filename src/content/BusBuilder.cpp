@@ -27,6 +27,7 @@
 #include "game/audio/AirBrakeSound.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/EngineSound.h"
+#include "game/garage/PriceLabel.h"
 #include "game/route/BusLamps.h"
 #include "game/route/BusRig.h"
 #include "game/route/SeatedRiders.h"
@@ -515,7 +516,6 @@ std::vector<BusEntry> LoadBusCatalogue(const std::string& path, std::string* fau
             s.cameraHeight = r.Clamped("cameraHeight", 6.f, 2.f, 20.f);
             s.driverEye = DriverEye(r, s);
             s.CarPrice = r.ClampedInt("CarPrice", 0, 0, 100000000);
-            s.displayPrice = r.Str("displayPrice", std::to_string(s.CarPrice));
             s.rewardCount = r.ClampedInt("rewardCount", 0, 0, 1000);
             s.Speed = r.Clamped("Speed", 0.f, 0.f, 500.f);
             s.Handling = r.Clamped("Handling", 0.f, 0.f, 100.f);
@@ -576,7 +576,7 @@ game::VehicleManager MakeVehicleManager(const std::vector<BusEntry>& buses) {
         car.Handling = b.Handling;
         car.Break = b.Break;
         car.rewardCount = b.rewardCount;
-        car.displayPrice = b.displayPrice;
+        car.displayPrice = game::PriceLabel(b.CarPrice);
         car.CarPrice = b.CarPrice;
         car.CarObj = ShowroomTemplateName(b);
         catalogue.carManager.push_back(car);

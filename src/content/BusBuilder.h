@@ -40,8 +40,7 @@ struct BusEntry {
     // view looks from here, and the driver, the hands and the cab's side-view camera sit by it.
     engine::Vector3 driverEye{-0.7f, 2.4f, 4.9f};
     // Garage.
-    int CarPrice = 0;
-    std::string displayPrice;
+    int CarPrice = 0;  // the garage shows it as its price tag (`game::PriceLabel`)
     int rewardCount = 0;
     float Speed = 0, Handling = 0, Break = 0;  // measured: see BusTrials
     bool switchInterior = true;                // whether the cab shows the driver's hands and side camera

@@ -32,8 +32,9 @@
 #include "game/route/Autopilot.h"
 #include "game/route/GameManager.h"
 #include "game/route/DrivingAssists.h"
-#include "game/route/GenralManager.h"
+#include "game/settings/GenralManager.h"
 #include "game/route/HudTextSize.h"
+#include "game/route/RouteSettingsLink.h"
 #include "game/route/RouteHud.h"
 #include "vehicle/DrivingControls.h"
 #include "game/route/Minimap.h"
@@ -230,13 +231,17 @@ void FinishScene(Prepared& p) {
     reg->AutoGear = hud.Find("AutoGear");
     reg->ManualGear = hud.Find("ManualGear");
     reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
-    reg->Assists = p.assists;
     if (GameObject* controls = GameObject::Find("DrivingControls"))
         reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
+    // The settings screen reaches the route through this link alone.
+    auto* link = p.gm->gameObject().AddComponent<game::RouteSettingsLink>();
+    link->setUp = p.setUp;
+    link->assists = p.assists;
     if (hud.hudRoot) {
-        reg->Hud = hud.hudRoot->GetComponent<game::RouteHud>();
-        reg->TextSize = hud.hudRoot->GetComponent<game::HudTextSize>();
+        link->hud = hud.hudRoot->GetComponent<game::RouteHud>();
+        link->textSize = hud.hudRoot->GetComponent<game::HudTextSize>();
     }
+    reg->Route = link;
     if (GameObject* lever = BuildManualGear(engine::Assets::Path("ui/manual_gear.json"),
                                             hud.controlsRoot ? &hud.controlsRoot->transform() : nullptr))
         reg->ManualGear = lever;

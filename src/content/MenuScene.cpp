@@ -10,6 +10,7 @@
 #include "content/BusBuilder.h"
 #include "content/CustomizationBuilder.h"
 #include "content/MenuStartup.h"
+#include "content/RouteCards.h"
 #include "content/RouteCatalog.h"
 #include "content/SettingsScreen.h"
 #include "content/Showroom.h"
@@ -359,6 +360,7 @@ void BuildMenuScene(Prepared& p) {
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
+        levels->routes = RouteCards(p.routes);
         levels->fromText = screen.Get<engine::Text>("FromText");
         levels->toText = screen.Get<engine::Text>("ToText");
         levels->distance = screen.Get<engine::Text>("DistanceText");

@@ -10,6 +10,7 @@
 #include "content/RoadPath.h"
 #include "content/RouteCatalog.h"
 #include "engine/core/GameObject.h"
+#include "game/route/RouteSetUp.h"
 
 namespace content {
 
@@ -20,7 +21,7 @@ struct TimeOfDay {
     // shadows after dark): where the shadow of a point one metre up falls, from its foot.
     // Zero: no such shadows.
     engine::Vector3 shadowPerMetre{0};
-    bool lampsLit() const { return dayCycle != 0; }
+    bool lampsLit() const { return game::RouteSetUp::Dark(dayCycle); }
     bool longShadows() const { return shadowPerMetre.x != 0 || shadowPerMetre.z != 0; }
 };
 

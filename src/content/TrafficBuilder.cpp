@@ -36,15 +36,21 @@ Materials MaterialsFor(const TimeOfDay& tod) {
 }
 
 // Lamps at both ends, wheels and a body of the kind's size; `paint` is its colour.
-game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, const Materials& m,
-                                 std::shared_ptr<engine::Material> paint) {
-    const game::TrafficKindSpec& spec = game::SpecOf(kind);
-    const float L = spec.length, W = spec.width, front = L / 2, rear = -L / 2;
-    GameObject* root = GameObject::Create("TrafficVehicle", parent);
-    Transform* t = &root->transform();
-    float height = 1.5f, lampY = 0.7f;
-    float wheelR = 0.33f;
-    std::vector<float> axles{front - 1.0f, rear + 1.0f};
+// The body of each kind, its height, lamp height, wheel size and axles.
+struct VehicleShape {
+    float height = 1.5f, lampY = 0.7f, wheelR = 0.33f;
+    std::vector<float> axles;
+};
+
+VehicleShape BuildBody(Transform* t, game::TrafficKind kind, const Materials& m,
+                       const std::shared_ptr<engine::Material>& paint, float L, float W) {
+    const float front = L / 2, rear = -L / 2;
+    VehicleShape shape;
+    float& height = shape.height;
+    float& lampY = shape.lampY;
+    float& wheelR = shape.wheelR;
+    std::vector<float>& axles = shape.axles;
+    axles = {front - 1.0f, rear + 1.0f};
     switch (kind) {
         case game::TrafficKind::Car:
             AddBox(t, "Body", {W, 0.62f, L}, paint, {0, 0.62f, 0});
@@ -81,18 +87,12 @@ game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, cons
             axles = {front - 2.6f, rear + 2.8f};
             break;
     }
-    AddBox(t, "FrontBumper", {W, 0.25f, 0.15f}, m.trim, {0, lampY - 0.25f, front});
-    AddBox(t, "RearBumper", {W, 0.25f, 0.15f}, m.trim, {0, lampY - 0.25f, rear});
-    // Kept for the whole process, like the shared boxes, so every vehicle draws the same tyres.
-    static auto* wheels = new std::map<float, std::shared_ptr<engine::Mesh>>;
-    auto& shared = (*wheels)[wheelR];
-    if (!shared) shared = engine::Mesh::Cylinder(wheelR, 0.28f, 10);
-    for (float z : axles)
-        for (float side : {-1.f, 1.f})
-            AddMesh(t, "Tyre", shared, m.tyre, {side * (W / 2 - 0.12f), wheelR, z}, {0, 0, 90});
+    return shape;
+}
 
-    game::TrafficVisual look;
-    look.root = root;
+// Head, tail and brake lamps and the blinkers, both sides; the switched ones start off.
+void AddLamps(Transform* t, const Materials& m, float L, float W, float lampY, game::TrafficVisual& look) {
+    const float front = L / 2, rear = -L / 2;
     for (float side : {-1.f, 1.f}) {
         const float x = side * (W / 2 - 0.3f);
         AddBox(t, "HeadLamp", {0.4f, 0.16f, 0.05f}, m.head, {x, lampY, front + 0.04f});
@@ -109,13 +109,35 @@ game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, cons
             blinkers.push_back(b);
         }
     }
+}
+
+game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, const Materials& m,
+                                 std::shared_ptr<engine::Material> paint) {
+    const game::TrafficKindSpec& spec = game::SpecOf(kind);
+    const float L = spec.length, W = spec.width, front = L / 2, rear = -L / 2;
+    GameObject* root = GameObject::Create("TrafficVehicle", parent);
+    Transform* t = &root->transform();
+    const VehicleShape shape = BuildBody(t, kind, m, paint, L, W);
+    AddBox(t, "FrontBumper", {W, 0.25f, 0.15f}, m.trim, {0, shape.lampY - 0.25f, front});
+    AddBox(t, "RearBumper", {W, 0.25f, 0.15f}, m.trim, {0, shape.lampY - 0.25f, rear});
+    // Kept for the whole process, like the shared boxes, so every vehicle draws the same tyres.
+    static auto* wheels = new std::map<float, std::shared_ptr<engine::Mesh>>;
+    auto& shared = (*wheels)[shape.wheelR];
+    if (!shared) shared = engine::Mesh::Cylinder(shape.wheelR, 0.28f, 10);
+    for (float z : shape.axles)
+        for (float side : {-1.f, 1.f})
+            AddMesh(t, "Tyre", shared, m.tyre, {side * (W / 2 - 0.12f), shape.wheelR, z}, {0, 0, 90});
+
+    game::TrafficVisual look;
+    look.root = root;
+    AddLamps(t, m, L, W, shape.lampY, look);
     // Kinematic: it moves where the traffic puts it, and the bus meets it as a solid.
     auto* body = root->AddComponent<engine::RigidBody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
     auto* hull = root->AddComponent<engine::BoxCollider>();
-    hull->SetSize({W, height - 0.3f, L});
-    hull->SetCenter({0, 0.3f + (height - 0.3f) / 2, 0});
+    hull->SetSize({W, shape.height - 0.3f, L});
+    hull->SetCenter({0, 0.3f + (shape.height - 0.3f) / 2, 0});
     return look;
 }
 }  // namespace

@@ -42,43 +42,52 @@ void DrivingControls::Update() {
     if (VehicleController* v = PlayerVehicles::Active()) v->SetInput(Poll(*v, engine::Time::deltaTime()));
 }
 
+// In steps: the player's pedals and steering from every control, the bus's input from them
+// (direction, the game's hold, cruise, assists), then the keys that act at once.
 DriveInput DrivingControls::Poll(VehicleController& v, float) {
+    const Pedals p = ReadPedals();
+    DriveInput out = BusInput(v, p);
+    HandleKeys(v);
+    last_ = out;
+    return out;
+}
+
+DrivingControls::Pedals DrivingControls::ReadPedals() {
     using engine::KeyCode;
     const InputSource& in = Input();
     const VehicleSettings& s = VehicleSettings::Instance();
-
-    float gas = 0, brake = 0, steer = 0;
-    if (PedalButton* p = gasPedal.Get(); p && p->isActiveAndEnabled()) gas = std::max(gas, p->value());
-    if (PedalButton* p = gradualGasPedal.Get(); p && p->isActiveAndEnabled()) gas = std::max(gas, p->value());
-    if (PedalButton* p = brakePedal.Get(); p && p->isActiveAndEnabled()) brake = std::max(brake, p->value());
+    Pedals p;
+    if (PedalButton* b = gasPedal.Get(); b && b->isActiveAndEnabled()) p.gas = std::max(p.gas, b->value());
+    if (PedalButton* b = gradualGasPedal.Get(); b && b->isActiveAndEnabled()) p.gas = std::max(p.gas, b->value());
+    if (PedalButton* b = brakePedal.Get(); b && b->isActiveAndEnabled()) p.brake = std::max(p.brake, b->value());
     switch (s.mobileController) {
         case MobileController::TouchScreen:
-            if (SteeringButtons* b = steeringButtons.Get()) steer = b->value();
+            if (SteeringButtons* b = steeringButtons.Get()) p.steer = b->value();
             break;
         case MobileController::Gyro:
             break;  // below, once the gamepad has been heard
         case MobileController::SteeringWheel:
-            if (SteeringWheelControl* w = steeringWheel.Get()) steer = w->value();
+            if (SteeringWheelControl* w = steeringWheel.Get()) p.steer = w->value();
             break;
         case MobileController::Joystick:
             if (JoystickControl* j = joystick.Get()) {
                 const engine::Vector2 k = j->value();
-                steer = k.x;
-                gas = std::max(gas, std::max(0.f, k.y));
-                brake = std::max(brake, std::max(0.f, -k.y));
+                p.steer = k.x;
+                p.gas = std::max(p.gas, std::max(0.f, k.y));
+                p.brake = std::max(p.brake, std::max(0.f, -k.y));
             }
             break;
     }
 
     // Keyboard and gamepad, whichever is pressed harder.
-    if (in.Key(keys.gas) || in.Key(KeyCode::UpArrow)) gas = 1;
-    if (in.Key(keys.brake) || in.Key(KeyCode::DownArrow) || in.Key(KeyCode::Space)) brake = 1;
+    if (in.Key(keys.gas) || in.Key(KeyCode::UpArrow)) p.gas = 1;
+    if (in.Key(keys.brake) || in.Key(KeyCode::DownArrow) || in.Key(KeyCode::Space)) p.brake = 1;
     float keySteer = 0;
     if (in.Key(keys.left) || in.Key(KeyCode::LeftArrow)) keySteer -= 1;
     if (in.Key(keys.right) || in.Key(KeyCode::RightArrow)) keySteer += 1;
-    steer = Bigger(steer, keySteer);
-    gas = std::max(gas, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerRight), 0.f, 1.f));
-    brake = std::max(brake, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerLeft), 0.f, 1.f));
+    p.steer = Bigger(p.steer, keySteer);
+    p.gas = std::max(p.gas, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerRight), 0.f, 1.f));
+    p.brake = std::max(p.brake, std::clamp(in.GamepadAxis(engine::GamepadAxis::TriggerLeft), 0.f, 1.f));
     float stick = in.GamepadAxis(engine::GamepadAxis::LeftX);
     if (!std::isfinite(stick) || std::abs(stick) < 0.1f) stick = 0;
     // Tilt only while no gamepad is there: a phone in a holder beside a gamepad leans as it
@@ -87,16 +96,19 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     if (!tiltCalibrated_ && in.HasTiltReading()) RecentreTilt();
     tiltLean_ = tilt_.LeanFromNeutral(in.Acceleration());
     tiltSteer_ = tiltInUse_ ? tilt_.SteerFromNeutral(in.Acceleration(), s.gyroSensitivity) : 0.f;
-    steer = Bigger(steer, tiltSteer_);
-    steer = std::clamp(Bigger(steer, stick), -1.f, 1.f);
+    p.steer = Bigger(p.steer, tiltSteer_);
+    p.steer = std::clamp(Bigger(p.steer, stick), -1.f, 1.f);
+    return p;
+}
 
+DriveInput DrivingControls::BusInput(VehicleController& v, const Pedals& p) {
     // A brake the game forces down holds the bus: it brakes in every gear, passes no throttle
     // (pedals, keys or cruise) and is no press, so it never picks a direction.
     const PedalButton* brakeButton = brakePedal.Get();
     const bool heldByGame = brakeButton && brakeButton->forcePressed();
 
     // Reverse in automatic: a fresh press at rest changes direction; held pedals never do.
-    const bool gasDown = gas > 0.05f, brakeDown = brake > 0.05f;
+    const bool gasDown = p.gas > 0.05f, brakeDown = p.brake > 0.05f;
     Gearbox& box = v.gearbox();
     const bool atRest = std::abs(v.speedKmh()) < 1.f;
     if (box.mode() == GearboxMode::Automatic && !heldByGame) {
@@ -114,17 +126,22 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
         out.throttle = 0;
         out.brake = 1;
     } else if (box.mode() == GearboxMode::Automatic && box.targetGear() < 0) {
-        out.throttle = brake;
-        out.brake = gas;
+        out.throttle = p.brake;
+        out.brake = p.gas;
     } else {
-        out.throttle = gas;
-        out.brake = brake;
+        out.throttle = p.gas;
+        out.brake = p.brake;
     }
-    out.steer = steer;
+    out.steer = p.steer;
     if (!heldByGame && cruiseEnabled && cruiseEnabled() && box.targetGear() >= 0)
         out.throttle = CruiseControl::Throttle(cruiseTarget ? cruiseTarget() : 0.f, v.speed());
     if (!heldByGame && assist) assist(out, v);
+    return out;
+}
 
+void DrivingControls::HandleKeys(VehicleController& v) {
+    using engine::KeyCode;
+    const InputSource& in = Input();
     if (in.KeyDown(KeyCode::C))
         if (DrivingCamera* cam = drivingCamera.Get()) cam->NextCamera();
     if (onHorn) {
@@ -136,8 +153,6 @@ DriveInput DrivingControls::Poll(VehicleController& v, float) {
     if (in.KeyDown(KeyCode::E) || in.GamepadButtonDown(engine::GamepadButton::RightShoulder))
         v.indicators().Toggle(IndicatorState::Right);
     if (in.KeyDown(KeyCode::Escape) && onPause) onPause();
-    last_ = out;
-    return out;
 }
 
 }  // namespace vehicle

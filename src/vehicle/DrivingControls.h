@@ -68,7 +68,14 @@ public:
     void Update() override;
 
 private:
+    // The player's pedals and steering, every control together, before the bus's rules.
+    struct Pedals {
+        float gas = 0, brake = 0, steer = 0;
+    };
     const InputSource& Input() const;
+    Pedals ReadPedals();
+    DriveInput BusInput(VehicleController& v, const Pedals& p);
+    void HandleKeys(VehicleController& v);  // camera, horn, indicators, pause
     DriveInput last_;
     TiltSteering tilt_;
     float tiltSteer_ = 0;

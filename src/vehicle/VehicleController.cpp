@@ -186,6 +186,8 @@ void VehicleController::FixedUpdate() {
     Drive(engine::Time::fixedDeltaTime());
 }
 
+// In steps: the bus's motion read; the engine and gearbox (the drive force); the wheels'
+// loads; stability control and steering; each wheel's forces and brakes; air drag.
 void VehicleController::Drive(float dt) {
     btRaycastVehicle& v = *impl_->vehicle;
     btRigidBody& chassis = *impl_->chassis;
@@ -196,36 +198,13 @@ void VehicleController::Drive(float dt) {
     const float yawRate = chassis.getAngularVelocity().dot(basis * btVector3(0, 1, 0));
     speedKmh_ = fwd * 3.6f;
     const size_t n = std::min(wheels.size(), static_cast<size_t>(std::max(0, v.getNumWheels())));
-    auto& st = impl_->state;
-    st.resize(wheels.size());
+    impl_->state.resize(wheels.size());
 
     const drive::Pedals in = drive::ReadPedals(input_);
     throttle_ = drive::FollowThrottle(throttle_, in.throttle, tuning.throttleResponse, dt);
-
-    // The gear read before the gearbox's step sets the ratio; the box's state after it, the drive.
     const drive::AxleLayout axles = drive::LayoutOf(wheels);
-    const int gear = gearbox_.currentGear();
-    drive::Drivetrain train{.running = engineRunning_,
-                            .engaged = gearbox_.Engaged(),
-                            .gear = gear,
-                            .ratio = drive::GearRatio(tuning, gear),
-                            .rpm = rpm_,
-                            .throttle = throttle_,
-                            .speed = fwd,
-                            .axles = axles};
-    rpm_ = drive::EngineRpm(tuning, train, dt);
-    gearbox_.Update(dt, rpm_, tuning.shiftUpRpm, tuning.shiftDownRpm, speedKmh_, throttle_);
-    train.engaged = gearbox_.Engaged();
-    train.rpm = rpm_;
-    float driveForce = drive::TractiveForce(tuning, train);
-
-    // Loads of the last step carry this step's brakes and grip.
-    float totalLoad = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
-        st[i].load = info.m_raycastInfo.m_isInContact ? std::max(0.f, info.m_wheelsSuspensionForce) : 0.f;
-        totalLoad += st[i].load;
-    }
+    float driveForce = EngineDrive(fwd, axles, dt);
+    const float totalLoad = ReadWheelLoads(n);
     const drive::StabilityCorrection esp = drive::StabilityControl(tuning, {.enabled = ESP,
                                                                             .speed = fwd,
                                                                             .yawRate = yawRate,
@@ -243,9 +222,52 @@ void VehicleController::Drive(float dt) {
                               .brake = {.pedal = drive::PedalBrakeForce(tuning, in.brake)},
                               .holdStill = std::abs(fwd) < 0.4f && driveForce == 0};
     const float hand = drive::HandbrakeForce(tuning, in.handbrake, axles.handbrakes);
+    StepWheels(n, orders, esp, hand, totalLoad, fwd, dt);
+
+    // Air drag, which Bullet does not model.
+    if (const float drag = drive::AirDrag(tuning, vel.length2()); drag != 0)
+        chassis.applyCentralForce(-vel.normalized() * drag);
+    if (in.throttle > 0 || std::abs(in.steer) > 0) chassis.activate(true);
+}
+
+// The engine's speed and the gearbox's step; the drive force at the wheels. The gear read
+// before the gearbox's step sets the ratio; the box's state after it, the drive.
+float VehicleController::EngineDrive(float fwd, const drive::AxleLayout& axles, float dt) {
+    const int gear = gearbox_.currentGear();
+    drive::Drivetrain train{.running = engineRunning_,
+                            .engaged = gearbox_.Engaged(),
+                            .gear = gear,
+                            .ratio = drive::GearRatio(tuning, gear),
+                            .rpm = rpm_,
+                            .throttle = throttle_,
+                            .speed = fwd,
+                            .axles = axles};
+    rpm_ = drive::EngineRpm(tuning, train, dt);
+    gearbox_.Update(dt, rpm_, tuning.shiftUpRpm, tuning.shiftDownRpm, speedKmh_, throttle_);
+    train.engaged = gearbox_.Engaged();
+    train.rpm = rpm_;
+    return drive::TractiveForce(tuning, train);
+}
+
+// Loads of the last step carry this step's brakes and grip; their sum.
+float VehicleController::ReadWheelLoads(size_t n) {
+    btRaycastVehicle& v = *impl_->vehicle;
+    float totalLoad = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
+        auto& s = impl_->state[i];
+        s.load = info.m_raycastInfo.m_isInContact ? std::max(0.f, info.m_wheelsSuspensionForce) : 0.f;
+        totalLoad += s.load;
+    }
+    return totalLoad;
+}
+
+void VehicleController::StepWheels(size_t n, drive::WheelOrders& orders, const drive::StabilityCorrection& esp,
+                                   float hand, float totalLoad, float fwd, float dt) {
+    btRaycastVehicle& v = *impl_->vehicle;
     for (size_t i = 0; i < n; ++i) {
         const WheelSetup& w = wheels[i];
-        auto& s = st[i];
+        auto& s = impl_->state[i];
         const int wi = static_cast<int>(i);
         btWheelInfo& info = v.getWheelInfo(wi);
         orders.driven = w.drive;
@@ -266,11 +288,6 @@ void VehicleController::Drive(float dt) {
         if (w.steer) v.setSteeringValue(drive::Radians(steerAngle_), wi);
         s.spin += fwd / std::max(w.radius, 0.05f) * dt * (s.locked ? 0.f : 1.f);
     }
-
-    // Air drag, which Bullet does not model.
-    if (const float drag = drive::AirDrag(tuning, vel.length2()); drag != 0)
-        chassis.applyCentralForce(-vel.normalized() * drag);
-    if (in.throttle > 0 || std::abs(in.steer) > 0) chassis.activate(true);
 }
 
 void VehicleController::Update() {

@@ -28,6 +28,12 @@ class RigidBody;
 
 namespace vehicle {
 
+namespace drive {
+struct AxleLayout;
+struct StabilityCorrection;
+struct WheelOrders;
+}  // namespace drive
+
 struct VehicleTuning {
     float mass = 12000;                        // kg
     engine::Vector3 centerOfMass{0, 1.0f, 0};  // local, above the road
@@ -165,6 +171,11 @@ private:
     bool EnsureVehicle();
     void DropVehicle();
     void Drive(float dt);
+    // Drive's steps.
+    float EngineDrive(float forwardSpeed, const drive::AxleLayout& axles, float dt);
+    float ReadWheelLoads(size_t wheelCount);
+    void StepWheels(size_t wheelCount, drive::WheelOrders& orders, const drive::StabilityCorrection& esp,
+                    float handbrake, float totalLoad, float forwardSpeed, float dt);
     void PlaceWheelModels();
 
     std::unique_ptr<Impl> impl_;

@@ -44,12 +44,17 @@ TEST(BusCatalogue, SixBusesThatLookAndPriceApart) {
         paints.insert(b.body);
         styles.insert(b.style);
         doubleDeck = doubleDeck || b.decks == 2;
-        EXPECT_FALSE(b.displayPrice.empty()) << b.name;
         if (i > 0) {
             EXPECT_GT(b.CarPrice, buses[i - 1].CarPrice) << b.name;
             EXPECT_GT(b.rewardCount, buses[i - 1].rewardCount) << b.name;
         }
     }
+    // The garage's price tags are written from the prices, as they were authored before.
+    const game::VehicleManager garage = content::MakeVehicleManager(buses);
+    ASSERT_EQ(garage.carManager.size(), buses.size());
+    const char* shipped[] = {"FREE", "5,000", "9,500", "15,000", "22,000", "30,000"};
+    for (size_t i = 0; i < std::size(shipped); ++i)
+        EXPECT_EQ(garage.carManager[i].displayPrice, shipped[i]) << buses[i].name;
     EXPECT_GE(lengths.size(), 5u);
     EXPECT_EQ(doors.size(), 3u);  // one, two and three doors
     EXPECT_EQ(paints.size(), buses.size());

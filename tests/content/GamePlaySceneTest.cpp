@@ -369,7 +369,8 @@ TEST(GamePlaySceneUpgrades, TheSpawnedBusDrivesWithItsOwnStoredUpgrades) {
 
 TEST(GamePlaySceneTimeOfDay, TheBusHeadlightsAndShadowsFollowTheTimeOfDayOnceTheSettingsScreenStarted) {
     // The settings screen starts with the scene and applies the stored shadows too: at night
-    // they stay off, by a clear day they are on; the beams are on only at night.
+    // they stay off, by a clear day they are on; the beams are on after dark (evening and night),
+    // when the traffic's lamps and the street lamps are lit too.
     for (int day : {0, 1, 2}) {
         SCOPED_TRACE(testing::Message() << "DayCycle " << day);
         engine::PlayerPrefs::OpenInMemory();
@@ -389,11 +390,11 @@ TEST(GamePlaySceneTimeOfDay, TheBusHeadlightsAndShadowsFollowTheTimeOfDayOnceThe
                       day == 0 ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
             auto* lights = gm->PlayerCar->GetComponent<game::BusHeadlights>();
             ASSERT_NE(lights, nullptr);
-            EXPECT_EQ(lights->isOn(), day == 2);
+            EXPECT_EQ(lights->isOn(), day != 0);
             int beams = 0;
             for (engine::LocalLight* l : engine::LocalLight::Enabled())
                 beams += l->gameObject().name() == "HeadlightBeam";
-            EXPECT_EQ(beams, day == 2 ? 2 : 0);
+            EXPECT_EQ(beams, day != 0 ? 2 : 0);
             // Dark overhead at night, with the glow at the horizon brighter than the zenith.
             const engine::SkyGradient& sky = engine::RenderSettings::sky();
             const float zenith = sky.zenith.r + sky.zenith.g + sky.zenith.b;

@@ -1,7 +1,10 @@
 // The road curve and the route catalogue: the shipped routes and the checks on hand edits.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "content/RoadPath.h"
+#include "content/RouteCards.h"
 #include "content/RouteCatalog.h"
 
 using content::RoadPath;
@@ -160,4 +163,24 @@ TEST(RouteCatalog, RefusesAMapOfTheWrongShape) {
     ASSERT_EQ(good->map.towns.size(), 2u);
     EXPECT_EQ(good->map.towns[0].name, "a");
     EXPECT_EQ(good->map.towns[1].at.x, 0.9f);
+}
+
+TEST(RouteCards, TheSelectionPanelsCardsComeFromTheCatalogue) {
+    std::string error;
+    auto catalog = RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
+    ASSERT_TRUE(catalog) << error;
+    const auto cards = content::RouteCards(catalog->routes);
+    ASSERT_EQ(cards.size(), catalog->routes.size());
+    const char* km[] = {"172 KM", "184 KM", "189 KM", "191 KM", "182 KM", "183 KM", "201 KM", "182 KM", "165 KM"};
+    for (size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i].from, catalog->routes[i].from) << i;
+        EXPECT_EQ(cards[i].to, catalog->routes[i].to) << i;
+        EXPECT_EQ(cards[i].distance, i < std::size(km) ? km[i] : "") << i;
+    }
+    // A route past the quoted journeys still gets its towns.
+    catalog->routes.push_back(catalog->routes[0]);
+    catalog->routes.back().from = "Extra";
+    const auto more = content::RouteCards(catalog->routes);
+    EXPECT_EQ(more.back().from, "Extra");
+    EXPECT_EQ(more.back().distance, "");
 }

@@ -18,8 +18,9 @@
 #include "game/audio/EngineSound.h"
 #include "game/route/GameManager.h"
 #include "game/route/DrivingAssists.h"
-#include "game/route/GenralManager.h"
+#include "game/settings/GenralManager.h"
 #include "game/route/HudTextSize.h"
+#include "game/route/RouteSettingsLink.h"
 #include "game/route/RouteHud.h"
 #include "vehicle/DrivingControls.h"
 #include "game/route/UIManager.h"
@@ -173,16 +174,19 @@ TEST_F(SettingsInGamePlay, TheHudSteeringFollowsEveryChangeOfTheSteeringMode) {
 // Each assist of the gameplay tab is off on a fresh install and takes effect the moment its
 // option is touched: stored, shown and applied to the route under way.
 TEST_F(SettingsInGamePlay, TheAssistsApplyTheMomentTheirOptionIsTouched) {
-    ASSERT_NE(registry->Assists, nullptr);
-    ASSERT_NE(registry->Hud, nullptr);
-    ASSERT_NE(registry->TextSize, nullptr);
+    // The settings reach the route's helpers through the registry's link alone.
+    auto* link = dynamic_cast<game::RouteSettingsLink*>(registry->Route);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->assists, nullptr);
+    ASSERT_NE(link->hud, nullptr);
+    ASSERT_NE(link->textSize, nullptr);
     ASSERT_NE(registry->Controls, nullptr);
     auto* speed = HudWidget("SpeedText")->GetComponent<engine::Text>();
     const int normalSize = speed->fontSize;
     const char* rows[] = {"SteeringAssist", "SpeedHold", "ZoneCue", "CornerShapes", "LargeText"};
     auto applied = [&] {
-        return std::vector<bool>{registry->Assists->steeringAssist, registry->Assists->speedHold,
-                                 registry->Hud->zoneCue, registry->Hud->cornerShapes, registry->TextSize->large()};
+        return std::vector<bool>{link->assists->steeringAssist, link->assists->speedHold, link->hud->zoneCue,
+                                 link->hud->cornerShapes, link->textSize->large()};
     };
     EXPECT_EQ(applied(), std::vector<bool>(5, false));
     for (const char* row : rows) {

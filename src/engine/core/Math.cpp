@@ -5,14 +5,51 @@
 
 namespace engine {
 
-std::optional<Color> ParseHexColor(const std::string& s) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-        return std::nullopt;
-    auto byte = [&](size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
-    };
-    return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// `count` bytes written as hex digit pairs, as fractions of 255; false for anything else.
+bool HexBytes(std::string_view digits, int count, float* out) {
+    if (digits.size() != static_cast<size_t>(2 * count)) return false;
+    for (int i = 0; i < count; ++i) {
+        const int hi = HexDigit(digits[static_cast<size_t>(2 * i)]);
+        const int lo = HexDigit(digits[static_cast<size_t>(2 * i + 1)]);
+        if (hi < 0 || lo < 0) return false;
+        out[i] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<Color> ParseHexColor(std::string_view s) {
+    if (s.empty() || s[0] != '#') return std::nullopt;
+    s.remove_prefix(1);
+    float ch[4] = {0, 0, 0, 1};
+    if (!HexBytes(s, s.size() == 8 ? 4 : 3, ch)) return std::nullopt;
+    return Color{ch[0], ch[1], ch[2], ch[3]};
+}
+
+std::optional<Color> ParseHexRgb(std::string_view digits) {
+    float ch[3];
+    if (!HexBytes(digits, 3, ch)) return std::nullopt;
+    return Color{ch[0], ch[1], ch[2], 1.f};
+}
+
+std::string HexRgb(const Color& colour) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (float ch : {colour.r, colour.g, colour.b}) {
+        const float v = std::isnan(ch) ? 0.f : std::clamp(ch, 0.f, 1.f);
+        const int b = static_cast<int>(std::nearbyint(v * 255.f));  // to nearest, halves to even
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
 }
 
 Quaternion Euler(float xDeg, float yDeg, float zDeg) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #define GLM_FORCE_RADIANS
 #define GLM_ENABLE_EXPERIMENTAL
@@ -30,8 +31,14 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// The one hex colour codec: the layout and data files, the stored paint and the picker's entry.
 // "#RRGGBB" or "#RRGGBBAA" as a colour; nothing for any other text.
-std::optional<Color> ParseHexColor(const std::string& text);
+std::optional<Color> ParseHexColor(std::string_view text);
+// Six hex digits "RRGGBB" (either case, no '#') as an opaque colour; nothing for any other text.
+std::optional<Color> ParseHexRgb(std::string_view digits);
+// The colour's red, green and blue as six upper-case hex digits: each channel clamped to 0..1
+// (NaN as 0), times 255, rounded to nearest with halves to even. Alpha is not written.
+std::string HexRgb(const Color& colour);
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last), as scene authoring expects.
 Quaternion Euler(float xDeg, float yDeg, float zDeg);

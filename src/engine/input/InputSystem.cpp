@@ -173,6 +173,7 @@ void InputSystem::OpenSdlDevices() {
     }
 }
 
+// Keys and text here; the pointers, the gamepads and a lost focus each in a step of their own.
 void InputSystem::HandleSdlEvent(const void* sdlEvent) {
     if (!sdlEvent) return;
     if (!sdlDevicesOpened_) OpenSdlDevices();
@@ -187,6 +188,39 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
         case SDL_TEXTINPUT:
             InjectText(e.text.text);
             return;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleSdlPointer(e);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleSdlGamepad(e);
+            return;
+        case SDL_SENSORUPDATE: {
+            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
+            if (!s || SDL_SensorGetType(s) != SDL_SENSOR_ACCEL) return;
+            InjectAcceleration(-Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                               kStandardGravity);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseKeysAndButtons();
+            return;
+        default:
+            return;
+    }
+}
+
+void InputSystem::HandleSdlPointer(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // already seen as a finger
             InjectMouseMove({static_cast<float>(e.motion.x) * pixelScale_.x,
@@ -208,9 +242,7 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
             InjectWheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
             return;
         }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
+        default: {  // a finger
             const Vector2 size = WindowSize(e.tfinger.windowID);
             const Vector2 p{e.tfinger.x * size.x * pixelScale_.x, e.tfinger.y * size.y * pixelScale_.y};
             // Finger ids are never negative in practice; keep them clear of the mouse's source id.
@@ -220,6 +252,11 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
             if (e.type == SDL_FINGERUP) InjectTouchUp(source, p);
             return;
         }
+    }
+}
+
+void InputSystem::HandleSdlGamepad(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
             return;
@@ -246,33 +283,21 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
             InjectGamepadAxis(static_cast<GamepadAxis>(a), std::clamp(v, -1.f, 1.f));
             return;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
+        default: {  // a button down or up
             const int b = FromSdlPadButton(e.cbutton.button);
             if (b >= 0)
                 InjectGamepadButton(static_cast<GamepadButton>(b), e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         }
-        case SDL_SENSORUPDATE: {
-            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
-            if (!s || SDL_SensorGetType(s) != SDL_SENSOR_ACCEL) return;
-            InjectAcceleration(-Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
-                               kStandardGravity);
-            return;
-        }
-        case SDL_WINDOWEVENT:
-            // Focus lost: release everything so no key or finger stays down.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-                    if (keys_[static_cast<size_t>(k)].held) InjectKey(static_cast<KeyCode>(k), false);
-                for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
-                    if (mouse_[static_cast<size_t>(b)].held)
-                        InjectMouseButton(static_cast<MouseButton>(b), false);
-            }
-            return;
-        default:
-            return;
     }
+}
+
+void InputSystem::ReleaseKeysAndButtons() {
+    // Focus lost: release everything so no key or mouse button stays down.
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+        if (keys_[static_cast<size_t>(k)].held) InjectKey(static_cast<KeyCode>(k), false);
+    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
+        if (mouse_[static_cast<size_t>(b)].held) InjectMouseButton(static_cast<MouseButton>(b), false);
 }
 
 void InputSystem::InjectTouchDown(int64_t source, const Vector2& position) {

@@ -13,6 +13,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class InputSystem : public RuntimeSystem {
@@ -117,6 +119,10 @@ private:
     Touch* FindTouch(int64_t source);
     int FreeFingerId() const;
     void OpenSdlDevices();
+    // HandleSdlEvent's steps: mouse, wheel and fingers; gamepads; a lost focus.
+    void HandleSdlPointer(const SDL_Event& e);
+    void HandleSdlGamepad(const SDL_Event& e);
+    void ReleaseKeysAndButtons();
 
     static inline InputSystem* current_ = nullptr;
 

@@ -243,6 +243,14 @@ struct PhysicsWorld::Impl {
     void CreateStandalone(PhysicsColliderEntry& e);
     void Place(PhysicsColliderEntry& e);
     void Regroup(PhysicsColliderEntry& e);
+    // FixedStep's steps.
+    void FollowMovedColliders();
+    void FollowMovedBodies();
+    void WritePosesBack();
+    void FindOverlaps();
+    void SortOverlaps();
+    void ListTriggerEvents();
+    void DeliverTriggerEvents();
 
     Impl() {
         filter.ignore = &ignore;
@@ -767,22 +775,19 @@ void PhysicsWorld::EndFrame() {
     }
 }
 
-void PhysicsWorld::FixedStep(float dt) {
-    Impl& m = *impl_;
-    EnsureStructure();
-    m.fixedDelta = dt;
-    m.sinceStep = std::max(0.0, m.sinceStep - dt);
+// FixedStep's steps, in order.
 
-    // Game code may have moved objects since the last step: bodies and statics follow.
-    for (auto& c : m.colliders) {
-        if (c->object && c->listenVersion != c->collider->gameObject().componentsVersion()) m.Regroup(*c);
+// Game code may have moved objects since the last step: bodies and statics follow.
+void PhysicsWorld::Impl::FollowMovedColliders() {
+    for (auto& c : colliders) {
+        if (c->object && c->listenVersion != c->collider->gameObject().componentsVersion()) Regroup(*c);
         if (!c->object || c->owner) continue;
         Vector3 p;
         Quaternion q;
         ShapePose(*c->collider, p, q);
         if (SamePose(p, q, c->lastPos, c->lastRot)) continue;
         c->object->setWorldTransform(MakeTransform(p, q));
-        m.world.updateSingleAabb(c->object.get());
+        world.updateSingleAabb(c->object.get());
         c->lastPos = p;
         c->lastRot = q;
         // A static trigger moved onto a sleeping body: awake for this step, so the step's own
@@ -790,10 +795,13 @@ void PhysicsWorld::FixedStep(float dt) {
         // nobody); it sleeps again after the trigger pass.
         if (c->collider->isTrigger() && !c->object->isActive()) {
             c->object->setActivationState(ACTIVE_TAG);
-            m.woken.push_back(c->object.get());
+            woken.push_back(c->object.get());
         }
     }
-    for (auto& b : m.bodies) {
+}
+
+void PhysicsWorld::Impl::FollowMovedBodies() {
+    for (auto& b : bodies) {
         if (!b->inWorld) continue;
         RigidBody& c = *b->body;
         const Transform& t = c.transform();
@@ -819,12 +827,11 @@ void PhysicsWorld::FixedStep(float dt) {
             c.pendingTorque_ = Vector3(0);
         }
     }
+}
 
-    m.world.stepSimulation(dt, 0, dt);
-    ++m.steps;
-
-    // Bodies write their poses back; triggers that ride on bodies follow their objects.
-    for (auto& b : m.bodies) {
+// Bodies write their poses back; triggers that ride on bodies follow their objects.
+void PhysicsWorld::Impl::WritePosesBack() {
+    for (auto& b : bodies) {
         if (!b->inWorld || b->body->isKinematic() || !b->rb->isActive()) continue;
         RigidBody& c = *b->body;
         const btTransform& w = b->rb->getWorldTransform();
@@ -834,22 +841,23 @@ void PhysicsWorld::FixedStep(float dt) {
         b->lastPos = t.position();
         b->lastRot = t.rotation();
     }
-    for (auto& c : m.colliders) {
+    for (auto& c : colliders) {
         if (!c->object || !c->owner) continue;
         Vector3 p;
         Quaternion q;
         ShapePose(*c->collider, p, q);
         c->object->setWorldTransform(MakeTransform(p, q));
     }
+}
 
-    // Overlaps now, against those of the last step. The step's narrow phase has already
-    // found the contacts of every pair with an awake side (triggers take part in it without
-    // a response, and a static trigger moved since the last step is awake for it): they are
-    // read from the pair's manifolds, not tested again.
-    std::vector<Overlap>& current = m.current;
+// Overlaps now, into `found`. The step's narrow phase has already found the contacts of every
+// pair with an awake side (triggers take part in it without a response, and a static trigger
+// moved since the last step is awake for it): they are read from the pair's manifolds, not
+// tested again.
+void PhysicsWorld::Impl::FindOverlaps() {
     current.clear();
-    m.resting.clear();
-    btBroadphasePairArray& array = m.world.getPairCache()->getOverlappingPairArray();
+    resting.clear();
+    btBroadphasePairArray& array = world.getPairCache()->getOverlappingPairArray();
     const int n = array.size();
     for (int i = 0; i < n; ++i) {
         btBroadphasePair& pair = array[i];
@@ -863,21 +871,21 @@ void PhysicsWorld::FixedStep(float dt) {
             std::swap(o0, o1);
             std::swap(t0, t1);
         }
-        m.hits.clear();
+        hits.clear();
         if (!o0->isActive() && !o1->isActive()) {
             // Both asleep and neither moved, so the step skipped the pair: what overlapped still does.
-            m.resting.emplace_back(o0, o1);
+            resting.emplace_back(o0, o1);
             continue;
         }
-        m.manifolds.resize(0);
-        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(m.manifolds);
-        HitsFromManifolds(m.manifolds, o0, m.hits);
+        manifolds.resize(0);
+        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
+        HitsFromManifolds(manifolds, o0, hits);
         // A pair touches at several points: one hit per collider pair before the sort.
-        if (m.hits.size() > 1) {
-            std::sort(m.hits.begin(), m.hits.end());
-            m.hits.erase(std::unique(m.hits.begin(), m.hits.end()), m.hits.end());
+        if (hits.size() > 1) {
+            std::sort(hits.begin(), hits.end());
+            hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
         }
-        for (auto [c0, c1] : m.hits) {
+        for (auto [c0, c1] : hits) {
             if (!c0->entry_ || !c1->entry_ || c0 == c1) continue;
             uint64_t k0 = Pack(c0->Id()), k1 = Pack(c1->Id());
             PairInfo info{c0, c1, c0->entry_->registration, c1->entry_->registration, o0, o1};
@@ -885,59 +893,65 @@ void PhysicsWorld::FixedStep(float dt) {
                 std::swap(k0, k1);
                 info = PairInfo{c1, c0, c1->entry_->registration, c0->entry_->registration, o1, o0};
             }
-            m.found.push_back({PairKey{k0, k1}, info});
+            found.push_back({PairKey{k0, k1}, info});
         }
     }
-    if (!m.resting.empty()) {
-        std::sort(m.resting.begin(), m.resting.end());
-        for (const Overlap& o : m.pairs) {
+    if (!resting.empty()) {
+        std::sort(resting.begin(), resting.end());
+        for (const Overlap& o : pairs) {
             const auto objs = std::minmax(o.info.objA, o.info.objB);
-            if (std::binary_search(m.resting.begin(), m.resting.end(),
+            if (std::binary_search(resting.begin(), resting.end(),
                                    std::make_pair(objs.first, objs.second)))
-                m.found.push_back(o);
+                found.push_back(o);
         }
     }
-    // One entry per collider pair, in key order: the sort moves small keys, not whole entries.
-    // The pair cache keeps its order from step to step, so when this step found the same keys
-    // in the same places as the last one (a crowd standing still) the last order still holds.
-    bool sameAsLast = m.found.size() == m.order.size();
-    for (size_t i = 0; sameAsLast && i < m.found.size(); ++i) sameAsLast = m.found[i].key == m.lastKeys[i];
+}
+
+// One entry per collider pair, in key order, into `current`: the sort moves small keys, not
+// whole entries. The pair cache keeps its order from step to step, so when this step found the
+// same keys in the same places as the last one (a crowd standing still) the last order still holds.
+void PhysicsWorld::Impl::SortOverlaps() {
+    bool sameAsLast = found.size() == order.size();
+    for (size_t i = 0; sameAsLast && i < found.size(); ++i) sameAsLast = found[i].key == lastKeys[i];
     if (!sameAsLast) {
-        m.order.clear();
-        m.lastKeys.clear();
-        for (size_t i = 0; i < m.found.size(); ++i) {
-            m.order.push_back({m.found[i].key, static_cast<uint32_t>(i)});
-            m.lastKeys.push_back(m.found[i].key);
+        order.clear();
+        lastKeys.clear();
+        for (size_t i = 0; i < found.size(); ++i) {
+            order.push_back({found[i].key, static_cast<uint32_t>(i)});
+            lastKeys.push_back(found[i].key);
         }
-        std::sort(m.order.begin(), m.order.end(),
+        std::sort(order.begin(), order.end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });
     }
-    for (size_t i = 0; i < m.order.size(); ++i)
-        if (i == 0 || !(m.order[i].first == m.order[i - 1].first))
-            current.push_back(m.found[m.order[i].second]);
-    m.found.clear();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || !(order[i].first == order[i - 1].first))
+            current.push_back(found[order[i].second]);
+    found.clear();
+}
 
-    // Both lists are sorted: one walk tells entries, stays and exits apart. Entries and stays
-    // go out first, in key order, then the exits.
-    std::vector<TriggerDelivery>& events = m.events;
+// Both lists are sorted: one walk tells entries, stays and exits apart. Entries and stays go
+// out first, in key order, then the exits; this step's overlaps become the last step's.
+void PhysicsWorld::Impl::ListTriggerEvents() {
     events.clear();
     size_t exits = 0;
-    for (size_t i = 0, j = 0; i < current.size() || j < m.pairs.size();) {
-        if (j == m.pairs.size() || (i < current.size() && current[i].key < m.pairs[j].key)) {
+    for (size_t i = 0, j = 0; i < current.size() || j < pairs.size();) {
+        if (j == pairs.size() || (i < current.size() && current[i].key < pairs[j].key)) {
             events.push_back({TriggerEvent::Enter, current[i++].info});
-        } else if (i == current.size() || m.pairs[j].key < current[i].key) {
-            m.pairs[exits++] = m.pairs[j++];  // gone: kept at the front of the old list for now
+        } else if (i == current.size() || pairs[j].key < current[i].key) {
+            pairs[exits++] = pairs[j++];  // gone: kept at the front of the old list for now
         } else {
             events.push_back({TriggerEvent::Stay, current[i++].info});
             ++j;
         }
     }
-    for (size_t k = 0; k < exits; ++k) events.push_back({TriggerEvent::Exit, m.pairs[k].info});
-    std::swap(m.pairs, current);
-    for (btCollisionObject* o : m.woken) o->setActivationState(ISLAND_SLEEPING);
-    m.woken.clear();
+    for (size_t k = 0; k < exits; ++k) events.push_back({TriggerEvent::Exit, pairs[k].info});
+    std::swap(pairs, current);
+    for (btCollisionObject* o : woken) o->setActivationState(ISLAND_SLEEPING);
+    woken.clear();
+}
 
-    // Handlers may remove colliders (which edits `pairs`, never `events`).
+// Handlers may remove colliders (which edits `pairs`, never `events`).
+void PhysicsWorld::Impl::DeliverTriggerEvents() {
     for (const TriggerDelivery& ev : events) {
         Collider* a = ev.info.a.Get();
         Collider* b = ev.info.b.Get();
@@ -946,6 +960,22 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!Impl::Registered(a, ev.info.regA) || !Impl::Registered(b, ev.info.regB)) continue;
         Impl::Deliver(*b, *a, ev.kind);
     }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& m = *impl_;
+    EnsureStructure();
+    m.fixedDelta = dt;
+    m.sinceStep = std::max(0.0, m.sinceStep - dt);
+    m.FollowMovedColliders();
+    m.FollowMovedBodies();
+    m.world.stepSimulation(dt, 0, dt);
+    ++m.steps;
+    m.WritePosesBack();
+    m.FindOverlaps();
+    m.SortOverlaps();
+    m.ListTriggerEvents();
+    m.DeliverTriggerEvents();
 }
 
 // ---- queries -----------------------------------------------------------------------------

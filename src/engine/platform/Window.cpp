@@ -47,6 +47,14 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libGLX.so\nleak:_dri.so\n"
            "leak:libgallium\nleak:libLLVM\nleak:libX11.so\nleak:libxcb\nleak:libSDL2\n";
 }
+
+// The sanitizer runtime of this compiler takes a dynamic TLS block whose start happens to sit
+// at a certain offset in its page for an old glibc's, reads a made-up range before it, and the
+// leak checker's tracer dies at exit (exit code 1 after a run that went well) whenever the
+// heap happens to lay out that way. Not watching the TLS look-ups avoids it.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace {

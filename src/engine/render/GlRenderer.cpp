@@ -215,24 +215,49 @@ bool GlRenderer::PrepareNext() {
     return true;  // the warm-up draws come after the last program
 }
 
+// One triangle through the states DrawCamera sets: the shadow pass (part 0), then the opaque
+// (1) and transparent (2) surfaces, so a software rasteriser generates their code before a
+// route needs it.
 void GlRenderer::WarmUp3d(int part) {
     const QualityLevel& q = QualitySettings::current();
     FrameTarget target;
     EnsureTarget(target, 4, 4, 0);
     EnsureShadowMap(q.shadowMapSize);
+    const WarmUpTriangle triangle = MakeWarmUpTriangle();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (part == 0) WarmUpShadowPass();
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    WarmUpSurfacePass(part, q, target.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &triangle.vao);
+    glDeleteBuffers(1, &triangle.vbo);
+    glDeleteBuffers(1, &triangle.ibo);
+    ReleaseTarget(target);
+}
+
+// A triangle with one instance at the origin, bound for drawing.
+GlRenderer::WarmUpTriangle GlRenderer::MakeWarmUpTriangle() {
     const MeshVertex vertices[3] = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},
                                     {{1, 0, 0}, {0, 1, 0}, {1, 0}},
                                     {{0, 0, 1}, {0, 1, 0}, {0, 1}}};
     const uint32_t indices[3] = {0, 1, 2};
     const Matrix4 identity(1.f);
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    WarmUpTriangle t;
+    glGenVertexArrays(1, &t.vao);
+    glGenBuffers(1, &t.vbo);
+    glGenBuffers(1, &t.ibo);
+    glBindVertexArray(t.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
@@ -249,32 +274,26 @@ void GlRenderer::WarmUp3d(int part) {
         glVertexAttribDivisor(3 + i, 1);
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), Offset(i * sizeof(Vector4)));
     }
+    return t;
+}
+
+void GlRenderer::WarmUpShadowPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, 4, 4);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depth_.id());
+    SetMatrix(depthLightViewProj_, Matrix4(1.f));
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::WarmUpSurfacePass(int part, const QualityLevel& q, unsigned fbo) {
+    const Matrix4 identity(1.f);
     const auto draw = [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); };
-
-    // The states DrawCamera sets: the shadow pass first, then the surfaces.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    if (part == 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, 4, 4);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        glUseProgram(depth_.id());
-        SetMatrix(depthLightViewProj_, identity);
-        draw();
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    const GLint filter = q.softShadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, 4, 4);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 4, 4);
@@ -304,12 +323,6 @@ void GlRenderer::WarmUp3d(int part) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    ReleaseTarget(target);
 }
 
 bool GlRenderer::Ensure3dPrograms() {
@@ -334,6 +347,8 @@ bool GlRenderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     return ok;
 }
 
+// In steps: the context's version checked, the kept programs read, the UI's program built,
+// the shared textures and the UI's vertex array made, the UI's drawing states exercised once.
 bool GlRenderer::Init() {
     if (gl::Version() < 33) {
         Log::Error("the renderer needs GL 3.3; this context offers " + std::to_string(gl::Version()));
@@ -341,19 +356,7 @@ bool GlRenderer::Init() {
     }
     // Only the UI's program before the first frame (the splash is UI alone); the 3D ones are
     // built one a frame after frames without meshes, or when a camera first needs them.
-    if (cache_.enabled()) {
-        // The few kept programs are read now, so no frame reads a file.
-        const auto text = [](GLenum name) {
-            const auto* t = reinterpret_cast<const char*>(glGetString(name));
-            return std::string(t ? t : "");
-        };
-        const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
-        const std::string preamble = GlProgram::Preamble(kContextDialect);
-        for (int step = 0; step < kProgramCount; ++step) {
-            keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
-            kept_[step] = cache_.Read(keys_[step]);
-        }
-    }
+    if (cache_.enabled()) ReadKeptPrograms();
     std::string error;
     if (!BuildProgram(0, kContextDialect, error)) {
         Log::Error("cannot build the renderer's shaders: " + error);
@@ -362,7 +365,33 @@ bool GlRenderer::Init() {
     programsBuilt_ = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
+    MakeSharedTextures();
+    MakeUiVertexArray();
+    WarmUpUi();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum initError = glGetError();
+    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
+    // Whether 3D can be drawn straight into the window (see SetKeepsFrames).
+    windowDepthBits_ = DefaultFramebufferDepthBits();
+    return initError == GL_NO_ERROR;
+}
 
+void GlRenderer::ReadKeptPrograms() {
+    // The few kept programs are read now, so no frame reads a file.
+    const auto text = [](GLenum name) {
+        const auto* t = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(t ? t : "");
+    };
+    const std::string driver = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
+    const std::string preamble = GlProgram::Preamble(kContextDialect);
+    for (int step = 0; step < kProgramCount; ++step) {
+        keys_[step] = GlProgramCache::Key({driver, preamble, SourceOf(step).vertex, SourceOf(step).fragment});
+        kept_[step] = cache_.Read(keys_[step]);
+    }
+}
+
+// A white pixel for untextured surfaces and a depth pixel for the shadow sampler.
+void GlRenderer::MakeSharedTextures() {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -379,7 +408,9 @@ bool GlRenderer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
 
+void GlRenderer::MakeUiVertexArray() {
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glGenBuffers(1, &uiIbo_);
@@ -393,9 +424,12 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    // The code for the UI's states (drawn over a buffer of ours and over the window, and a
-    // buffer copied to the window), made now rather than in the first frame: a software
-    // rasteriser generates it at the first draw of each.
+}
+
+// The code for the UI's states (drawn over a buffer of ours and over the window, and a buffer
+// copied to the window), made now rather than in the first frame: a software rasteriser
+// generates it at the first draw of each.
+void GlRenderer::WarmUpUi() {
     const UiVertex dot[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {1, 0}, Color::White()},
                              {{0, 1}, {0, 1}, Color::White()}};
     glUseProgram(ui_.id());
@@ -419,12 +453,6 @@ bool GlRenderer::Init() {
     glBindVertexArray(0);
     DrawTargetOver(dotTarget, 0, 4, 4, false);
     ReleaseTarget(dotTarget);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const GLenum initError = glGetError();
-    if (initError != GL_NO_ERROR) Log::Error("GL error " + std::to_string(initError) + " while the renderer started");
-    // Whether 3D can be drawn straight into the window (see SetKeepsFrames).
-    windowDepthBits_ = DefaultFramebufferDepthBits();
-    return initError == GL_NO_ERROR;
 }
 
 GlRenderer::~GlRenderer() {
@@ -682,55 +710,65 @@ void GlRenderer::DrawInstanced(const DrawBatch& b) {
     current_.triangles += static_cast<int64_t>(b.range.indexCount / 3) * b.instanceCount;
 }
 
+// In steps: the pass's instance matrices uploaded, the sun's shadow map drawn, the target
+// bound and cleared, then the opaque surfaces, the sky and the transparent ones.
 void GlRenderer::DrawCamera(const CameraPass& pass) {
     ++current_.cameras;
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
     // A camera that only clears (the splash's) needs no 3D program.
     const bool draws = !pass.opaque.empty() || !pass.transparent.empty() || !pass.shadow.casters.empty();
     if (draws && !Ensure3dPrograms()) return;
-
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = pass.instances.size() * sizeof(Matrix4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
-
+    UploadInstances(pass);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-
-    const ShadowPass& sp = pass.shadow;
-    if (sp.enabled && !sp.reuseMap && draws) {
-        EnsureShadowMap(sp.mapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        glUseProgram(depth_.id());
-        SetMatrix(depthLightViewProj_, sp.lightViewProj);
-        for (const DrawBatch& b : sp.casters) {
-            DrawInstanced(b);
-            current_.shadowCasters += static_cast<int>(b.instanceCount);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        const GLint filter = sp.soft ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (pass.shadow.enabled && !pass.shadow.reuseMap && draws) DrawShadowMap(pass.shadow);
+    if (!BindAndClearTarget(pass)) return;
+    if (!draws) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
+    DrawSurfaces(pass);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
 
+void GlRenderer::UploadInstances(const CameraPass& pass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = pass.instances.size() * sizeof(Matrix4);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
+}
+
+void GlRenderer::DrawShadowMap(const ShadowPass& sp) {
+    EnsureShadowMap(sp.mapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depth_.id());
+    SetMatrix(depthLightViewProj_, sp.lightViewProj);
+    for (const DrawBatch& b : sp.casters) {
+        DrawInstanced(b);
+        current_.shadowCasters += static_cast<int>(b.instanceCount);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    const GLint filter = sp.soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+bool GlRenderer::BindAndClearTarget(const CameraPass& pass) {
     PixelRect vp = pass.viewport;
     if (pass.target) {
         TextureGpu* t = RenderTargetFor(*pass.target);
-        if (!t) return;
+        if (!t) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     } else if (useScene_) {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
@@ -755,85 +793,85 @@ void GlRenderer::DrawCamera(const CameraPass& pass) {
     } else if (pass.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (!draws) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+    return true;
+}
 
+void GlRenderer::DrawSurfaces(const CameraPass& pass) {
     // The scene is authored +Z forward and the view flips it into GL's -Z, which turns the
     // outside of every triangle clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    const ShadowPass& sp = pass.shadow;
     const bool haveMap = sp.enabled && shadowTexture_ != 0;
-    const int shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3;
-    const int fogMode = FogModeIndex(pass.fog);
+    SurfacePass sub{.pass = pass,
+                    .shadowMode = !haveMap ? 0 : !sp.soft || sp.softTaps <= 1 ? 1 : sp.softTaps <= 4 ? 2 : 3,
+                    .fogMode = FogModeIndex(pass.fog),
+                    .litVariant = LitVariantFor(pass.localLights)};
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, haveMap ? shadowTexture_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE0);
-
-    // Each program takes this pass's values the first time a batch of the pass uses it.
     ++passSerial_;
-    Surface* bound = nullptr;
-    const int litVariant = LitVariantFor(pass.localLights);
-    const auto use = [&](int shadows) -> const SurfaceUniforms* {
-        Surface* s = SurfaceFor(shadows, fogMode, litVariant);
-        if (!s) return nullptr;
-        if (s == bound) return &s->u;
-        bound = s;
-        glUseProgram(s->program.id());
-        if (s->pass == passSerial_) return &s->u;
-        s->pass = passSerial_;
-        const SurfaceUniforms& su = s->u;
-        SetMatrix(su.viewProj, pass.projection * pass.view);
-        SetMatrix(su.lightViewProj, sp.lightViewProj);
-        glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
-        const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
-        glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
-        glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-        glUniform1f(su.shadowStrength, sp.strength);
-        glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
-        glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
-        glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
-        glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
-        glUniform1i(su.mainTex, 0);
-        glUniform1i(su.shadowMap, 1);
-        SetLocalLights(*s, litVariant, pass.localLights);
-        return &s->u;
-    };
-
-    const auto drawList = [&](const std::vector<DrawBatch>& list) {
-        for (const DrawBatch& b : list) {
-            const SurfaceUniforms* su = use(b.receiveShadows ? shadowMode : 0);
-            if (!su) continue;
-            const Material& m = *b.material;
-            const Color c = m.color(), t = m.tintColor();
-            glUniform4f(su->color, c.r, c.g, c.b, c.a);
-            glUniform4f(su->tint, t.r, t.g, t.b, t.a);
-            glUniform1f(su->glossiness, m.glossiness());
-            glUniform1f(su->metallic, m.metallic());
-            glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
-            DrawInstanced(b);
-            current_.instances += static_cast<int>(b.instanceCount);
-        }
-    };
-    drawList(pass.opaque);
+    DrawBatches(sub, pass.opaque);
     if (pass.clear == CameraClearFlags::Skybox) {
         DrawSky(pass);
-        bound = nullptr;  // the sky's program is bound now
+        sub.bound = nullptr;  // the sky's program is bound now
     }
     if (!pass.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawList(pass.transparent);
+        DrawBatches(sub, pass.transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+}
+
+// Each program takes this pass's values the first time a batch of the pass uses it.
+const GlRenderer::SurfaceUniforms* GlRenderer::UseSurface(SurfacePass& sub, int shadows) {
+    Surface* s = SurfaceFor(shadows, sub.fogMode, sub.litVariant);
+    if (!s) return nullptr;
+    if (s == sub.bound) return &s->u;
+    sub.bound = s;
+    glUseProgram(s->program.id());
+    if (s->pass == passSerial_) return &s->u;
+    s->pass = passSerial_;
+    const CameraPass& pass = sub.pass;
+    const ShadowPass& sp = pass.shadow;
+    const SurfaceUniforms& su = s->u;
+    SetMatrix(su.viewProj, pass.projection * pass.view);
+    SetMatrix(su.lightViewProj, sp.lightViewProj);
+    glUniform3f(su.toSun, pass.toSun.x, pass.toSun.y, pass.toSun.z);
+    const Color sun = pass.hasSun ? pass.sunColor : Color::Black();
+    glUniform3f(su.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(su.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform3f(su.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    glUniform1f(su.shadowStrength, sp.strength);
+    glUniform1f(su.shadowDistance, std::max(sp.distance, 1e-3f));
+    glUniform1f(su.shadowTexel, 1.f / static_cast<float>(std::max(sp.mapSize, 1)));
+    glUniform3f(su.fogColor, pass.fog.color.r, pass.fog.color.g, pass.fog.color.b);
+    glUniform3f(su.fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+    glUniform1i(su.mainTex, 0);
+    glUniform1i(su.shadowMap, 1);
+    SetLocalLights(*s, sub.litVariant, pass.localLights);
+    return &s->u;
+}
+
+void GlRenderer::DrawBatches(SurfacePass& sub, const std::vector<DrawBatch>& list) {
+    for (const DrawBatch& b : list) {
+        const SurfaceUniforms* su = UseSurface(sub, b.receiveShadows ? sub.shadowMode : 0);
+        if (!su) continue;
+        const Material& m = *b.material;
+        const Color c = m.color(), t = m.tintColor();
+        glUniform4f(su->color, c.r, c.g, c.b, c.a);
+        glUniform4f(su->tint, t.r, t.g, t.b, t.a);
+        glUniform1f(su->glossiness, m.glossiness());
+        glUniform1f(su->metallic, m.metallic());
+        glUniform1i(su->lit, m.shading() == Shading::Lit ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
+        DrawInstanced(b);
+        current_.instances += static_cast<int>(b.instanceCount);
+    }
 }
 
 int GlRenderer::LitVariantFor(const std::vector<LocalLightParams>& lights) {

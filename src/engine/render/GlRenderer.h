@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct QualityLevel;
+
 class GlRenderer : public Renderer {
 public:
     // The programs built at start and over the first frames (see PrepareNext), and kept
@@ -112,6 +114,11 @@ private:
     GlRenderer(Window& window, const std::string& programCacheDir)
         : window_(window), cache_(programCacheDir) {}
     bool Init();
+    // Init's steps.
+    void ReadKeptPrograms();  // so no frame reads a file
+    void MakeSharedTextures();
+    void MakeUiVertexArray();
+    void WarmUpUi();
     bool BuildPrograms(ShaderDialect dialect, std::string& error);
     // Builds the kept program of `step` (0 UI, 1 depth, 2 sky, then the unfogged surfaces of
     // each shadow mode) and looks up its uniforms.
@@ -125,6 +132,13 @@ private:
     // such state at the first draw, which then no longer lands in the first frame of a scene.
     // `part` 0: the shadow pass, 1: opaque surfaces, 2: transparent ones (one a frame).
     void WarmUp3d(int part);
+    // WarmUp3d's steps.
+    struct WarmUpTriangle {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+    };
+    WarmUpTriangle MakeWarmUpTriangle();
+    void WarmUpShadowPass();
+    void WarmUpSurfacePass(int part, const QualityLevel& q, unsigned fbo);
     // The surface program for a shadow mode, fog mode and local-light variant; built on first
     // use, null when it cannot be.
     Surface* SurfaceFor(int shadowMode, int fogMode, int litVariant);
@@ -143,6 +157,18 @@ private:
     void DrawInstanced(const DrawBatch& b);
     // Picks the surface variant for the pass's lights (su_, surfaceProgram_) and sets them.
     void DrawSky(const CameraPass& pass);
+    // DrawCamera's steps.
+    struct SurfacePass {
+        const CameraPass& pass;
+        int shadowMode = 0, fogMode = 0, litVariant = 0;
+        Surface* bound = nullptr;  // the surface program in use
+    };
+    void UploadInstances(const CameraPass& pass);
+    void DrawShadowMap(const ShadowPass& shadow);
+    bool BindAndClearTarget(const CameraPass& pass);  // false when the target cannot be drawn into
+    void DrawSurfaces(const CameraPass& pass);
+    const SurfaceUniforms* UseSurface(SurfacePass& sub, int shadows);
+    void DrawBatches(SurfacePass& sub, const std::vector<DrawBatch>& list);
     void ResolveScene();
     // Draws a target's colour texture over the whole of another frame buffer with the UI
     // program. Copying by a draw keeps the first frame quick on a software rasteriser, where

@@ -96,8 +96,35 @@ void RenderQueue::EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass) {
     }
 }
 
+// In steps: the pass's camera, fog, sky and lights; the visible renderers sorted into opaque
+// batches and transparent entries; the opaque batches; the transparent ones back to front;
+// the sun's shadows, built or shared.
 void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int targetWidth, int targetHeight,
                             CameraPass& pass, Shadows shadows, const ShadowPass* shared) {
+    const float aspect = SetUpPass(camera, target, targetWidth, targetHeight, pass);
+    if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+    CollectVisible(camera, pass);
+    EmitBatches(pass.opaque, pass);
+    EmitTransparent(pass);
+    const Light* sun = Light::sun();
+    if (!sun) return;
+    if (shadows == Shadows::Build) {
+        BuildShadows(camera, aspect, *sun, pass);
+    } else if (shadows == Shadows::Reuse && shared && shared->enabled) {
+        pass.shadow.enabled = true;
+        pass.shadow.reuseMap = true;
+        pass.shadow.soft = shared->soft;
+        pass.shadow.softTaps = shared->softTaps;
+        pass.shadow.mapSize = shared->mapSize;
+        pass.shadow.strength = shared->strength;
+        pass.shadow.distance = shared->distance;
+        pass.shadow.lightViewProj = shared->lightViewProj;
+    }
+}
+
+// The camera's view of the scene's settings; the viewport's aspect.
+float RenderQueue::SetUpPass(const Camera& camera, const Texture* target, int targetWidth, int targetHeight,
+                             CameraPass& pass) {
     pass.opaque.clear();
     pass.transparent.clear();
     pass.instances.clear();
@@ -132,8 +159,10 @@ void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int tar
         const Color c = sun->color();
         pass.sunColor = {c.r * sun->intensity(), c.g * sun->intensity(), c.b * sun->intensity(), 1};
     }
-    if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+    return aspect;
+}
 
+void RenderQueue::CollectVisible(const Camera& camera, CameraPass& pass) {
     Vector4 planes[6];
     FrustumPlanes(pass.projection * pass.view, planes);
     const uint32_t mask = camera.cullingMask();
@@ -161,8 +190,9 @@ void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int tar
             entries_.push_back({pos->second, i});
         }
     }
-    EmitBatches(pass.opaque, pass);
+}
 
+void RenderQueue::EmitTransparent(CameraPass& pass) {
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
     for (const Transparent& t : transparent_) {
@@ -179,20 +209,6 @@ void RenderQueue::BuildPass(const Camera& camera, const Texture* target, int tar
                                         it.renderer->receiveShadows()});
         }
         if (writeInstances_) pass.instances.push_back(*it.world);
-    }
-
-    if (!sun) return;
-    if (shadows == Shadows::Build) {
-        BuildShadows(camera, aspect, *sun, pass);
-    } else if (shadows == Shadows::Reuse && shared && shared->enabled) {
-        pass.shadow.enabled = true;
-        pass.shadow.reuseMap = true;
-        pass.shadow.soft = shared->soft;
-        pass.shadow.softTaps = shared->softTaps;
-        pass.shadow.mapSize = shared->mapSize;
-        pass.shadow.strength = shared->strength;
-        pass.shadow.distance = shared->distance;
-        pass.shadow.lightViewProj = shared->lightViewProj;
     }
 }
 

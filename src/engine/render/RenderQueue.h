@@ -64,6 +64,11 @@ private:
         int subMesh;
         const Material* material;
     };
+    // BuildPass's steps.
+    float SetUpPass(const Camera& camera, const Texture* target, int targetWidth, int targetHeight,
+                    CameraPass& pass);
+    void CollectVisible(const Camera& camera, CameraPass& pass);
+    void EmitTransparent(CameraPass& pass);  // back to front, neighbours of one kind batched
     void BuildShadows(const Camera& camera, float aspect, const Light& sun, CameraPass& pass);
     // Groups entries by batch and writes their matrices to the pass's instance list.
     void EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass);

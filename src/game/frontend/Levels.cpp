@@ -18,15 +18,6 @@ bool InRange(int i, size_t n) {
 }
 }  // namespace
 
-const std::vector<Levels::Route>& Levels::RouteTable() {
-    static const std::vector<Route> table = {
-        {"Morbi", "Amreli", "172 KM"},   {"Halved", "Amreli", "184 KM"},  {"Rajkot", "Jetpur", "189 KM"},
-        {"Jasdan", "Limbdi", "191 KM"},  {"Jetpur", "Mangrol", "182 KM"}, {"Amreli", "Halved", "183 KM"},
-        {"Mangrol", "Amreli", "201 KM"}, {"Mahuva", "Jasdan", "182 KM"},  {"Limbdi", "Mahuva", "165 KM"},
-    };
-    return table;
-}
-
 void Levels::Awake() {
     WeatherCycle(PrefManager::WeatherCycle());
     DayCycle(PrefManager::DayCycle());
@@ -61,8 +52,8 @@ void Levels::DayCycle(int dc) {
 }
 
 void Levels::UpdateRout(int mp) {
-    if (!InRange(mp, RouteTable().size())) return;  // other indices keep the texts shown
-    const Route& r = RouteTable()[static_cast<size_t>(mp)];
+    if (!InRange(mp, routes.size())) return;  // other indices keep the texts shown
+    const Route& r = routes[static_cast<size_t>(mp)];
     if (fromText) fromText->SetText(Upper(r.from));
     if (toText) toText->SetText(Upper(r.to));
     if (distance) distance->SetText(r.distance);

@@ -21,8 +21,8 @@ public:
     struct Route {
         std::string from, to, distance;  // as written; the towns are shown upper-cased
     };
-    // The route table, by route index.
-    static const std::vector<Route>& RouteTable();
+    // The route table, by route index: the content layer fills it from the route catalogue.
+    std::vector<Route> routes;
 
     engine::Text* fromText = nullptr;
     engine::Text* toText = nullptr;

@@ -36,13 +36,6 @@ const PaintNames* NamesOf(PaintType type) {
 
 constexpr float kSmokeAlpha = 0.2f;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A stored float as a whole index; nullopt when it is not a finite number in int range.
 std::optional<int> StoredIndex(std::string_view name, int vid) {
     const float v = PrefManager::GetSavedCustomization(name, vid);
@@ -190,24 +183,11 @@ void VehicleCustomization::SaveColor(Color colour, PaintType type) {
 }
 
 std::string VehicleCustomization::ColorToHex(const uint8_t rgba[4]) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int i = 0; i < 3; ++i) {
-        out += kDigits[rgba[i] >> 4];
-        out += kDigits[rgba[i] & 15];
-    }
-    return out;
+    return engine::HexRgb({rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, 1.f});
 }
 
 std::optional<Color> VehicleCustomization::ParseHex(std::string_view hex) {
-    if (hex.size() != 6) return std::nullopt;
-    int bytes[3];
-    for (int i = 0; i < 3; ++i) {
-        const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes[i] = hi * 16 + lo;
-    }
-    return Color{bytes[0] / 255.f, bytes[1] / 255.f, bytes[2] / 255.f, 1.f};
+    return engine::ParseHexRgb(hex);
 }
 
 Color VehicleCustomization::HexToColor(std::string_view hex) {

@@ -14,7 +14,7 @@ struct CarManagers {
     float Handling = 0;   // percent, 0..100
     float Break = 0;      // braking, percent, 0..100
     int rewardCount = 0;  // rewarded videos that unlock the bus
-    std::string displayPrice;
+    std::string displayPrice;  // the price tag, written from CarPrice (`PriceLabel`)
     int CarPrice = 0;
     std::string CarObj;  // the showroom template placed on the stand
 };

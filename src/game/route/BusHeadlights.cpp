@@ -15,9 +15,4 @@ void BusHeadlights::SetOn(bool on) {
             if (lamp) lamp->SetSharedMaterial(face);
 }
 
-bool HeadlightsOn(int dayCycle) {
-    // In the evening the low sun still lights the road; beams would only cost frame time.
-    return dayCycle == 2;
-}
-
 }  // namespace game

@@ -1,5 +1,5 @@
 // A bus's headlights: the two beams (spot lights on the rig) and the lamp faces, switched
-// together. Built off; route play switches them on for the time of day (`TOD_Init`).
+// together. Built off; route play switches them on after dark (`TOD_Init`).
 #pragma once
 
 #include <memory>
@@ -27,9 +27,5 @@ public:
 private:
     bool on_ = false;
 };
-
-// Whether the buses drive with their headlights on at this time of day (as stored: 0 day,
-// 1 evening, 2 night): at night.
-bool HeadlightsOn(int dayCycle);
 
 }  // namespace game

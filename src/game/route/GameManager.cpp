@@ -134,26 +134,24 @@ void GameManager::SpawnVehicle() {
 
 void GameManager::TOD_Init() {
     engine::RenderSettings::SetFog(true);
-    const int weather = setUp.weather;
-    RouteStats::Current().raining = weather == 1;
-    if (weather == 1) {
+    RouteStats::Current().raining = setUp.rain();
+    if (setUp.rain()) {
         if (rainObj) rainObj->SetActive(true);
         if (rainDropObj) rainDropObj->SetActive(true);
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
         if (AudioManager* audio = services.audio()) audio->BGSound(1, true);
         if (!iswiper) Wiper();  // in rain the wipers are running from the start
-    } else if (weather == 0) {
+    } else if (setUp.clear()) {
         if (rainObj) rainObj->SetActive(false);
         if (rainDropObj) rainDropObj->SetActive(false);
         if (AudioManager* audio = services.audio()) audio->BGSound(1, false);
     }
-    const int day = setUp.dayCycle;
-    if (day == 1 || day == 2) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+    if (setUp.dark()) engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
     // The shadow mode is engine-wide: a clear day after a rainy or dark route gets back the
     // shadows the settings screen gives clear weather.
-    if (weather == 0 && day != 1 && day != 2) RestoreClearWeatherShadows();
+    if (setUp.clearDaylight()) RestoreClearWeatherShadows();
     if (engine::GameObject* bus = PlayerCar.Get())
-        if (auto* lights = bus->GetComponent<BusHeadlights>()) lights->SetOn(HeadlightsOn(day));
+        if (auto* lights = bus->GetComponent<BusHeadlights>()) lights->SetOn(setUp.dark());
 }
 
 void GameManager::Update() {

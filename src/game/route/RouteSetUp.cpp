@@ -32,7 +32,7 @@ RouteSetUp ReadRouteSetUp(int routes, int buses) {
                            std::to_string(s.trafficDensity) + " vehicles");
     s.weather = PrefManager::WeatherCycle();
     s.dayCycle = PrefManager::DayCycle();
-    if (s.weather != 0 && s.weather != 1)
+    if (!s.rain() && !s.clear())
         engine::Log::Error("stored WeatherCycle " + std::to_string(s.weather) +
                            " is not a weather; leaving it as it is");
     if (s.look() != s.dayCycle)

@@ -18,10 +18,20 @@ struct RouteSetUp {
 
     static constexpr int kMaxTrafficDensity = 30;
 
+    // The weather's and the time of day's rules, written here alone: route play, the scenery,
+    // the bus and the settings screen are handed these answers and never compare the stored
+    // codes themselves.
     bool rain() const { return weather == 1; }
+    bool clear() const { return weather == 0; }
+    // Evening or night: no real-time shadows (a low sun's or none), lamps and headlights lit.
+    bool dark() const { return Dark(dayCycle); }
+    // Clear weather in daylight, the only light real-time shadows are drawn in.
+    bool clearDaylight() const { return clear() && !dark(); }
     // The time of day to draw: 0, 1 or 2.
     int look() const { return dayCycle >= 0 && dayCycle <= 2 ? dayCycle : 0; }
     bool night() const { return dayCycle == 2; }
+
+    static constexpr bool Dark(int dayCycle) { return dayCycle == 1 || dayCycle == 2; }
 };
 
 // Reads the record from the store. A route or bus index outside its table (of `routes` and

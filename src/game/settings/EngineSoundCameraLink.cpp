@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/PrefManager.h"
-#include "game/route/GenralManager.h"
+#include "game/settings/GenralManager.h"
 #include "vehicle/DrivingCamera.h"
 
 namespace game {

@@ -8,16 +8,12 @@
 #include "engine/render/QualitySettings.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
-#include "game/route/GameManager.h"
 #include "engine/input/Input.h"
-#include "game/route/DrivingAssists.h"
-#include "game/route/GenralManager.h"
-#include "game/route/HudTextSize.h"
-#include "game/route/RouteHud.h"
+#include "game/settings/GenralManager.h"
+#include "game/settings/RoutePlayLink.h"
+#include "game/settings/SettingFormat.h"
 #include "vehicle/DrivingControls.h"
 #include "vehicle/KeyBindings.h"
-#include "game/route/UIManager.h"
-#include "game/settings/SettingFormat.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/SteeringModes.h"
 #include "vehicle/SteeringWheelControl.h"
@@ -365,8 +361,10 @@ void SettingManager::Shadow(int type) {
 }
 
 namespace {
-bool DarkTimeOfDay() {
-    return PrefManager::DayCycle() == 1 || PrefManager::DayCycle() == 2;
+// Route play's side of the screen, when the scene has one.
+RoutePlayLink* RoutePlay() {
+    GenralManager* reg = GenralManager::Instance.Get();
+    return reg ? reg->Route : nullptr;
 }
 }  // namespace
 
@@ -374,10 +372,18 @@ void SettingManager::UpdateShadow(bool gamePlay) {
     if (!gamePlay) return;
     if (PrefManager::SettingGraphicShadow() == 0)
         engine::QualitySettings::SetShadows(engine::ShadowQuality::Disable);
-    else if (PrefManager::WeatherCycle() == 0 && !(isGamePlay && DarkTimeOfDay()))
+    else if (ShadowsSuitTheLight())
         engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
-    // Other weather keeps what the route's set-up chose (no shadows in the rain), and so does
-    // a route at evening or night: the screen starts after the set-up switched them off.
+    // Other light keeps what the route's set-up chose (no shadows in the rain nor after dark):
+    // the screen starts after the set-up.
+}
+
+bool SettingManager::ShadowsSuitTheLight() const {
+    // In route play the light is the one its set-up was read with. The menu has set no route
+    // up: its screen goes by the weather chosen so far, and the time of day does not count.
+    if (!isGamePlay) return PrefManager::WeatherCycle() == 0;
+    const RoutePlayLink* route = RoutePlay();
+    return route && route->ClearDaylight();
 }
 
 void SettingManager::ShadowDistance(float value) {
@@ -451,7 +457,7 @@ void SettingManager::UpdateSpeedUnit(bool gamePlay) {
     const vehicle::SpeedUnit before = s->units;
     s->units = PrefManager::SpeedUnit() != 0 ? vehicle::SpeedUnit::MPH : vehicle::SpeedUnit::KMH;
     // The cruise target is kept in the shown unit: it keeps its speed, in the new unit's steps.
-    if (GameManager* gm = GameManager::Instance.Get()) gm->ChangeSpeedUnit(before, s->units);
+    if (RoutePlayLink* route = RoutePlay()) route->ChangeSpeedUnit(before, s->units);
 }
 
 void SettingManager::SideViewCamera(int type) {
@@ -508,17 +514,13 @@ void SettingManager::LargeText(int type) {
 }
 
 void SettingManager::UpdateAssists(bool gamePlay) {
-    GenralManager* reg = GenralManager::Instance.Get();
-    if (!gamePlay || !reg) return;
-    if (DrivingAssists* a = reg->Assists) {
-        a->steeringAssist = PrefManager::SteeringAssist() == 1;
-        a->speedHold = PrefManager::SpeedHold() == 1;
-    }
-    if (RouteHud* hud = reg->Hud) {
-        hud->zoneCue = PrefManager::ZoneCue() == 1;
-        hud->cornerShapes = PrefManager::CornerShapes() == 1;
-    }
-    if (HudTextSize* text = reg->TextSize) text->SetLarge(PrefManager::LargeText() == 1);
+    RoutePlayLink* route = RoutePlay();
+    if (!gamePlay || !route) return;
+    route->ApplyAssists({.steeringAssist = PrefManager::SteeringAssist() == 1,
+                         .speedHold = PrefManager::SpeedHold() == 1,
+                         .zoneCue = PrefManager::ZoneCue() == 1,
+                         .cornerShapes = PrefManager::CornerShapes() == 1,
+                         .largeText = PrefManager::LargeText() == 1});
 }
 
 void SettingManager::ApplyKeyBindings(const std::string& text) {

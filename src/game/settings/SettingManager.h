@@ -129,6 +129,8 @@ private:
     static float InsideSlider(float value, const engine::Ref<engine::Slider>& slider, const char* what);
     // Whether a slider's handler stores `shown` for the `asked` value it was called with.
     bool StoresShown(float asked, float shown) const;
+    // Whether the scene's light has real-time shadows when they are switched on.
+    bool ShadowsSuitTheLight() const;
     // Stores a driving aid's toggle: on (1) unless it is on now.
     void ToggleAid(int k);
     int remapping_ = -1;

@@ -200,6 +200,9 @@ bool TrafficModel::TryStartPass(TrafficVehicle& v, const Leader& leader) const {
     return true;
 }
 
+// In steps: hazards after a knock; the leader in the band the vehicle covers (a pass
+// abandoned when the other lane is blocked); the next stop line's signal; a pass begun, or the
+// car-following step forward and sideways; back in after a pass; the watchdog's clock.
 void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     if (v.hazard > 0) {
         v.hazard = std::max(0.f, v.hazard - dt);
@@ -209,8 +212,24 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         v.excused = false;
         return;
     }
+    float target = 0;
+    Leader leader = LeaderInBand(v, self, target);
+    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
+    const float front = Front(v);
+    if (StopsForSignal(v, front, leader)) passableLeader = false;
+    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
+        return;  // pulls out from the next step, watching the other lane
+    }
+    Advance(v, leader, passableLeader, front, target, dt);
+    EndPass(v, self);
+    TimeStandstill(v, leader, dt);
+}
+
+// The vehicle's lateral target (its lane, or the other one while passing) into `target`, and
+// what is ahead in the band between where it is and where it steers.
+TrafficModel::Leader TrafficModel::LeaderInBand(TrafficVehicle& v, int self, float& target) const {
     const float home = LaneCentre(v.lane);
-    float target = v.passing ? -home : home;
+    target = v.passing ? -home : home;
     float left, right;
     if (v.passing) {
         // Out round an obstacle: watch the lane being used, not the one being left.
@@ -230,10 +249,12 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         right = std::max(v.lateral, home) + v.width / 2 + kBandMargin;
         leader = FindLeader(v, left, right, self);
     }
-    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
+    return leader;
+}
 
-    // The next stop line of this lane: stop on red, and on amber when there is room to.
-    const float front = Front(v);
+// The next stop line of this lane: stop on red, and on amber when there is room to. True when
+// the line becomes the leader.
+bool TrafficModel::StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const {
     int line = -1;
     float lineGap = Idm::kFreeRoad;
     for (size_t i = 0; i < stopLines_.size(); ++i) {
@@ -252,13 +273,14 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         }
         if (stop && lineGap < leader.gap) {
             leader = {lineGap, 0, -1, line};
-            passableLeader = false;
+            return true;
         }
     }
+    return false;
+}
 
-    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
-        return;  // pulls out from the next step, watching the other lane
-    }
+void TrafficModel::Advance(TrafficVehicle& v, const Leader& leader, bool passableLeader, float front, float target,
+                           float dt) {
     // A standing obstacle is stopped for further back, leaving room to pull round it.
     float gap = leader.gap;
     if (passableLeader) gap -= settings_.obstacleGap - v.idm.minGap;
@@ -285,16 +307,21 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     v.lateral += std::clamp(target - v.lateral, -sideways, sideways);
     v.indicator =
         std::abs(target - v.lateral) > 0.2f ? ((target - v.lateral) * Direction(v.lane) < 0 ? -1 : 1) : 0;
+}
 
+// Back into its own lane once that is free beside and a little ahead.
+void TrafficModel::EndPass(TrafficVehicle& v, int self) const {
+    const float home = LaneCentre(v.lane);
     if (v.passing && v.s - v.length / 2 > v.passUntil) {
-        // Back into its own lane once that is free beside and a little ahead.
         const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
         const float a = d - dir * (v.length / 2 + 2.f), b = d + dir * (v.length / 2 + 8.f);
         if (LaneClear(v, std::min(a, b), std::max(a, b), home - v.width / 2 - kBandMargin,
                       home + v.width / 2 + kBandMargin, self))
             v.passing = false;
     }
+}
 
+void TrafficModel::TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const {
     // The watchdog's clock runs for anyone standing without a red light (or its queue) ahead.
     // In a queue, at a light or pulling away from one (the start wave takes a while to reach
     // the back), the wait is the light's, not a jam: excused whatever its own speed.

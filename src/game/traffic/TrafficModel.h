@@ -118,6 +118,12 @@ private:
     float Front(const TrafficVehicle& v) const { return v.s + v.length / 2; }
     Leader FindLeader(const TrafficVehicle& v, float left, float right, int self) const;
     void Drive(TrafficVehicle& v, int self, float dt);
+    // Drive's steps.
+    Leader LeaderInBand(TrafficVehicle& v, int self, float& target) const;
+    bool StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const;
+    void Advance(TrafficVehicle& v, const Leader& leader, bool passableLeader, float front, float target, float dt);
+    void EndPass(TrafficVehicle& v, int self) const;
+    void TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const;
     bool TryStartPass(TrafficVehicle& v, const Leader& leader) const;
     bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
     bool TryPlace(TrafficVehicle& v, const Visibility* visible);

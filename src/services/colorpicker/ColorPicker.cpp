@@ -33,13 +33,6 @@ int Byte(float v) {
     return static_cast<int>(std::nearbyint(Clamp01(v) * 255.f));
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The picker's own widgets inside its rectangle: the field and the hue bar above, the three
 // channel sliders with their values below, the hex entry and the swatch at the bottom right.
 // Every part is placed by its anchors alone ("size": [0, 0]), so the picker fills exactly the
@@ -159,25 +152,11 @@ void ColorPicker::RgbToHsv(const Color& c, float& h, float& s, float& v, float h
 
 std::optional<Color> ColorPicker::ParseHexEntry(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6) return std::nullopt;
-    int bytes[3];
-    for (int i = 0; i < 3; ++i) {
-        const int hi = HexDigit(text[2 * i]), lo = HexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes[i] = hi * 16 + lo;
-    }
-    return Color{bytes[0] / 255.f, bytes[1] / 255.f, bytes[2] / 255.f, 1.f};
+    return engine::ParseHexRgb(text);
 }
 
 std::string ColorPicker::HexText() const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (float ch : {rgb_.r, rgb_.g, rgb_.b}) {
-        const int b = Byte(ch);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
+    return engine::HexRgb(rgb_);
 }
 
 void ColorPicker::SetColor(const Color& colour) {

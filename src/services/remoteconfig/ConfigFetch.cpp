@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 
 #include "services/remoteconfig/CurlLibrary.h"
 
@@ -101,32 +102,17 @@ bool IsSendableEtag(const std::string& etag) {
     return true;
 }
 
-FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>& cancel) {
-    FetchOutcome out;
-    // Declared first, so the handles below are given back before the library may unload.
-    const CurlLease curl = AcquireCurl(out.error);
-    if (!curl) return out;
-    const CurlApi& api = *curl;
-    std::unique_ptr<CURL, EasyDeleter> easy(api.easy_init(), EasyDeleter{&api});
-    std::unique_ptr<CURLM, MultiDeleter> multi(api.multi_init(), MultiDeleter{&api});
-    if (!easy || !multi) {
-        out.error = "cannot start a transfer";
-        return out;
-    }
-    Transfer t;
-    t.maxBody = request.limits.maxBodyBytes;
-    const bool isFile = request.url.rfind("file://", 0) == 0;
-    // Reading a FIFO or a device would block the worker past any timeout (and past cancelling):
-    // only a regular file is a document.
-    if (isFile) {
-        struct stat st {};
-        const std::string path = LocalPathOf(request.url);
-        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            out.error = "the document is not a regular file";
-            return out;
-        }
-    }
-    CURL* c = easy.get();
+namespace {
+// Reading a FIFO or a device would block the worker past any timeout (and past cancelling):
+// only a regular file is a document.
+bool IrregularLocalFile(const std::string& url) {
+    struct stat st {};
+    const std::string path = LocalPathOf(url);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// The transfer's limits, protocols, checks and callbacks.
+void SetTransferOptions(const CurlApi& api, CURL* c, const FetchRequest& request, bool isFile, Transfer& t) {
     api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
     // A file:// address comes only from the game's settings or its command line; no server
     // may redirect to one.
@@ -144,31 +130,33 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     api.easy_setopt(c, CURLOPT_WRITEDATA, &t);
     api.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
     api.easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    std::unique_ptr<curl_slist, ListDeleter> headers(api.slist_append(nullptr, "Accept: application/json"),
-                                                     ListDeleter{&api});
-    const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
-    if (sendsEtag)
-        headers.reset(api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
-    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+}
 
-    // The multi interface lets the worker look at `cancel` while the transfer waits.
-    api.multi_add_handle(multi.get(), c);
+// Runs the transfer to its end; nothing when `cancel` was set first. The multi interface
+// lets the worker look at `cancel` while the transfer waits.
+std::optional<CURLcode> RunTransfer(const CurlApi& api, CURLM* multi, CURL* c, const std::atomic<bool>& cancel) {
+    api.multi_add_handle(multi, c);
     int running = 1;
     while (running > 0) {
         if (cancel) {
-            api.multi_remove_handle(multi.get(), c);
-            out.error = "cancelled";
-            return out;
+            api.multi_remove_handle(multi, c);
+            return std::nullopt;
         }
-        if (api.multi_perform(multi.get(), &running) != CURLM_OK) break;
-        if (running > 0) api.multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+        if (api.multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0) api.multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     CURLcode result = CURLE_FAILED_INIT;
     int queued = 0;
-    while (CURLMsg* msg = api.multi_info_read(multi.get(), &queued))
+    while (CURLMsg* msg = api.multi_info_read(multi, &queued))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
-    api.multi_remove_handle(multi.get(), c);
+    api.multi_remove_handle(multi, c);
+    return result;
+}
 
+// What a finished transfer gave: a document, not modified, or why neither.
+FetchOutcome Outcome(const CurlApi& api, CURL* c, const FetchRequest& request, CURLcode result, bool isFile,
+                     bool sentEtag, Transfer& t) {
+    FetchOutcome out;
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         out.error = "the document is larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes";
         return out;
@@ -180,7 +168,7 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     long status = 0;
     api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (isFile) status = 200;  // a read file has no status
-    if (status == 304 && sendsEtag) {
+    if (status == 304 && sentEtag) {
         out.kind = FetchOutcome::Kind::NotModified;
         return out;
     }
@@ -192,6 +180,44 @@ FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>&
     out.body = std::move(t.body);
     out.etag = std::move(t.etag);
     return out;
+}
+}  // namespace
+
+// In steps: the library and its handles, the local file's kind, the transfer's options and
+// headers, the transfer, then its outcome.
+FetchOutcome FetchDocument(const FetchRequest& request, const std::atomic<bool>& cancel) {
+    FetchOutcome out;
+    // Declared first, so the handles below are given back before the library may unload.
+    const CurlLease curl = AcquireCurl(out.error);
+    if (!curl) return out;
+    const CurlApi& api = *curl;
+    std::unique_ptr<CURL, EasyDeleter> easy(api.easy_init(), EasyDeleter{&api});
+    std::unique_ptr<CURLM, MultiDeleter> multi(api.multi_init(), MultiDeleter{&api});
+    if (!easy || !multi) {
+        out.error = "cannot start a transfer";
+        return out;
+    }
+    const bool isFile = request.url.rfind("file://", 0) == 0;
+    if (isFile && IrregularLocalFile(request.url)) {
+        out.error = "the document is not a regular file";
+        return out;
+    }
+    Transfer t;
+    t.maxBody = request.limits.maxBodyBytes;
+    CURL* c = easy.get();
+    SetTransferOptions(api, c, request, isFile, t);
+    std::unique_ptr<curl_slist, ListDeleter> headers(api.slist_append(nullptr, "Accept: application/json"),
+                                                     ListDeleter{&api});
+    const bool sendsEtag = !isFile && IsSendableEtag(request.ifNoneMatch);
+    if (sendsEtag)
+        headers.reset(api.slist_append(headers.release(), ("If-None-Match: " + request.ifNoneMatch).c_str()));
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    const std::optional<CURLcode> result = RunTransfer(api, multi.get(), c, cancel);
+    if (!result) {
+        out.error = "cancelled";
+        return out;
+    }
+    return Outcome(api, c, request, *result, isFile, sendsEtag, t);
 }
 
 }  // namespace services

@@ -1,6 +1,8 @@
 // Hierarchy maths: world and local values through parents, re-parenting, lookups.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Runtime.h"
 
 using engine::GameObject;
@@ -101,4 +103,22 @@ TEST(Math, HexColoursParseOnlyInTheirTwoForms) {
     EXPECT_NEAR(clear->a, 128.f / 255.f, 1e-6f);
     for (const char* bad : {"", "#", "FF8000", "#FF80", "#GG8000", "#FF8000AA00", "#ff 000"})
         EXPECT_FALSE(engine::ParseHexColor(bad)) << bad;
+}
+
+TEST(Math, HexDigitsOfAColourRoundTripWithChannelsClampedAndHalvesToEven) {
+    EXPECT_EQ(engine::HexRgb({1, 0.5f, 0, 0.3f}), "FF8000");  // alpha is not written
+    EXPECT_EQ(engine::HexRgb({-1, 2, std::numeric_limits<float>::quiet_NaN(), 1}), "00FF00");
+    EXPECT_EQ(engine::HexRgb({2.5f / 255.f, 3.5f / 255.f, 0, 1}), "020400");
+    for (int b = 0; b < 256; ++b) {
+        const engine::Color c{b / 255.f, (255 - b) / 255.f, 0, 1};
+        const auto back = engine::ParseHexRgb(engine::HexRgb(c));
+        ASSERT_TRUE(back) << b;
+        EXPECT_EQ(*back, c) << b;
+        EXPECT_EQ(engine::ParseHexColor("#" + engine::HexRgb(c)), back) << b;
+    }
+    const auto lower = engine::ParseHexRgb("0a0B0c");
+    ASSERT_TRUE(lower);
+    EXPECT_NEAR(lower->b, 12 / 255.f, 1e-6f);
+    for (const char* bad : {"", "FF80", "FF80000", "GG8000", "#FF800", " FF8000", "#FF8000"})
+        EXPECT_FALSE(engine::ParseHexRgb(bad)) << bad;
 }

@@ -255,6 +255,7 @@ TEST_F(AudioManagerTest, DestroyedManagerReadsAsAbsentUntilTheMenuMakesANewOne) 
     m->BGSound(0, true);
     AudioSource* music = Player(m, 3);
     AudioSource* wiperSource = m->audioDatas.back()._mySource.Get();
+    const engine::ObjectId gone = m->Id();  // its address may be the new one's
     m->DestroyAudioManager();
     EXPECT_FLOAT_EQ(music->volume(), 0.f);
     EXPECT_FALSE(AudioManager::Instance);  // at once, not only at the end of the frame
@@ -268,7 +269,7 @@ TEST_F(AudioManagerTest, DestroyedManagerReadsAsAbsentUntilTheMenuMakesANewOne) 
 
     AudioManager* fresh = Ensure();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, m);
+    EXPECT_FALSE(fresh->Id() == gone);
     EXPECT_EQ(AudioManager::Instance.Get(), fresh);
     EXPECT_FLOAT_EQ(Player(fresh, 3)->volume(), 1.f);
 }

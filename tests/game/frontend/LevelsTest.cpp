@@ -28,6 +28,12 @@ protected:
         auto text = [&](const char* n) {
             return GameObject::Create(n, &panel->transform())->AddComponent<engine::Text>();
         };
+        // The cards as the content layer makes them from the route catalogue.
+        l->routes = {{"Morbi", "Amreli", "172 KM"},   {"Halved", "Amreli", "184 KM"},
+                     {"Rajkot", "Jetpur", "189 KM"},  {"Jasdan", "Limbdi", "191 KM"},
+                     {"Jetpur", "Mangrol", "182 KM"}, {"Amreli", "Halved", "183 KM"},
+                     {"Mangrol", "Amreli", "201 KM"}, {"Mahuva", "Jasdan", "182 KM"},
+                     {"Limbdi", "Mahuva", "165 KM"}};
         l->fromText = text("From");
         l->toText = text("To");
         l->distance = text("Distance");

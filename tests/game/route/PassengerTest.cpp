@@ -202,13 +202,14 @@ TEST(Passengers, AlightingPassengersSpreadOverTheThreeWalkAwayPathsAndAreRemoved
     w.ParkAt(0);
     game::CharacterSpawner* stand = w.Spawner(0);
     std::set<const std::vector<engine::Transform*>*> used;
-    std::set<const game::passengerDrop*> seen;
+    // By id, not address: a passenger who has gone frees memory the next may be made in.
+    std::set<std::pair<uint32_t, uint32_t>> seen;
     int frames = 0;
     while (!w.gm()->isLevelComplete && frames++ < 60 * 40) {
         w.Frame();
         for (const auto& o : w.runtime.objects()) {
             auto* drop = o ? o->GetComponent<game::passengerDrop>() : nullptr;
-            if (!drop || !seen.insert(drop).second) continue;
+            if (!drop || !seen.insert({drop->Id().index, drop->Id().generation}).second) continue;
             EXPECT_EQ(drop->WayPoints, w.way()->DropWayPointDoor_1);
             if (drop->SecondWayPoints == stand->WalkWp_1)
                 used.insert(&stand->WalkWp_1);

@@ -199,11 +199,13 @@ TEST(RouteSetUp, WeatherAndTimeOfDayTable) {
                       noShadows ? engine::ShadowQuality::Disable : engine::ShadowQuality::HardOnly);
             EXPECT_EQ(w.rainObj->activeSelf(), weather != 0);  // 2 leaves them as they were
             EXPECT_EQ(w.rainDropObj->activeSelf(), weather != 0);
-            // The bus drives with its beams on at night.
+            // The bus drives with its beams on after dark, the hours the shadows are off for
+            // (as the traffic's and the street's lamps): evening and night.
             auto* lights = w.bus()->GetComponent<game::BusHeadlights>();
             ASSERT_NE(lights, nullptr);
-            EXPECT_EQ(lights->isOn(), day == 2);
-            for (engine::LocalLight* beam : lights->beams) EXPECT_EQ(beam->enabled(), day == 2);
+            const bool dark = day == 1 || day == 2;
+            EXPECT_EQ(lights->isOn(), dark);
+            for (engine::LocalLight* beam : lights->beams) EXPECT_EQ(beam->enabled(), dark);
         }
     }
 }

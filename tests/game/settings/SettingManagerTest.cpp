@@ -250,19 +250,28 @@ TEST(SettingManager, APresetReplacesAMovedSliderAtTheNextStart) {
     EXPECT_EQ(again->GraphicSettings.shadowDistanceText->text(), "50.0");
 }
 
-TEST(SettingManager, ShadowsFollowTheStoredWeather) {
+TEST(SettingManager, ShadowsFollowTheWeather) {
+    // In route play the weather is the route's set-up; the menu goes by the weather chosen so far.
+    for (bool gamePlay : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "gameplay " << gamePlay);
+        SettingsWorld w;
+        game::RouteSettingsLink* link = gamePlay ? w.MakeRouteLink({.weather = 1}) : nullptr;
+        auto* m = w.MakeScreen(gamePlay);
+        w.Frame();
+        PrefManager::SetWeatherCycle(1);
+        QualitySettings::SetShadows(ShadowQuality::All);
+        m->Shadow(1);  // rain: the route's own choice stays
+        EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::All);
+        m->Shadow(0);
+        EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
+        if (link) link->setUp.weather = 0;
+        PrefManager::SetWeatherCycle(0);
+        m->Shadow(1);
+        EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::HardOnly);
+    }
     SettingsWorld w;
     auto* m = w.MakeScreen(true);
     w.Frame();
-    PrefManager::SetWeatherCycle(1);
-    QualitySettings::SetShadows(ShadowQuality::All);
-    m->Shadow(1);  // rain: the route's own choice stays
-    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::All);
-    m->Shadow(0);
-    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
-    PrefManager::SetWeatherCycle(0);
-    m->Shadow(1);
-    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::HardOnly);
     m->ShadowDistance(5);
     EXPECT_EQ(m->GraphicSettings.shadowDistanceText->text(), "10.0");  // the slider's lowest
     m->ShadowDistance(12);
@@ -271,13 +280,20 @@ TEST(SettingManager, ShadowsFollowTheStoredWeather) {
 
 TEST(SettingManager, OnAClearEveningOrNightRouteShadowsStayAsTheSetUpLeftThem) {
     // The route's set-up has switched them off before the screen starts; in the menu the
-    // time of day does not count.
+    // time of day does not count. In route play the screen goes by the light the route was
+    // set up in, whatever the store says now.
     for (bool gamePlay : {true, false})
         for (int day : {0, 1, 2}) {
             SCOPED_TRACE(testing::Message() << "gameplay " << gamePlay << ", DayCycle " << day);
             SettingsWorld w;
-            PrefManager::SetWeatherCycle(0);
-            PrefManager::SetDayCycle(day);
+            if (gamePlay) {
+                w.MakeRouteLink({.weather = 0, .dayCycle = day});
+                PrefManager::SetWeatherCycle(1);
+                PrefManager::SetDayCycle(day == 0 ? 2 : 0);
+            } else {
+                PrefManager::SetWeatherCycle(0);
+                PrefManager::SetDayCycle(day);
+            }
             auto* m = w.MakeScreen(gamePlay);
             w.Frame();
             QualitySettings::SetShadows(ShadowQuality::Disable);
@@ -407,6 +423,7 @@ TEST(SettingManager, TheCruiseTargetKeepsItsSpeedInTheNewUnit) {
         ui->speedText = label = SettingsWorld::Label("CruiseSpeedText");
         gm = o->AddComponent<game::GameManager>();
     }
+    w.MakeRouteLink({});
     auto* m = w.MakeScreen(true);
     w.Frame();
     gm->targetSpeed = 80;  // km/h

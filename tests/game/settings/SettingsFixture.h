@@ -25,7 +25,8 @@
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
-#include "game/route/GenralManager.h"
+#include "game/route/RouteSettingsLink.h"
+#include "game/settings/GenralManager.h"
 #include "game/settings/SettingManager.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/SteeringWheelControl.h"
@@ -101,6 +102,17 @@ public:
         manualGear->SetActive(false);
         wheel = GameObject::Create("SteeringWheel")->AddComponent<vehicle::SteeringWheelControl>();
         reg->Steer = wheel;
+    }
+
+    // Route play's side of the screen, set up in `setUp`'s weather and time of day (the
+    // registry too, when there is none yet).
+    game::RouteSettingsLink* MakeRouteLink(const game::RouteSetUp& setUp) {
+        if (!game::GenralManager::Instance) MakeRegistry();
+        engine::Runtime::BuildScope batch;
+        auto* link = GameObject::Create("RouteLink")->AddComponent<game::RouteSettingsLink>();
+        link->setUp = setUp;
+        game::GenralManager::Instance.Get()->Route = link;
+        return link;
     }
 
     static game::ObjectRow Row(const std::string& name, int n) {

@@ -1,4 +1,5 @@
-// The gameplay scene's registry of driving-control objects that the settings screens adjust.
+// The gameplay scene's registry of driving-control objects that the settings screens adjust,
+// and the route play behind them (`Route`).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,9 +15,7 @@ class SteeringWheelControl;
 
 namespace game {
 
-class DrivingAssists;
-class HudTextSize;
-class RouteHud;
+class RoutePlayLink;
 
 class GenralManager : public engine::Component {
 public:
@@ -30,11 +29,9 @@ public:
     engine::GameObject* ManualGear = nullptr;
     engine::GameObject* EnginKillArrow = nullptr;
     vehicle::SteeringWheelControl* Steer = nullptr;  // the on-screen steering wheel
-    // The assists of the gameplay settings and what they act through.
     vehicle::DrivingControls* Controls = nullptr;  // the keyboard's bindings
-    DrivingAssists* Assists = nullptr;             // lane keeping, the speed hold
-    RouteHud* Hud = nullptr;                       // the zone cue, the corners' shapes
-    HudTextSize* TextSize = nullptr;               // the larger text
+    // The route's light, its assists and speed-unit follower (none outside route play).
+    RoutePlayLink* Route = nullptr;
 
     void Awake() override { Instance = this; }
 };
