@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/CabKit.h"
 #include "content/CustomizationBuilder.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
@@ -232,6 +233,7 @@ void BuildCab(Transform* t, const BusEntry& entry) {
     AddBox(&sideCamera->transform(), "Lens", {0.03f, 0.03f, 0.015f},
            SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.045f});
     sideCamera->SetActive(false);
+    BuildCabInterior(t, entry, hands);
 
     GameObject* holder = GameObject::Create("EngineSounds", t);
     holder->transform().SetLocalPosition({0, 1.2f, entry.length / 2 - 1.f});
