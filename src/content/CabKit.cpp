@@ -228,17 +228,14 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     GameObject* rim = AddMesh(&wheel->transform(), "Rim", *wheelMesh, nullptr, {});
     rim->GetComponent<engine::MeshRenderer>()->SetSharedMaterials(
         {SharedMaterial("CabWheel", {0.06f, 0.06f, 0.07f}), SharedMaterial("CabHub", {0.16f, 0.16f, 0.18f})});
-    if (hands) {
-        hands->transform().SetParent(&wheel->transform(), false);
-        hands->transform().SetLocalPosition({0, 0.1f, -0.025f});
-        hands->transform().SetLocalEulerAngles({0, 0, 0});
-        hands->transform().SetLocalScale({0.8f, 0.8f, 0.45f});
-    }
+    if (hands) hands->transform().SetLocalScale({0.8f, 0.8f, 0.45f});
 
     auto* instruments = cab->AddComponent<game::CabInstruments>();
     instruments->bus = bus->GetComponent<vehicle::VehicleController>();
     instruments->needle = needlePivot;
     instruments->wheel = wheel;
+    instruments->hands = hands;
+    instruments->handsOnWheel = {0, 0.1f, -0.025f};
     instruments->dial = dial->GetComponent<engine::MeshRenderer>();
     instruments->kmhDial = faces.kmh;
     instruments->mphDial = faces.mph;
@@ -254,7 +251,7 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     auto* wipers = glass->AddComponent<game::CabWipers>();
     const float blade = std::min(0.9f, (glassTop - 1.7f) * 0.68f);
     // One blade sweeps in front of the driver, the other the door's side of the glass.
-    for (float x : {eye.x + 0.25f, eye.x + 1.35f}) {
+    for (float x : {eye.x + 0.45f, eye.x + 1.35f}) {
         GameObject* arm = GameObject::Create("CabWiperArm", &glass->transform());
         arm->transform().SetLocalPosition({x, 0, 0});
         AddBox(&arm->transform(), "CabWiperBlade", {0.035f, blade, 0.02f}, SharedMaterial("Blade", {0.05f, 0.05f, 0.05f}),

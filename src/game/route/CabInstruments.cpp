@@ -29,7 +29,13 @@ void CabInstruments::LateUpdate() {
     }
 
     wheelTurn_.Update(v->input().steer, engine::Time::deltaTime());
-    if (wheel) wheel->transform().SetLocalEulerAngles({0, 0, -wheelTurn_.degrees()});
+    if (!wheel) return;
+    engine::Transform& w = wheel->transform();
+    w.SetLocalEulerAngles({0, 0, -wheelTurn_.degrees()});
+    if (hands) {
+        hands->transform().SetPosition(w.TransformPoint(handsOnWheel));
+        hands->transform().SetRotation(w.rotation());
+    }
 }
 
 }  // namespace game

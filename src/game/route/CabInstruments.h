@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/route/CabDials.h"
 
@@ -28,6 +29,10 @@ public:
     // Turned about their local z axis, which points away from the driver.
     engine::GameObject* needle = nullptr;  // pointing up at rest
     engine::GameObject* wheel = nullptr;
+    // The driver's hands, a sibling of the wheel's column: kept on the rim at `handsOnWheel`
+    // (the wheel's own frame) as it turns.
+    engine::GameObject* hands = nullptr;
+    engine::Vector3 handsOnWheel{0, 0, 0};
     // The dial's face for each unit; the gear window's face for each label.
     engine::MeshRenderer* dial = nullptr;
     std::shared_ptr<engine::Material> kmhDial, mphDial;
