@@ -282,8 +282,12 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     mirror->glass = mirrorGlass->GetComponent<engine::MeshRenderer>();
     mirror->dull = dull;
     if (auto* way = bus->GetComponent<game::BusWayPoint>()) mirror->rightCamera = way->rightCamera;
-    // Inside the body, the cab's shadows would fall where the bus's own already lie.
-    for (auto* r : cab->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetCastShadows(false);
+    // Inside the body, the cab's shadows would fall where the bus's own already lie. Drawn
+    // first, the dashboard hides the road below it before that is shaded.
+    for (auto* r : cab->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        r->SetCastShadows(false);
+        r->SetDrawnEarly(true);
+    }
     return cab;
 }
 
