@@ -187,6 +187,16 @@ std::shared_ptr<engine::Mesh> CabShell(const BusEntry& e, const Vector3& eye, fl
     b.AddBox(2, {2 * halfW, 0.22f, 0.14f}, {0, top + 0.05f, glassZ - 0.05f - (coach ? 0.5f : 0.f)});
     return b.Build();
 }
+// The cab's pillars and side panels: grey trim tinted with the bus's own paint, so each
+// bus's cab is its own.
+std::shared_ptr<engine::Material> CabPanels(const BusEntry& e) {
+    const Color paint = engine::ParseHexColor(e.body).value_or(Color{0.6f, 0.6f, 0.6f});
+    const Color grey{0.42f, 0.43f, 0.45f};
+    const float k = 0.4f;
+    return SharedMaterial("CabPanels" + e.templateName,
+                          {grey.r + (paint.r - grey.r) * k, grey.g + (paint.g - grey.g) * k,
+                           grey.b + (paint.b - grey.b) * k});
+}
 }  // namespace
 
 GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* hands) {
@@ -198,12 +208,13 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     const float dashTop = eye.y - 0.42f;
     if (auto* controller = bus->GetComponent<vehicle::VehicleController>()) controller->cabPitch = kCabPitch;
 
+    const bool coach = entry.style == "coach";
     GameObject* cab = GameObject::Create("Cab", t);
     GameObject* shell = AddMesh(&cab->transform(), "Dashboard", CabShell(entry, eye, dashTop, glassZ), nullptr, {});
     if (auto* r = shell->GetComponent<engine::MeshRenderer>())
-        r->SetSharedMaterials({SharedMaterial("CabDash", {0.3f, 0.29f, 0.28f}),
-                               SharedMaterial("CabDashTop", {0.13f, 0.13f, 0.14f}),
-                               SharedMaterial("CabPillar", {0.32f, 0.33f, 0.35f})});
+        r->SetSharedMaterials({coach ? SharedMaterial("CabDashCoach", {0.3f, 0.24f, 0.2f})
+                                     : SharedMaterial("CabDash", {0.3f, 0.29f, 0.28f}),
+                               SharedMaterial("CabDashTop", {0.13f, 0.13f, 0.14f}), CabPanels(entry)});
 
     // The instruments on the hood's face, leaning back to the driver.
     const Faces& faces = SharedFaces();
@@ -243,7 +254,6 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     instruments->gearFaces = faces.gears;
 
     // Two blades on the glass, pivoting under the dashboard's line.
-    const bool coach = entry.style == "coach";
     const float glassTop = entry.decks >= 2 ? 3.f : coach ? 3.45f : 3.f;
     GameObject* glass = GameObject::Create("CabWipers", &cab->transform());
     glass->transform().SetLocalPosition({0, 1.72f, front - 0.03f});
