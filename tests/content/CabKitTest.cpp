@@ -105,7 +105,12 @@ TEST(CabKit, EveryBusesCabIsInSightFromItsDriversEyeAndWorks) {
         ASSERT_NE(way->WipeAnimator, nullptr);
         auto outside = way->WipeAnimator->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
         ASSERT_FALSE(outside.empty());
+        std::vector<engine::MeshRenderer*> own;
+        for (engine::GameObject* arm : wipers->arms)
+            for (auto* r : arm->GetComponentsInChildren<engine::MeshRenderer>(true)) own.push_back(r);
+        ASSERT_EQ(own.size(), 2u);
         for (auto* r : outside) EXPECT_FALSE(r->enabled());
+        for (auto* r : own) EXPECT_TRUE(r->enabled());
         EXPECT_TRUE(wipers->strokes().empty());
         way->WipeAnimator->SetBool("wipe", true);
         bool crossedTheView = false;
@@ -121,6 +126,7 @@ TEST(CabKit, EveryBusesCabIsInSightFromItsDriversEyeAndWorks) {
         camera->ChangeCamera(CameraMode::ThirdPerson);
         frame();
         for (auto* r : outside) EXPECT_TRUE(r->enabled());
+        for (auto* r : own) EXPECT_FALSE(r->enabled());  // one pair on the glass from outside too
 
         // The mirror's screen shows the mirror camera's picture only while it is on.
         auto* mirror = cab->gameObject().GetComponentInChildren<game::CabMirror>();

@@ -11,6 +11,12 @@ namespace game {
 
 void CabWipers::Start() {
     if (outsideWipers) outside_ = outsideWipers->GetComponentsInChildren<engine::MeshRenderer>(true);
+    for (engine::GameObject* arm : arms)
+        if (arm)
+            for (engine::MeshRenderer* r : arm->GetComponentsInChildren<engine::MeshRenderer>(true)) own_.push_back(r);
+    // Seen from outside until the cab view is taken.
+    outsideShown_ = false;
+    ShowOutside(true);
     for (size_t i = 0; i < arms.size(); ++i)
         if (arms[i]) arms[i]->transform().SetLocalEulerAngles({0, 0, parkDegrees});
 }
@@ -33,6 +39,7 @@ void CabWipers::ShowOutside(bool on) {
     if (on == outsideShown_) return;
     outsideShown_ = on;
     for (engine::MeshRenderer* r : outside_) r->SetEnabled(on);
+    for (engine::MeshRenderer* r : own_) r->SetEnabled(!on);
 }
 
 void CabWipers::LateUpdate() {

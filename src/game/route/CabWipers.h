@@ -1,7 +1,8 @@
 // The wipers as the driver sees them: two blades on the windscreen that sweep while the wipers
 // are switched on (the bus's "wipe" parameter) and park at the foot of the glass when switched
 // off. In the cab view they stand in for the bus's outside wipers, which are hidden there so
-// the glass does not show two pairs; the rain on the glass asks them what they swept.
+// the glass does not show two pairs (and from outside only the bus's own are seen); the rain
+// on the glass asks them what they swept.
 #pragma once
 
 #include <vector>
@@ -52,7 +53,7 @@ private:
     void ShowOutside(bool on);
     WiperSweep sweep_;
     std::vector<Stroke> strokes_;
-    std::vector<engine::MeshRenderer*> outside_;
+    std::vector<engine::MeshRenderer*> outside_, own_;
     engine::Ref<vehicle::DrivingCamera> camera_;
     bool inCab_ = false;
     bool outsideShown_ = true;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/route/CabWipers.h"
 #include "vehicle/PlayerVehicles.h"
 #include "vehicle/VehicleController.h"
@@ -28,6 +29,16 @@ void WindscreenRain::Update() {
     const float dt = engine::Time::deltaTime();
     FollowWipers();
     Step(dt);
+    // Only the glass above its foot is covered: no blending over the dashboard, where no drop lies.
+    if (engine::Image* i = image.Get()) {
+        const float share = std::clamp(glassFoot_ / kHeight, 0.05f, 1.f);
+        i->uvRect = {0, 0, 1, share};
+        if (auto* rect = i->GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, share};
+            rect->SetOffsets({0, 0}, {0, 0});
+        }
+    }
     // The texture is small and blurred by its stretch: twenty pictures a second are plenty.
     repaint_ -= dt;
     if (repaint_ <= 0) {

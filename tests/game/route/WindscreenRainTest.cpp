@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/route/WindscreenRain.h"
 #include "vehicle/DrivingCamera.h"
 
@@ -70,6 +71,7 @@ TEST(WindscreenRain, WipersTakeTheDropsInTheirPathAndNoneLieBelowTheGlass) {
     cam->AddComponent<engine::Camera>();
     auto* driving = cam->AddComponent<vehicle::DrivingCamera>();
     engine::GameObject* hud = engine::GameObject::Create("RainDrops");
+    hud->AddComponent<engine::RectTransform>()->Stretch();
     auto* glass = hud->AddComponent<game::WindscreenRain>();
     glass->image = hud->AddComponent<engine::Image>();
     glass->camera = driving;
@@ -81,6 +83,12 @@ TEST(WindscreenRain, WipersTakeTheDropsInTheirPathAndNoneLieBelowTheGlass) {
         for (const auto& d : glass->drops()) ASSERT_LE(d.y - d.radius, foot);
     }
     ASSERT_GT(glass->drops().size(), 20u);
+    // The picture covers the glass alone: the upper part of the view, the texture's upper rows.
+    EXPECT_FLOAT_EQ(glass->image->uvRect.w, 0.6f);
+    auto* rect = hud->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->anchorMax.y, 0.6f);
+    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.f);
 
     // A sweep over the upper left corner: what lay in it is gone, the rest is still there.
     const engine::Vector2 pivot{-1, -1}, from{130, -1}, to{-1, 70};
