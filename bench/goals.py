@@ -64,7 +64,10 @@ def windowed(build, display, size, level, weather, seconds, extra_env=None):
     sets = ["--set", f"SettingGraphicQuality={level}", "--set", f"WeatherCycle={weather}",
             "--set", "DayCycle=0"]
     return run_game(build, ["--scene", "GamePlay", "--autopilot", "--size", size,
-                            "--seconds", str(seconds)] + sets, display, extra_env=extra_env)
+                            "--seconds", str(seconds)] + sets + windowed.view, display, extra_env=extra_env)
+
+
+windowed.view = []  # extra options: the cab view's script
 
 
 def cpu_ms_per_frame(r):
@@ -95,7 +98,14 @@ def main():
     p.add_argument("--seconds", type=float, default=8, help="length of each windowed run")
     p.add_argument("--only", choices=["windowed", "launch", "headless", "physics"], help="one group of figures")
     p.add_argument("--levels", type=int, nargs="*", default=list(LEVELS), help="quality levels to time")
+    p.add_argument("--cab", action="store_true", help="drive the windowed runs in the cab view")
     a = p.parse_args()
+    if a.cab:
+        # The camera button once the route is up: every windowed figure then comes from the cab.
+        script = tempfile.NamedTemporaryFile("w", prefix="coachway-cab-", suffix=".txt", delete=False)
+        script.write("wait 1\nclick CameraBtn\n")
+        script.close()
+        windowed.view = ["--script", script.name]
     print(f"medians of {a.repeat} runs; build {a.build}; load average {os.getloadavg()[0]:.1f} "
           f"on {os.cpu_count()} cores", flush=True)
 

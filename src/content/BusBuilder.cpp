@@ -11,6 +11,7 @@
 
 #include "content/BusBody.h"
 #include "content/BusShape.h"
+#include "content/CabKit.h"
 #include "content/CustomizationBuilder.h"
 #include "content/ShapeKit.h"
 #include "content/SceneKit.h"
@@ -264,6 +265,7 @@ void BuildCab(Transform* t, const BusEntry& entry) {
     AddBox(&sideCamera->transform(), "Lens", {0.03f, 0.03f, 0.015f},
            SharedMaterial("CabCameraLens", {0.2f, 0.35f, 0.6f}), {0, 0, 0.045f});
     sideCamera->SetActive(false);
+    BuildCabInterior(t, entry, hands);
 
     GameObject* holder = GameObject::Create("EngineSounds", t);
     holder->transform().SetLocalPosition({0, 1.2f, entry.length / 2 - 1.f});

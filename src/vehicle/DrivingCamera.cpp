@@ -83,7 +83,7 @@ void DrivingCamera::Follow(float dt) {
             break;
         }
         case CameraMode::FirstPerson:
-            cam.SetPositionAndRotation(onBus(v->driverEye), busRot);
+            cam.SetPositionAndRotation(onBus(v->driverEye), busRot * engine::Euler(v->cabPitch, 0, 0));
             break;
         case CameraMode::Wheel:
             cam.SetPositionAndRotation(onBus(v->sideCameraPosition), busRot);

@@ -97,6 +97,7 @@ public:
     // view at the driver's eye, and the side view low beside the left flank, looking ahead
     // along it past the front wheel.
     engine::Vector3 driverEye{-0.7f, 2.4f, 4.8f};
+    float cabPitch = 0;  // degrees the cab view looks down, so the dashboard is in sight
     engine::Vector3 sideCameraPosition{-1.6f, 0.7f, 2.2f};
 
     // Driving aids.

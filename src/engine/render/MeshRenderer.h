@@ -35,6 +35,10 @@ public:
     void SetCastShadows(bool v) { castShadows_ = v; }
     bool receiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool v) { receiveShadows_ = v; }
+    // Drawn before the rest of the opaque scene: a near occluder (a cab's dashboard) then
+    // hides what lies behind it before that is shaded.
+    bool drawnEarly() const { return drawnEarly_; }
+    void SetDrawnEarly(bool v) { drawnEarly_ = v; }
 
     // Every renderer that is enabled on an active object, in no fixed order.
     static const std::vector<MeshRenderer*>& Enabled() { return enabled_.items(); }
@@ -59,6 +63,7 @@ private:
     std::vector<bool> own_;  // per slot: materials_[i] is this renderer's copy
     bool castShadows_ = true;
     bool receiveShadows_ = true;
+    bool drawnEarly_ = false;
     int enabledSlot_ = -1;
     static inline EnabledRegistry<MeshRenderer> enabled_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
@@ -39,7 +40,7 @@ Matrix4 ViewFrom(const Vector3& position, const Quaternion& rotation) {
 size_t RenderQueue::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.mesh);
     h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h ^= static_cast<size_t>(k.subMesh) * 31u + (k.receive ? 7u : 0u);
+    h ^= static_cast<size_t>(k.subMesh) * 31u + (k.receive ? 7u : 0u) + (k.early ? 13u : 0u);
     return h;
 }
 
@@ -73,11 +74,18 @@ void RenderQueue::CollectScene() {
 void RenderQueue::EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass) {
     counts_.assign(batchKeys_.size(), 0);
     for (const Entry& e : entries_) ++counts_[e.batch];
+    // Near occluders first; the others keep the order they were met in.
+    order_.resize(batchKeys_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_partition(order_.begin(), order_.end(), [this](uint32_t b) { return batchKeys_[b].early; });
+    slot_.resize(batchKeys_.size());
     const auto base = static_cast<uint32_t>(pass.instances.size());
     if (writeInstances_) pass.instances.resize(base + entries_.size());
     const size_t firstBatch = out.size();
     uint32_t offset = base;
-    for (size_t b = 0; b < batchKeys_.size(); ++b) {
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const uint32_t b = order_[i];
+        slot_[b] = static_cast<uint32_t>(i);
         const Key& k = batchKeys_[b];
         DrawBatch batch;
         batch.mesh = k.mesh;
@@ -91,7 +99,7 @@ void RenderQueue::EmitBatches(std::vector<DrawBatch>& out, CameraPass& pass) {
     }
     if (!writeInstances_) return;
     for (const Entry& e : entries_) {
-        DrawBatch& batch = out[firstBatch + e.batch];
+        DrawBatch& batch = out[firstBatch + slot_[e.batch]];
         pass.instances[batch.firstInstance + batch.instanceCount++] = *items_[e.item].world;
     }
 }
@@ -184,7 +192,7 @@ void RenderQueue::CollectVisible(const Camera& camera, CameraPass& pass) {
                 transparent_.push_back({glm::dot(it.center - pass.cameraPosition, forward), i, s, mat});
                 continue;
             }
-            const Key key{mesh, mat, s, r.receiveShadows()};
+            const Key key{mesh, mat, s, r.receiveShadows(), r.drawnEarly()};
             auto [pos, added] = batchIndex_.try_emplace(key, static_cast<uint32_t>(batchKeys_.size()));
             if (added) batchKeys_.push_back(key);
             entries_.push_back({pos->second, i});
@@ -276,7 +284,7 @@ void RenderQueue::BuildShadows(const Camera& camera, float aspect, const Light& 
         for (int s = 0; s < subs; ++s) {
             const Material* mat = r.sharedMaterials()[static_cast<size_t>(s)].get();
             if (!mat || mat->isTransparent()) continue;
-            const Key key{mesh, nullptr, s, false};
+            const Key key{mesh, nullptr, s, false, false};
             auto [pos2, added] = batchIndex_.try_emplace(key, static_cast<uint32_t>(batchKeys_.size()));
             if (added) batchKeys_.push_back(key);
             entries_.push_back({pos2->second, i});

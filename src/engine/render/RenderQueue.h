@@ -49,6 +49,7 @@ private:
         const Material* material;
         int subMesh;
         bool receive;
+        bool early;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -78,6 +79,7 @@ private:
     std::vector<Key> batchKeys_;
     std::vector<Entry> entries_;
     std::vector<uint32_t> counts_;
+    std::vector<uint32_t> order_, slot_;  // batches in drawing order, and each batch's place in it
     std::vector<Transparent> transparent_;
     bool writeInstances_ = true;
 };

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/route/CabWipers.h"
+#include "vehicle/PlayerVehicles.h"
+#include "vehicle/VehicleController.h"
 
 namespace game {
 
@@ -21,7 +27,18 @@ void WindscreenRain::Update() {
     }
     if (!inCab) return;
     const float dt = engine::Time::deltaTime();
+    FollowWipers();
     Step(dt);
+    // Only the glass above its foot is covered: no blending over the dashboard, where no drop lies.
+    if (engine::Image* i = image.Get()) {
+        const float share = std::clamp(glassFoot_ / kHeight, 0.05f, 1.f);
+        i->uvRect = {0, 0, 1, share};
+        if (auto* rect = i->GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, share};
+            rect->SetOffsets({0, 0}, {0, 0});
+        }
+    }
     // The texture is small and blurred by its stretch: twenty pictures a second are plenty.
     repaint_ -= dt;
     if (repaint_ <= 0) {
@@ -40,7 +57,7 @@ void WindscreenRain::Step(float dt) {
             d.y += d.speed * dt;
         }
     }
-    std::erase_if(drops_, [](const Drop& d) { return d.y - d.radius > kHeight; });
+    std::erase_if(drops_, [this](const Drop& d) { return d.y - d.radius > glassFoot_; });
     spawn_ += dt * dropsPerSecond;
     while (spawn_ >= 1.f) {
         spawn_ -= 1.f;
@@ -48,8 +65,40 @@ void WindscreenRain::Step(float dt) {
         const float r = u(1.2f, 3.2f);
         // Small drops cling; the larger ones run, and sooner.
         const bool runs = r > 2.2f;
-        drops_.push_back({u(0.f, kWidth), u(0.f, kHeight * 0.85f), r, runs ? u(0.2f, 1.2f) : 1e9f, u(30.f, 70.f), 0});
+        drops_.push_back({u(0.f, kWidth), u(0.f, std::max(1.f, glassFoot_ - 2 * r) * 0.9f), r, runs ? u(0.2f, 1.2f) : 1e9f, u(30.f, 70.f), 0});
     }
+}
+
+void WindscreenRain::Wipe(const engine::Vector2& a, const engine::Vector2& b, const engine::Vector2& c) {
+    const auto side = [](const engine::Vector2& p, const engine::Vector2& q, const engine::Vector2& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    std::erase_if(drops_, [&](const Drop& d) {
+        const engine::Vector2 p{d.x, d.y};
+        const float s1 = side(a, b, p), s2 = side(b, c, p), s3 = side(c, a, p);
+        const bool anyBelow = s1 < 0 || s2 < 0 || s3 < 0, anyAbove = s1 > 0 || s2 > 0 || s3 > 0;
+        return !(anyBelow && anyAbove);
+    });
+}
+
+// The blades of the bus being driven, seen through the cab camera: what they swept since the
+// last frame comes off the glass, and the glass ends where its foot is seen.
+void WindscreenRain::FollowWipers() {
+    if (!wipers_) {
+        if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active())
+            wipers_ = bus->gameObject().GetComponentInChildren<CabWipers>();
+    }
+    const CabWipers* w = wipers_.Get();
+    const vehicle::DrivingCamera* view = camera.Get();
+    const engine::Camera* cam = view ? view->GetComponent<engine::Camera>() : nullptr;
+    if (!w || !cam) return;
+    const auto onGlass = [&](const engine::Vector3& world) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(world, kWidth, kHeight);
+        return engine::Vector2{s.x, s.y};
+    };
+    const engine::Vector3 foot = cam->WorldToScreenPoint(w->glassFootWorld(), kWidth, kHeight);
+    glassFoot_ = foot.z > 0 ? std::clamp(foot.y, kHeight * 0.3f, static_cast<float>(kHeight)) : kHeight;
+    for (const CabWipers::Stroke& s : w->strokes()) Wipe(onGlass(s.pivot), onGlass(s.tipBefore), onGlass(s.tipNow));
 }
 
 void WindscreenRain::Paint() {

@@ -316,3 +316,25 @@ TEST_F(NullRenderTest, DestroyedRenderersLeaveTheScene) {
 }
 
 }  // namespace
+
+// A renderer drawn early (a cab's dashboard in front of the camera) comes before the rest of
+// the opaque scene, which keeps its order; its instances stay with its own batch.
+TEST_F(NullRenderTest, RenderersDrawnEarlyComeFirstAndTheRestKeepTheirOrder) {
+    const CameraPass before = MainPass();
+    ASSERT_GE(before.opaque.size(), 2u);
+    auto mesh = Mesh::Box();
+    auto mat = std::make_shared<Material>("Dashboard");
+    GameObject* last = AddCrates(3, mesh, mat);
+    last->GetComponent<MeshRenderer>()->SetDrawnEarly(true);
+    const CameraPass pass = MainPass();
+    ASSERT_EQ(pass.opaque.size(), before.opaque.size() + 2);  // the early crate batches apart
+    EXPECT_EQ(pass.opaque[0].material, mat.get());
+    EXPECT_EQ(pass.opaque[0].instanceCount, 1u);
+    EXPECT_EQ(pass.instances[pass.opaque[0].firstInstance], last->transform().localToWorldMatrix());
+    for (size_t i = 0; i < before.opaque.size(); ++i) {
+        EXPECT_EQ(pass.opaque[i + 1].material, before.opaque[i].material);
+        EXPECT_EQ(pass.opaque[i + 1].mesh, before.opaque[i].mesh);
+    }
+    EXPECT_EQ(pass.opaque.back().material, mat.get());
+    EXPECT_EQ(pass.opaque.back().instanceCount, 2u);
+}

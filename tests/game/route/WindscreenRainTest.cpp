@@ -2,10 +2,13 @@
 // their number stays bounded however long it rains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/route/WindscreenRain.h"
 #include "vehicle/DrivingCamera.h"
 
@@ -58,4 +61,49 @@ TEST(WindscreenRain, DropsShowFromTheCabAloneAndRunDownTheGlass) {
     driving->ChangeCamera(vehicle::CameraMode::Top);
     run(0.1f);
     EXPECT_EQ(image->color.a, 0.f);
+}
+
+// A blade's sweep takes the drops in its path off the glass and leaves the rest; no drop
+// lands or runs below the foot of the glass, where the dashboard is.
+TEST(WindscreenRain, WipersTakeTheDropsInTheirPathAndNoneLieBelowTheGlass) {
+    engine::Runtime runtime;
+    engine::GameObject* cam = engine::GameObject::Create("VehicleCamera");
+    cam->AddComponent<engine::Camera>();
+    auto* driving = cam->AddComponent<vehicle::DrivingCamera>();
+    engine::GameObject* hud = engine::GameObject::Create("RainDrops");
+    hud->AddComponent<engine::RectTransform>()->Stretch();
+    auto* glass = hud->AddComponent<game::WindscreenRain>();
+    glass->image = hud->AddComponent<engine::Image>();
+    glass->camera = driving;
+    driving->ChangeCamera(vehicle::CameraMode::FirstPerson);
+    const float foot = game::WindscreenRain::kHeight * 0.6f;
+    glass->SetGlassFoot(foot);
+    for (int i = 0; i < 600; ++i) {
+        runtime.Frame(1.f / 60.f);
+        for (const auto& d : glass->drops()) ASSERT_LE(d.y - d.radius, foot);
+    }
+    ASSERT_GT(glass->drops().size(), 20u);
+    // The picture covers the glass alone: the upper part of the view, the texture's upper rows.
+    EXPECT_FLOAT_EQ(glass->image->uvRect.w, 0.6f);
+    auto* rect = hud->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->anchorMax.y, 0.6f);
+    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.f);
+
+    // A sweep over the upper left corner: what lay in it is gone, the rest is still there.
+    const engine::Vector2 pivot{-1, -1}, from{130, -1}, to{-1, 70};
+    const auto inSweep = [](const game::WindscreenRain::Drop& d) { return d.x / 131.f + d.y / 71.f < 0.98f; };
+    const auto outside = [](const game::WindscreenRain::Drop& d) { return d.x / 131.f + d.y / 71.f > 1.02f; };
+    const auto count = [&](auto pred) {
+        return std::count_if(glass->drops().begin(), glass->drops().end(), pred);
+    };
+    const auto before = count(outside);
+    ASSERT_GT(count(inSweep), 0);
+    glass->Wipe(pivot, from, to);
+    EXPECT_EQ(count(inSweep), 0);
+    EXPECT_EQ(count(outside), before);
+    // Both ways round: a blade coming back sweeps the same drops.
+    for (int i = 0; i < 60; ++i) runtime.Frame(1.f / 60.f);
+    glass->Wipe(pivot, to, from);
+    EXPECT_EQ(count(inSweep), 0);
 }
