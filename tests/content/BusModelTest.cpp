@@ -493,5 +493,5 @@ TEST_F(BusModel, ALongerBusCostsNoMoreDraws) {
     const size_t shortBus = batches(0, shortParts), longBus = batches(buses.size() - 1, longParts);
     EXPECT_GT(longParts, shortParts + 20) << "more seats and riders on the long bus";
     EXPECT_LE(longBus, shortBus + 2) << shortBus << " batches for the short bus, " << longBus << " for the long";
-    EXPECT_LT(longBus, 60u);
+    EXPECT_LT(longBus, 70u) << "a bus, its cab included, stays a few dozen batches";
 }

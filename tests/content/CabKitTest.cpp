@@ -17,7 +17,7 @@
 #include "game/route/CabInstruments.h"
 #include "game/route/CabMirror.h"
 #include "game/route/CabWipers.h"
-#include "game/route/GenralManager.h"
+#include "game/settings/GenralManager.h"
 #include "vehicle/DrivingCamera.h"
 #include "vehicle/VehicleController.h"
 

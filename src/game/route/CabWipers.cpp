@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/route/GenralManager.h"
+#include "game/settings/GenralManager.h"
 #include "vehicle/DrivingCamera.h"
 
 namespace game {
