@@ -8,9 +8,6 @@
 namespace content {
 
 namespace {
-constexpr float kSideRoadWidth = 7.f;
-constexpr float kSideRoadLength = 45.f;
-
 float YawOf(const Vector3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
