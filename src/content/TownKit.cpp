@@ -239,9 +239,13 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
         // The destination town's petrol station greets the bus on its way in.
         if (plan.index == 1 && !plan.village && side > 0) {
             const Model& m = ModelFor("Petrol");
-            put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
-                    {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}), SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
-                     SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()});
+            // Past a stand or a road's mouth at the town's edge, if one is there.
+            while (d < plan.to - m.size.x &&
+                   !put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
+                            {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}),
+                             SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
+                             SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()}))
+                d += 5.f;
             d += m.size.x + 6.f;
         }
         bool landmarkDone = side > 0;  // the landmark stands on the left, mid-town
