@@ -122,7 +122,7 @@ game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, cons
 
 game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route, const TimeOfDay& tod,
                                    const TrafficSetUp& setUp) {
-    const int count = std::clamp(setUp.density, 0, 30);
+    const int count = std::clamp(setUp.density, 0, kMaxVehicles);
     // An empty road still has its junctions' lights, which the traffic model times.
     if ((count == 0 && route.junctions.empty() && route.sideRoads.empty()) || !routeRoot) return nullptr;
     const RoadPath road(route.controlPoints);
@@ -158,7 +158,9 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
                                       0,
                                       false,
                                       true};
-    manager->model->Populate(count, {start});
+    // Vehicles for the densest traffic are built, those beyond the density in reserve, so the
+    // settings can change it during the route.
+    manager->model->Populate(count, {start}, kMaxVehicles);
 
     const Materials m = MaterialsFor(tod);
     const Color fallbacks[] = {{0.91f, 0.7f, 0.13f}, {0.18f, 0.36f, 0.54f}, {0.8f, 0.2f, 0.18f}};

@@ -41,8 +41,12 @@ TEST(TrafficBuilder, BuildsTheVehiclesTheDensityAsksForAsKinematicSolids) {
     for (int density : {1, 15, 30}) {
         Built b(0, density);
         ASSERT_NE(b.traffic, nullptr);
-        ASSERT_EQ(b.traffic->visuals.size(), static_cast<size_t>(density));
-        EXPECT_EQ(b.traffic->traffic()->vehicles().size(), static_cast<size_t>(density));
+        // The densest traffic is built, the vehicles beyond the density in reserve (hidden) for
+        // the settings to call during the route.
+        ASSERT_EQ(b.traffic->visuals.size(), static_cast<size_t>(content::kMaxVehicles));
+        EXPECT_EQ(b.traffic->traffic()->vehicles().size(), static_cast<size_t>(content::kMaxVehicles));
+        EXPECT_EQ(b.traffic->traffic()->activeVehicles(), density);
+        EXPECT_EQ(b.traffic->traffic()->wanted(), density);
         for (const game::TrafficVisual& v : b.traffic->visuals) {
             ASSERT_NE(v.root, nullptr);
             auto* body = v.root->GetComponent<engine::RigidBody>();
@@ -82,7 +86,7 @@ TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycleSideRoadsGiv
         Built b(index, 0);  // an empty road still has its lights
         ASSERT_NE(b.traffic, nullptr);
         const game::TrafficModel& model = *b.traffic->traffic();
-        EXPECT_TRUE(model.vehicles().empty());
+        EXPECT_EQ(model.activeVehicles(), 0);
         ASSERT_EQ(model.signals().size(), data.junctions.size());
         ASSERT_EQ(model.stopLines().size(), 2 * data.junctions.size());
         for (size_t j = 0; j < data.junctions.size(); ++j) {

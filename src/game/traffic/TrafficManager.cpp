@@ -84,6 +84,10 @@ std::optional<float> TrafficManager::StopLineAhead(float front, float speed, flo
     return nearest;
 }
 
+void TrafficManager::SetDensity(int vehicles) {
+    if (model) model->SetWanted(vehicles);
+}
+
 void TrafficManager::FixedUpdate() {
     if (!model) return;
     const float dt = engine::Time::fixedDeltaTime();
@@ -116,7 +120,7 @@ void TrafficManager::FixedUpdate() {
 
     const TrafficCounters& c = model->counters();
     RouteStats::Traffic& stats = RouteStats::Current().traffic;
-    stats.density = static_cast<int>(vehicles.size());
+    stats.density = model->wanted();
     stats.peakVehicles = c.peakVehicles;
     stats.busCollisions = c.busCollisions;
     stats.longestStandstillSeconds = c.longestStandstillSeconds;

@@ -352,7 +352,11 @@ void TrafficModel::Respawn(TrafficVehicle& v, const Visibility& visible) {
     TryPlace(v, &visible);
 }
 
-void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepClear) {
+void TrafficModel::SetWanted(int count) {
+    wanted_ = std::clamp(count, 0, static_cast<int>(vehicles_.size()));
+}
+
+void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepClear, int capacity) {
     keepClear_ = keepClear;
     BuildBodies(keepClear);
     const TrafficKind mix[] = {TrafficKind::Car, TrafficKind::Car, TrafficKind::Van, TrafficKind::Car,
@@ -361,7 +365,8 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
     std::uniform_real_distribution<float> manners(0.9f, 1.1f);
     const int perLane = std::max(1, (count + 1) / 2);
     const float spacing = (settings_.roadLength - 60.f) / static_cast<float>(perLane);
-    for (int i = 0; i < count; ++i) {
+    const int first = static_cast<int>(vehicles_.size());
+    for (int i = 0; i < std::max(count, capacity); ++i) {
         TrafficVehicle v;
         v.id = static_cast<int>(vehicles_.size());
         v.kind = mix[vehicles_.size() % std::size(mix)];
@@ -374,6 +379,11 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
         v.s = 30.f + spacing * (static_cast<float>(i / 2) + (v.lane ? 0.5f : 0.f));
         v.lateral = LaneCentre(v.lane);
         v.speed = 0.8f * v.idm.desiredSpeed;
+        if (i >= count) {  // in reserve until more are wanted
+            v.active = false;
+            vehicles_.push_back(v);
+            continue;
+        }
         const float d = RoadDistance(v.lane, v.s);
         bool clear = v.s < settings_.roadLength - 30.f;
         for (const TrafficObstacle& o : keepClear)
@@ -387,6 +397,7 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
         }
         vehicles_.push_back(v);
     }
+    wanted_ = first + count;
     counters_.peakVehicles = std::max(counters_.peakVehicles, activeVehicles());
 }
 
@@ -426,9 +437,18 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
     }
     CountKnocks(obstacles);
     BuildBodies(obstacles);
-    for (TrafficVehicle& v : vehicles_) {
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        TrafficVehicle& v = vehicles_[i];
+        const bool wanted = static_cast<int>(i) < wanted_;
         if (!v.active) {
-            TryPlace(v, &visible);
+            if (wanted) TryPlace(v, &visible);
+            continue;
+        }
+        if (!wanted) {
+            // Fewer asked for: it goes when nobody sees it go.
+            const auto [at, lateral] =
+                v.sideRoad >= 0 ? SideRoadPlace(v) : std::pair{RoadDistance(v.lane, v.s), v.lateral};
+            if (!visible(at, lateral)) v.active = false;
             continue;
         }
         counters_.longestStandstillSeconds = std::max(counters_.longestStandstillSeconds, v.standstill);

@@ -77,8 +77,13 @@ public:
     std::pair<float, float> SideRoadPlace(const TrafficVehicle& v) const;
     const std::vector<TrafficStopLine>& stopLines() const { return stopLines_; }
 
-    // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles.
-    void Populate(int count, const std::vector<TrafficObstacle>& keepClear);
+    // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles; with a
+    // larger `capacity`, the vehicles up to it wait off the road for SetWanted to call them.
+    void Populate(int count, const std::vector<TrafficObstacle>& keepClear, int capacity = 0);
+    // How many vehicles the road should carry now (at most its capacity): those beyond it leave
+    // as soon as the camera cannot see them, those called come on out of its sight.
+    void SetWanted(int count);
+    int wanted() const { return wanted_; }
     // One step of `dt` seconds with the obstacles where they are now.
     void Step(float dt, const std::vector<TrafficObstacle>& obstacles, const Visibility& visible);
 
@@ -137,6 +142,7 @@ private:
     TrafficCounters counters_;
     std::mt19937 rng_;
     double time_ = 0;
+    int wanted_ = 0;
 };
 
 }  // namespace game

@@ -334,3 +334,42 @@ TEST(TrafficModel, SideRoadTrafficGivesWayAndJoinsTheNearLaneInAGap) {
     }
 }
 }  // namespace
+
+// The density changed during a route: vehicles come on and leave only where the camera does
+// not look, and the road ends up carrying what is asked for, never more than it holds.
+TEST(TrafficModel, ADensityChangedMidRouteAddsAndRemovesVehiclesOutOfSight) {
+    TrafficModel m(Road(2000));
+    m.Populate(10, {}, 30);
+    EXPECT_EQ(m.activeVehicles(), 10);
+    EXPECT_EQ(m.vehicles().size(), 30u);
+    const TrafficModel::Visibility sees = [](float d, float) { return d > 800 && d < 1200; };
+    // A vehicle leaving keeps its place in the model, one coming on is where it came on.
+    std::vector<bool> wasActive;
+    auto remember = [&] {
+        wasActive.clear();
+        for (const auto& v : m.vehicles()) wasActive.push_back(v.active);
+    };
+    bool changedInSight = false;
+    auto watch = [&] {
+        for (size_t i = 0; i < m.vehicles().size(); ++i) {
+            const auto& v = m.vehicles()[i];
+            const float at = m.RoadDistance(v.lane, v.s);
+            if (v.active != wasActive[i] && sees(at, v.lateral)) changedInSight = true;
+        }
+        remember();
+    };
+    remember();
+    m.SetWanted(25);
+    Drive(m, 5, {}, watch, sees);
+    EXPECT_EQ(m.activeVehicles(), 25);
+    EXPECT_EQ(m.counters().peakVehicles, 25);
+    m.SetWanted(4);
+    Drive(m, 120, {}, watch, sees);
+    EXPECT_EQ(m.activeVehicles(), 4);
+    EXPECT_FALSE(changedInSight);
+    EXPECT_GT(SmallestGap(m), 0.f);
+    m.SetWanted(99);  // no more than were built
+    EXPECT_EQ(m.wanted(), 30);
+    m.SetWanted(-3);
+    EXPECT_EQ(m.wanted(), 0);
+}
