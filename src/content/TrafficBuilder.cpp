@@ -141,8 +141,11 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
         if (j.distance < kStopLineBefore || j.distance > settings.roadLength - kStopLineBefore) continue;
         const int signal =
             manager->model->AddSignal(game::SignalCycle({j.green, j.amber, j.allRed, j.offset}));
-        manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0});
-        manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0});
+        // Past the line lies the box: the arms' width and a little more.
+        const float box = kStopLineBefore + kSideRoadWidth / 2 + 1.f;
+        manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0, box});
+        manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0, box});
+        manager->model->AddJunctionArms(j.distance, signal, j.left, j.right);
         BuildJunction(&root->transform(), manager->road, route, j, signal, tod);
     }
     for (const SideRoadData& s : route.sideRoads) {

@@ -23,6 +23,9 @@ struct TrafficStopLine {
     float at = 0;
     int signal = 0;
     int phase = 0;
+    // Metres past the line a vehicle must be able to clear (the junction's box): on green it
+    // waits at the line rather than stand in the box behind a queue. 0: no box.
+    float clearBeyond = 0;
 };
 
 // A side road meeting the main road with give-way lines: its traffic waits at the line until
@@ -31,6 +34,11 @@ struct TrafficStopLine {
 struct TrafficSideRoad {
     float at = 0;  // road distance of its centre line
     int side = 1;  // 1 right of the main road, -1 left
+    // A junction's arm: its traffic goes on `phase` of `signal`'s green, straight over to the
+    // `opposite` arm (when there is one), left or right. -1: a give-way side road.
+    int signal = -1;
+    int phase = 1;
+    int opposite = -1;
 };
 
 // Something on the road the model does not move (the player's bus), as the rectangle it
@@ -72,9 +80,15 @@ public:
     const std::vector<SignalCycle>& signals() const { return signals_; }
     SignalState SignalFor(const TrafficStopLine& line) const;
     void AddSideRoad(const TrafficSideRoad& road);
+    // A signalised crossroads at road distance `at`: its arms to the left and right go on
+    // phase 1 of `signal`, and main-road traffic may turn off into the arm on its right.
+    void AddJunctionArms(float at, int signal, bool left, bool right);
     const std::vector<TrafficSideRoad>& sideRoads() const { return sideRoads_; }
     // Where a vehicle on a side road is, in road terms (distance along, lateral offset).
     std::pair<float, float> SideRoadPlace(const TrafficVehicle& v) const;
+    // The rectangle a vehicle covers on the main road (from, to, left, right), if it is on it:
+    // on its lane, or crossing, turning off or just turned in.
+    bool OnMainRoad(const TrafficVehicle& v, float* from, float* to, float* left, float* right) const;
     const std::vector<TrafficStopLine>& stopLines() const { return stopLines_; }
 
     // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles; with a
@@ -127,7 +141,12 @@ private:
     bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
     bool TryPlace(TrafficVehicle& v, const Visibility* visible);
     bool TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible);
-    void DriveSideRoad(TrafficVehicle& v, float dt);
+    void DriveSideRoad(TrafficVehicle& v, int self, float dt);
+    void JoinFromSideRoad(TrafficVehicle& v, const TrafficSideRoad& r, int lane, float lateral);
+    bool BoxClear(const TrafficSideRoad& r, int self) const;
+    bool AtArmEnd(const TrafficVehicle& v) const;
+    bool ArmTaken(int arm, int self) const;
+    void DecideTurnOff(TrafficVehicle& v);
     void Respawn(TrafficVehicle& v, const Visibility& visible);
     void BuildBodies(const std::vector<TrafficObstacle>& obstacles);
     void CountKnocks(const std::vector<TrafficObstacle>& obstacles);
@@ -136,6 +155,11 @@ private:
     std::vector<SignalCycle> signals_;
     std::vector<TrafficStopLine> stopLines_;
     std::vector<TrafficSideRoad> sideRoads_;
+    struct Junction {
+        float at = 0;
+        int arm[2] = {-1, -1};  // side road index of its left and right arm
+    };
+    std::vector<Junction> junctions_;
     std::vector<TrafficVehicle> vehicles_;
     std::vector<Body> bodies_;
     std::vector<TrafficObstacle> keepClear_;
