@@ -186,8 +186,10 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
         // unseen. Nobody else drives down an arm it parks in.
         v.excused = end;
         v.standstill = v.speed < kStanding && !end ? v.standstill + dt : 0.f;
-        if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0)
+        if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
             v.sideState = 2;  // over the road and on to the far arm
+            v.sideRoad = r.opposite;
+        }
         return;
     }
     v.indicator = v.turn == 0 ? 0 : v.turn;
