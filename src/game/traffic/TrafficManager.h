@@ -51,6 +51,7 @@ private:
     void Place(size_t i, const TrafficVehicle& v, float acceleration);
     std::vector<engine::Vector3> lastPosition_;
     std::vector<float> lastSpeed_;
+    std::vector<float> lastYaw_;
     mutable size_t busHint_ = 0;
 };
 
