@@ -80,7 +80,7 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         ASSERT_TRUE(menu->_LevelPanel->activeSelf());
         rt.Frame(1.f / 60.f);
         EXPECT_EQ(TextOf(rt, "FromText"), "MORBI");
-        EXPECT_EQ(TextOf(rt, "DistanceText"), "172 KM");
+        EXPECT_EQ(TextOf(rt, "DistanceText"), "030 KM");
         // Nine pins, each on the map; towns labelled upper-cased.
         for (int i = 0; i < 9; ++i) EXPECT_NE(Named(rt, "Pin" + std::to_string(i)), nullptr) << i;
         std::set<std::string> towns;

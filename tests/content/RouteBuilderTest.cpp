@@ -9,6 +9,8 @@
 #include "content/RouteCatalog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "game/frontend/Levels.h"
+#include "game/route/RouteFormat.h"
 
 using content::RoadPath;
 using engine::Vector3;
@@ -92,3 +94,19 @@ TEST_P(RouteBuilder, TheDistancePathRunsAlongTheLaneFromTheFirstStandToTheLast) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedRoutes, RouteBuilder, ::testing::Values(0, 3, 8));
+
+// The map card's distance is what the route's distance display will count down from once the
+// first stand is served: the length of its path in the display's own format.
+TEST(RouteBuilderCard, TheMapCardShowsTheDistanceTheDisplayCountsDownFrom) {
+    engine::Runtime runtime;
+    ASSERT_EQ(game::Levels::RouteTable().size(), Catalog().routes.size());
+    for (size_t r = 0; r < Catalog().routes.size(); ++r) {
+        const content::BuiltRoute built = content::BuildRoute(Catalog().routes[r], static_cast<int>(r), {}, {});
+        float length = 0;
+        for (size_t i = 1; i < built.waypoints.size(); ++i)
+            length += glm::length(built.waypoints[i]->position() - built.waypoints[i - 1]->position());
+        EXPECT_EQ(game::Levels::RouteTable()[r].distance, game::FormatDistance(length)) << "route " << r;
+        engine::GameObject::Destroy(built.root);
+        runtime.Frame(1.f / 60.f);
+    }
+}

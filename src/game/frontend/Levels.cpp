@@ -19,10 +19,12 @@ bool InRange(int i, size_t n) {
 }  // namespace
 
 const std::vector<Levels::Route>& Levels::RouteTable() {
+    // The distance is the one the route's display counts down from once its first stand is
+    // served, in the display's format.
     static const std::vector<Route> table = {
-        {"Morbi", "Amreli", "172 KM"},   {"Halved", "Amreli", "184 KM"},  {"Rajkot", "Jetpur", "189 KM"},
-        {"Jasdan", "Limbdi", "191 KM"},  {"Jetpur", "Mangrol", "182 KM"}, {"Amreli", "Halved", "183 KM"},
-        {"Mangrol", "Amreli", "201 KM"}, {"Mahuva", "Jasdan", "182 KM"},  {"Limbdi", "Mahuva", "165 KM"},
+        {"Morbi", "Amreli", "030 KM"},   {"Halved", "Amreli", "034 KM"},  {"Rajkot", "Jetpur", "039 KM"},
+        {"Jasdan", "Limbdi", "044 KM"},  {"Jetpur", "Mangrol", "035 KM"}, {"Amreli", "Halved", "040 KM"},
+        {"Mangrol", "Amreli", "050 KM"}, {"Mahuva", "Jasdan", "045 KM"},  {"Limbdi", "Mahuva", "056 KM"},
     };
     return table;
 }

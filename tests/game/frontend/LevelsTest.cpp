@@ -67,7 +67,7 @@ TEST_F(LevelsTest, FirstStartShowsRouteZeroAndTheFirstButtonsWithoutAClick) {
     EXPECT_TRUE(l->isLoad);
     EXPECT_EQ(l->fromText->text(), "MORBI");
     EXPECT_EQ(l->toText->text(), "AMRELI");
-    EXPECT_EQ(l->distance->text(), "172 KM");
+    EXPECT_EQ(l->distance->text(), "030 KM");
     EXPECT_EQ(Names(l->pins)[0], "orange");
     for (size_t i = 1; i < 9; ++i) EXPECT_EQ(Names(l->pins)[i], "gray");
     EXPECT_EQ(Names(l->weatherCycle), (std::vector<std::string>{"orangeW", "black"}));
@@ -79,10 +79,10 @@ TEST_F(LevelsTest, EveryChoiceIsStoredAtOnceAndReopeningShowsItWithoutClicks) {
     const struct {
         int route;
         const char *from, *to, *km;
-    } rows[] = {{3, "JASDAN", "LIMBDI", "191 KM"},
-                {6, "MANGROL", "AMRELI", "201 KM"},
-                {8, "LIMBDI", "MAHUVA", "165 KM"},
-                {8, "LIMBDI", "MAHUVA", "165 KM"}};
+    } rows[] = {{3, "JASDAN", "LIMBDI", "044 KM"},
+                {6, "MANGROL", "AMRELI", "050 KM"},
+                {8, "LIMBDI", "MAHUVA", "056 KM"},
+                {8, "LIMBDI", "MAHUVA", "056 KM"}};
     for (const auto& r : rows) {
         ArmClick();
         l->SelectMap(r.route);
