@@ -184,8 +184,9 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
         v.indicator = 0;
         // At the arm's end it has left the traffic: parked, in nobody's way, until it can go
         // unseen. Nobody else drives down an arm it parks in.
-        v.excused = end;
-        v.standstill = v.speed < kStanding && !end ? v.standstill + dt : 0.f;
+        // So is one waiting behind it, off the main road.
+        v.excused = end || (v.sideState == 2 && std::abs(v.lateral) - v.length / 2 > kerb);
+        v.standstill = v.speed < kStanding && !v.excused ? v.standstill + dt : 0.f;
         if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
             v.sideState = 2;  // over the road and on to the far arm
             v.sideRoad = r.opposite;
@@ -347,6 +348,16 @@ bool TrafficModel::TryStartPass(TrafficVehicle& v, const Leader& leader) const {
     return true;
 }
 
+bool TrafficModel::WaitsAtALight(int lane, const Body& b) const {
+    if (std::abs(b.speed) >= kPullingAway) return false;
+    // Its front in this lane's terms, and the nearest line not far beyond it.
+    const float front = lane == 0 ? b.to : settings_.roadLength - b.from;
+    for (const TrafficStopLine& l : stopLines_)
+        if (l.lane == lane && l.at > front - 1.f && l.at - front < 12.f && SignalFor(l) != SignalState::Green)
+            return true;
+    return false;
+}
+
 void TrafficModel::DecideTurnOff(TrafficVehicle& v) {
     if (v.passing || v.hazard > 0) return;
     const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
@@ -499,10 +510,12 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     const bool standing = v.speed < kStanding;
     v.excused = leader.stopLine >= 0;
     if (leader.body >= 0 && leader.gap < 15.f) {
-        const int other = bodies_[static_cast<size_t>(leader.body)].vehicle;
-        if (other >= 0) {
-            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(other)];
+        const Body& b = bodies_[static_cast<size_t>(leader.body)];
+        if (b.vehicle >= 0) {
+            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(b.vehicle)];
             if (ahead.excused || ahead.speed >= kPullingAway) v.excused = true;
+        } else if (WaitsAtALight(v.lane, b)) {
+            v.excused = true;  // behind the bus waiting at a red: the light's queue
         }
     }
     v.standstill = standing && !v.excused ? v.standstill + dt : 0.f;

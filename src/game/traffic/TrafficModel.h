@@ -146,6 +146,8 @@ private:
     bool BoxClear(const TrafficSideRoad& r, int self) const;
     bool AtArmEnd(const TrafficVehicle& v) const;
     bool ArmTaken(int arm, int self) const;
+    // Whether something standing in `lane` waits at a light that is not green just ahead of it.
+    bool WaitsAtALight(int lane, const Body& b) const;
     void DecideTurnOff(TrafficVehicle& v);
     void Respawn(TrafficVehicle& v, const Visibility& visible);
     void BuildBodies(const std::vector<TrafficObstacle>& obstacles);

@@ -508,3 +508,40 @@ TEST(TrafficModel, SomeDriversTurnOffIntoTheArmOnTheirRight) {
     EXPECT_EQ(m.counters().redLightsRun, 0);
     EXPECT_LT(m.counters().longestStandstillSeconds, 20.f);
 }
+
+// Behind the player's bus waiting at a red light a queue is the light's, not a jam: nobody in
+// it is taken away, however long the red.
+TEST(TrafficModel, AQueueBehindTheBusAtARedIsNoJam) {
+    TrafficModel m = OneVehicle(0, 420, 10);
+    const int signal = m.AddSignal(SignalCycle({30.f, 4.f, 2.f, 30.f}));  // red for 38 s from 4 s
+    m.AddStopLine({0, 491, signal, 0, 13.5f});
+    const std::vector<TrafficObstacle> bus{BusAt(484)};  // its front 1 m before the line
+    Drive(m, 40, bus);
+    EXPECT_EQ(m.counters().respawnedStuck, 0);
+    EXPECT_EQ(m.counters().longestStandstillSeconds, 0.f);
+    // 7 m back from the bus, with room to pull round it once the light changes.
+    EXPECT_NEAR(m.vehicles()[0].s + m.vehicles()[0].length / 2, 471.f, 2.f) << "waited behind the bus";
+}
+
+// Down an arm the camera watches, one vehicle parked at its end and one waiting behind it are
+// off the road and in nobody's way: neither counts as standing in traffic. Unwatched, both go.
+TEST(TrafficModel, VehiclesParkedDownAnArmAreNoJam) {
+    for (const bool watched : {true, false}) {
+        int signal = 0;
+        TrafficModel m = Crossroads(&signal);
+        m.Populate(2, {});
+        for (size_t i = 0; i < 2; ++i) {
+            TrafficVehicle& v = Vehicle(m, i);
+            v.sideRoad = 1, v.sideState = 2, v.sideAt = 500 - 1.75f, v.speed = 0;
+            v.lateral = i == 0 ? 46.f : 38.f;
+        }
+        const TrafficModel::Visibility sees = [&](float, float) { return watched; };
+        Drive(m, 30, {}, {}, sees);
+        if (watched) {
+            EXPECT_EQ(m.counters().longestStandstillSeconds, 0.f);
+        }
+        EXPECT_EQ(m.counters().respawnedStuck, 0) << watched;
+        const bool stillThere = m.vehicles()[0].sideRoad == 1 && m.vehicles()[1].sideRoad == 1;
+        EXPECT_EQ(stillThere, watched);
+    }
+}
