@@ -23,7 +23,8 @@ MeshPtr ArrowMesh(int turn) {
     if (turn != 0) {
         const float t = static_cast<float>(turn);
         b.AddBox(0, {0.9f, 0.02f, 0.16f}, {t * 0.5f, 0, -0.2f}, {0, 0, 0});
-        for (float s : {-1.f, 1.f}) b.AddBox(0, {0.7f, 0.02f, 0.15f}, {t * 0.82f, 0, -0.2f + s * 0.2f}, {0, s * t * 35.f, 0});
+        for (float s : {-1.f, 1.f})
+            b.AddBox(0, {0.7f, 0.02f, 0.15f}, {t * 0.82f, 0, -0.2f + s * 0.2f}, {0, s * t * 35.f, 0});
     }
     return b.Build();
 }
@@ -64,7 +65,8 @@ void BuildLaneArrows(Transform* root, const RoadPath& road, const RouteData& rou
                     arrows = {{leftOpen ? -1 : rightOpen ? 1 : 0, 0.f}};
                 for (const auto& [turn, across] : arrows) {
                     GameObject* a = AddMesh(root, "LaneArrow", Arrow(turn), paint, {});
-                    PlaceBeside(a->transform(), road, at, dir * lane + dir * across, dir > 0 ? 0.f : 180.f, 0.045f);
+                    PlaceBeside(a->transform(), road, at, dir * lane + dir * across, dir > 0 ? 0.f : 180.f,
+                                0.045f);
                     a->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
                 }
             }
@@ -89,7 +91,8 @@ void BuildCrossings(Transform* root, const RoadPath& road, const RouteData& rout
             stripe->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
         }
         for (float side : {-1.f, 1.f}) {
-            GameObject* pole = AddMesh(t, "Beacon", BeaconMesh(), black, {side * (half + 0.6f), kKerbHeight, 0});
+            GameObject* pole =
+                AddMesh(t, "Beacon", BeaconMesh(), black, {side * (half + 0.6f), kKerbHeight, 0});
             pole->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({black, white, globe});
             // The give-way line of the lane that reaches the crossing on this side.
             AddBox(t, "CrossingLine", {half - 0.5f, 0.02f, 0.3f}, paint,

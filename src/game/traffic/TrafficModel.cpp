@@ -153,8 +153,8 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
     v.excused = false;
     if (v.sideState != 0) {
         // Over the main road (state 1) or away down an arm (state 2), its length across the
-        // road: it stops for anything ahead on its way, and at the arm's end stands until the
-        // watchdog (or nobody looking) takes it away.
+        // road: it stops for anything ahead on its way, and at the arm's end stands until
+        // nobody looks.
         const float out = v.sideState == 1 ? -static_cast<float>(r.side) : (v.lateral > 0 ? 1.f : -1.f);
         const float front = v.lateral + out * v.length / 2;
         float gap = Idm::kFreeRoad;
@@ -174,7 +174,7 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
             if ((o.lateral - v.lateral) * out > 0) gap = std::min(gap, std::max(ahead, 0.f));
         }
         IdmParams idm = v.idm;
-        idm.desiredSpeed = std::min(idm.desiredSpeed, v.sideState == 1 ? kLeaveSpeed : kLeaveSpeed);
+        idm.desiredSpeed = std::min(idm.desiredSpeed, kLeaveSpeed);
         const bool end = AtArmEnd(v);
         float speed = end ? 0.f : std::max(0.f, v.speed + Idm::Acceleration(idm, v.speed, gap, 0) * dt);
         float ds = std::min(speed * dt, std::max(gap - kBumper, 0.f));
@@ -183,8 +183,8 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
         v.speed = speed;
         v.indicator = 0;
         // At the arm's end it has left the traffic: parked, in nobody's way, until it can go
-        // unseen. Nobody else drives down an arm it parks in.
-        // So is one waiting behind it, off the main road.
+        // unseen (nobody else drives down an arm it parks in). So is one waiting behind it,
+        // off the main road.
         v.excused = end || (v.sideState == 2 && std::abs(v.lateral) - v.length / 2 > kerb);
         v.standstill = v.speed < kStanding && !v.excused ? v.standstill + dt : 0.f;
         if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
