@@ -128,6 +128,8 @@ void TrafficManager::FixedUpdate() {
     stats.longestStandstillSeconds = c.longestStandstillSeconds;
     stats.respawnedStuck = c.respawnedStuck;
     stats.redLightsRunByTraffic = c.redLightsRun;
+    stats.crossTraffic = c.crossTraffic;
+    stats.turnedOff = c.turnedOff;
 }
 
 void TrafficManager::Place(size_t i, const TrafficVehicle& v, float acceleration) {

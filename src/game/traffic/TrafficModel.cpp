@@ -215,6 +215,7 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
     if (v.turn == 0 && r.opposite >= 0) {
         // Straight over to the far arm, from where it stands at the line.
         v.sideState = 1;
+        ++counters_.crossTraffic;
         v.sideAt = r.at + side * 1.75f;
         v.lateral = side * (kerb + 0.5f + v.sideLeft + v.length / 2);
         v.speed = std::max(v.speed, 2.f);
@@ -243,6 +244,7 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
     }
     // Turning left it comes out already across the near lane: half in it, it would hold up
     // that lane's queue while itself waiting behind whatever stands in it.
+    if (r.signal >= 0) ++counters_.crossTraffic;
     JoinFromSideRoad(v, r, lane, lane == nearLane ? LaneCentre(lane) + side * 1.2f : LaneCentre(lane) + side * 0.3f);
 }
 
@@ -485,6 +487,7 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
             const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
             v.sideRoad = v.turnOff;
             v.sideState = 2;
+            ++counters_.turnedOff;
             v.sideAt = arm.at - static_cast<float>(arm.side) * 1.75f;
             v.lateral = LaneCentre(v.lane);
             v.speed = std::min(v.speed, kTurnSpeed);

@@ -57,6 +57,8 @@ struct TrafficCounters {
     float longestStandstillSeconds = 0;  // outside red lights and their queues
     int respawnedStuck = 0;
     int redLightsRun = 0;
+    int crossTraffic = 0;  // went from a junction's arm over or into the main road on its green
+    int turnedOff = 0;     // left the main road down a junction's arm
 };
 
 class TrafficModel {

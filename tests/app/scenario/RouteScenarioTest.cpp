@@ -1,9 +1,9 @@
 // Whole routes, headless: the autopilot drives every route with every bus (a sample of them
 // under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
 // that route's cash; its passengers rate the ride at least 4 stars. The road carries the stored
-// default traffic; every route is also driven in the densest traffic and on an empty road, and
-// the autopilot never touches a vehicle. The first-drive guide shows on a fresh install only,
-// and a rough scripted drive rates lower.
+// default traffic; every route is also driven in the densest traffic (where vehicles cross and
+// turn at its junctions) and on an empty road, and the autopilot never touches a vehicle. The
+// first-drive guide shows on a fresh install only, and a rough scripted drive rates lower.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +130,12 @@ TEST_P(RouteScenarioTraffic, EveryRouteIsServedInTheDensestTrafficAndOnAnEmptyRo
     EXPECT_EQ(r["standsServed"], facts.stands);
     EXPECT_EQ(r["passengersBoarded"], facts.riders);
     ExpectTrafficKeptMoving(r, density);
+    // The junctions live: traffic comes over and out of the side roads on their green, and
+    // turns off down them.
+    if (density > 0) {
+        EXPECT_GT(r["traffic"]["crossTraffic"].get<int>(), 0);
+        EXPECT_GT(r["traffic"]["turnedOff"].get<int>(), 0);
+    }
 }
 
 std::vector<std::tuple<int, int>> TrafficRuns() {
