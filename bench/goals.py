@@ -60,9 +60,11 @@ def line(figure, value, goal, ok):
     print(f"{mark} {figure:<52} {value:<22} goal {goal}", flush=True)
 
 
-def windowed(build, display, size, level, weather, seconds, extra_env=None):
+def windowed(build, display, size, level, weather, seconds, extra_env=None, traffic=None):
     sets = ["--set", f"SettingGraphicQuality={level}", "--set", f"WeatherCycle={weather}",
             "--set", "DayCycle=0"]
+    if traffic is not None:
+        sets += ["--set", f"TrafficDensity={traffic}"]
     return run_game(build, ["--scene", "GamePlay", "--autopilot", "--size", size,
                             "--seconds", str(seconds)] + sets + windowed.view, display, extra_env=extra_env)
 
@@ -140,6 +142,16 @@ def main():
             most = statistics.median(r["routeRender"]["maxDrawCalls"] for r in runs)
             line("draw calls per route frame, mean (most)", f"{calls:.0f} ({most:.0f})", "(not gated)", True)
             line("triangles per route frame, mean", f"{tris / 1000:.0f} k", "(not gated)", True)
+    if a.only in (None, "windowed") and a.small:
+        # What the traffic costs a drawn frame: the default density beside an empty road, the
+        # runs taken in turn so both see the same load.
+        fps = {15: [], 0: []}
+        for _ in range(a.repeat):
+            for density in fps:
+                fps[density].append(windowed(a.build, a.small, "1280x720", DEFAULT_LEVEL, 0, a.seconds,
+                                             traffic=density)["frameTimes"]["framesPerSecond"])
+        busy, empty = statistics.median(fps[15]), statistics.median(fps[0])
+        line("fps, default traffic (15), 1280x720", f"{busy:.1f} ({empty:.1f} with none)", ">= 60", busy >= 60)
     if a.only in (None, "windowed", "launch") and a.small:
         # The splash and the menu's load, windowed: the splash's first frame, the menu's first
         # interactive frame (both after process start) and the longest frame between.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
@@ -28,10 +29,12 @@
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 
-// A gently winding 1.4 km road like the routes', a point every 4 m.
+constexpr float kRoad = 4500.f;  // m, a route of middling length
+
+// A gently winding road like the routes', a point every 4 m.
 game::RoadLine WindingRoad() {
     std::vector<engine::Vector3> points;
-    for (float d = 0; d <= 1400.f; d += 4.f) points.push_back({40.f * std::sin(d / 180.f), 0, d});
+    for (float d = 0; d <= kRoad; d += 4.f) points.push_back({40.f * std::sin(d / 180.f), 0, d});
     return game::RoadLine(points);
 }
 
@@ -42,28 +45,33 @@ void BM_TrafficFrame(benchmark::State& state) {
     settings.roadLength = road.length();
     settings.seed = 4000;
     game::TrafficModel model(settings);
-    // Two junctions' lights on the way, so the stop-line logic is part of the cost.
-    for (float at : {500.f, 1000.f}) {
+    // Three crossroads with lights and arms both sides, and a give-way side road, so stop
+    // lines, the boxes, cross traffic and turning are part of the cost.
+    for (float at : {500.f, 2200.f, 4000.f}) {
         const int signal = model.AddSignal(game::SignalCycle({18.f, 4.f, 2.f, at / 50.f}));
-        model.AddStopLine({0, at, signal, 0});
-        model.AddStopLine({1, settings.roadLength - at - 10.f, signal, 1});
+        model.AddStopLine({0, at - 9.f, signal, 0, 13.5f});
+        model.AddStopLine({1, settings.roadLength - at - 9.f, signal, 0, 13.5f});
+        model.AddJunctionArms(at, signal, true, true);
     }
+    model.AddSideRoad({1500.f, 1});
     model.Populate(density, {});
     float bus = 25, busSpeed = 11;
     const game::TrafficModel::Visibility visible = [&](float d, float) { return std::abs(d - bus) < 150.f; };
     std::vector<engine::Vector3> placed(static_cast<size_t>(density));
     // Warm up: a minute of traffic, so queues and passes are under way.
     for (int i = 0; i < 3600; ++i) {
-        bus = std::fmod(bus + busSpeed * kFrame, 1300.f);
+        bus = std::fmod(bus + busSpeed * kFrame, kRoad - 100.f);
         model.Step(kFrame, {{bus - 6, bus + 6, 1.f, 3.5f, busSpeed, false, true}}, visible);
     }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        bus = std::fmod(bus + busSpeed * kFrame, 1300.f);
+        bus = std::fmod(bus + busSpeed * kFrame, kRoad - 100.f);
         model.Step(kFrame, {{bus - 6, bus + 6, 1.f, 3.5f, busSpeed, false, true}}, visible);
         for (size_t i = 0; i < model.vehicles().size(); ++i) {
             const game::TrafficVehicle& v = model.vehicles()[i];
-            placed[i] = road.PointAt(model.RoadDistance(v.lane, v.s), v.lateral);
+            const auto [at, lateral] =
+                v.sideRoad >= 0 ? model.SideRoadPlace(v) : std::pair{model.RoadDistance(v.lane, v.s), v.lateral};
+            placed[i] = road.PointAt(at, lateral);
         }
         benchmark::DoNotOptimize(placed.data());
     }

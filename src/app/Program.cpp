@@ -745,7 +745,9 @@ void Session::AddRouteFigures(nlohmann::json& report) const {
                          {"busCollisions", route.traffic.busCollisions},
                          {"longestStandstillSeconds", route.traffic.longestStandstillSeconds},
                          {"respawnedStuck", route.traffic.respawnedStuck},
-                         {"redLightsRunByTraffic", route.traffic.redLightsRunByTraffic}};
+                         {"redLightsRunByTraffic", route.traffic.redLightsRunByTraffic},
+                         {"crossTraffic", route.traffic.crossTraffic},
+                         {"turnedOff", route.traffic.turnedOff}};
     report["wallet"] = game::PrefManager::PlayerLocalMoney();
     if (soak_) report["routes"] = soak_->Report();
     if (monkey_) report["monkey"] = monkey_->Report();

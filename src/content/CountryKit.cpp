@@ -1,5 +1,6 @@
 #include "content/CountryKit.h"
 
+#include <cmath>
 #include <random>
 
 #include "content/ShapeKit.h"
@@ -126,14 +127,18 @@ GameObject* Quiet(GameObject* o) {
 }  // namespace
 
 std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, float roadWidth,
-                                       const Stretches& towns, unsigned seed, const TimeOfDay&) {
+                                       const Stretches& towns, unsigned seed, const TimeOfDay&,
+                                       const RoadGaps& gaps) {
     std::vector<ShadowCaster> casters;
     std::mt19937 rng(seed);
     auto range = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const float edge = roadWidth / 2;
 
+    // A side road reaches this far from the road's edge; beyond it trees may stand anywhere.
+    constexpr float kMouthReach = 50.f;
     auto tree = [&](TreeKind kind, float d, float right) {
+        if (std::abs(right) < edge + kMouthReach && InGap(gaps, d - 4.f, d + 4.f, right)) return;
         const TreeModel& m = TreeFor(kind);
         GameObject* t = GameObject::Create(TreeName(kind), root);
         PlaceBeside(t->transform(), road, d, right, range(0.f, 360.f));
@@ -159,7 +164,8 @@ std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, fl
                 d += len + 5.f;
                 continue;
             }
-            const int kind = pick(3);
+            int kind = pick(3);
+            if (kind == 0 && InGap(gaps, d, d + len, side)) kind = 1;  // no field across a side road
             if (kind == 0) {
                 // A field: its crop laid on the ground, a fence on the road side.
                 const float depth = range(30.f, 55.f);

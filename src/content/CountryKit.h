@@ -17,11 +17,13 @@ constexpr int kTreeKinds = 5;
 
 const char* TreeName(TreeKind kind);
 
-// Stretches of road (from, to) that towns take; the country keeps to the rest, trees only
+// Stretches of road (from, to) that towns and villages take; the country keeps to the rest, trees only
 // far behind the buildings there.
 using Stretches = std::vector<std::pair<float, float>>;
 
+// Nothing of it stands in `gaps` (the mouths of side roads and junctions) near the road.
 std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, float roadWidth,
-                                       const Stretches& towns, unsigned seed, const TimeOfDay& tod);
+                                       const Stretches& towns, unsigned seed, const TimeOfDay& tod,
+                                       const RoadGaps& gaps = {});
 
 }  // namespace content

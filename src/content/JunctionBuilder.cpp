@@ -8,9 +8,6 @@
 namespace content {
 
 namespace {
-constexpr float kSideRoadWidth = 7.f;
-constexpr float kSideRoadLength = 45.f;
-
 float YawOf(const Vector3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
@@ -101,12 +98,13 @@ void BuildJunction(Transform* root, const game::RoadLine& road, const RouteData&
         const Vector3 out = right * side;
         std::vector<Vector3> path{centre + out * (half - 0.5f), centre + out * (half + kSideRoadLength)};
         AddMesh(t, "SideRoad", engine::Mesh::Ribbon(path, kSideRoadWidth, 0.1f), asphalt, {0, 0.015f, 0});
-        // The side road's own stop line and head, for its phase of the cycle.
-        const Vector3 lineAt = centre + out * (half + 1.5f) - along * (side * kSideRoadWidth / 4);
+        // The side road's own stop line and head, for its phase of the cycle, across the lane
+        // that comes out (traffic keeps right: beyond the arm's centre line for one on the right).
+        const Vector3 lineAt = centre + out * (half + 1.5f) + along * (side * kSideRoadWidth / 4);
         GameObject* line = AddBox(t, "StopLine", {0.45f, 0.02f, kSideRoadWidth / 2 - 0.4f}, paint, {});
         line->transform().SetPosition(lineAt + Vector3{0, 0.04f, 0});
         line->transform().SetRotation(engine::Euler(0, YawOf(out), 0) * engine::Euler(0, 90, 0));
-        AddSignalHead(t, centre + out * (half + 2.5f) - along * (side * (kSideRoadWidth / 2 + 1.f)), -out,
+        AddSignalHead(t, centre + out * (half + 2.5f) + along * (side * (kSideRoadWidth / 2 + 1.f)), -out,
                       signal, 1, tod);
     }
     // The main road's stop lines, each lane's head beside it on the kerb, facing its traffic.

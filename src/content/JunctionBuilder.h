@@ -12,6 +12,9 @@ namespace content {
 
 // Metres before a junction's centre where each lane's stop line lies.
 constexpr float kStopLineBefore = 9.f;
+// A side road's width, and how far it runs out from the main road.
+constexpr float kSideRoadWidth = 7.f;
+constexpr float kSideRoadLength = 45.f;
 
 // Builds junction `index` of the route under `root`; `signal` is its index in the traffic model.
 void BuildJunction(engine::Transform* root, const game::RoadLine& road, const RouteData& route,

@@ -1,5 +1,9 @@
 #include "content/RoadsideKit.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "content/JunctionBuilder.h"
 #include "content/ShapeKit.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -8,6 +12,21 @@ namespace content {
 void PlaceBeside(Transform& t, const RoadPath& road, float distance, float right, float yaw, float up) {
     t.SetPosition(road.PointAt(distance) + road.RightAt(distance) * right + Vector3{0, up, 0});
     t.SetRotation(engine::Euler(0, road.YawAt(distance) + yaw, 0));
+}
+
+bool InGap(const RoadGaps& gaps, float from, float to, float side) {
+    for (const RoadGap& g : gaps)
+        if ((g.side == 0 || static_cast<float>(g.side) * side > 0) && g.to > from && g.from < to) return true;
+    return false;
+}
+
+RoadGaps RoadMouths(const RouteData& route) {
+    RoadGaps gaps;
+    const float half = kSideRoadWidth / 2 + 4.f;  // the road itself and its corners
+    for (const JunctionData& j : route.junctions)
+        gaps.push_back({j.distance - half, j.distance + half, j.left && j.right ? 0 : j.right ? 1 : -1});
+    for (const SideRoadData& s : route.sideRoads) gaps.push_back({s.distance - half, s.distance + half, s.right ? 1 : -1});
+    return gaps;
 }
 
 namespace {
@@ -59,16 +78,36 @@ std::vector<ShadowCaster> BuildStreetLamps(Transform* root, const RoadPath& road
     return casters;
 }
 
-void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet) {
+void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet,
+                    const RoadGaps& roadMouths) {
     auto slab = wet ? SharedMaterial("WetPavement", {0.4f, 0.4f, 0.41f}) : SharedMaterial("Pavement", {0.62f, 0.62f, 0.6f});
     if (wet) slab->SetFloat("_Glossiness", 0.8f);
     from = std::max(from, 0.f);
     to = std::min(to, road.length());
     for (float side : {-1.f, 1.f}) {
-        std::vector<Vector3> path;
-        for (float d = from; d <= to; d += 4) path.push_back(road.PointAt(d) + road.RightAt(d) * side * (roadWidth / 2 + kPavementWidth / 2));
-        GameObject* p = AddMesh(root, "Pavement", RaisedStrip(path, kPavementWidth, kKerbHeight), slab, {});
-        p->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
+        // The pieces between the mouths on this side, each at least a slab long.
+        std::vector<std::pair<float, float>> pieces{{from, to}};
+        for (const RoadGap& g : roadMouths) {
+            if (g.side != 0 && static_cast<float>(g.side) * side < 0) continue;
+            std::vector<std::pair<float, float>> cut;
+            for (const auto& [a, b] : pieces) {
+                if (g.to <= a || g.from >= b) {
+                    cut.push_back({a, b});
+                    continue;
+                }
+                if (g.from - a >= 4) cut.push_back({a, g.from});
+                if (b - g.to >= 4) cut.push_back({g.to, b});
+            }
+            pieces = std::move(cut);
+        }
+        for (const auto& [a, b] : pieces) {
+            std::vector<Vector3> path;
+            for (float d = a; d < b; d += 4)
+                path.push_back(road.PointAt(d) + road.RightAt(d) * side * (roadWidth / 2 + kPavementWidth / 2));
+            path.push_back(road.PointAt(b) + road.RightAt(b) * side * (roadWidth / 2 + kPavementWidth / 2));
+            GameObject* p = AddMesh(root, "Pavement", RaisedStrip(path, kPavementWidth, kKerbHeight), slab, {});
+            p->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
+        }
     }
 }
 

@@ -19,6 +19,19 @@ struct ShadowCaster {
     float width = 0;
 };
 
+// A stretch of one side of the road that nothing is built on: a side road's or junction's
+// mouth, a stand's shelter.
+struct RoadGap {
+    float from = 0, to = 0;  // along the road
+    int side = 0;            // 1 the right, -1 the left, 0 both
+};
+using RoadGaps = std::vector<RoadGap>;
+// Whether [from, to] on `side` (+1 right, -1 left) overlaps a gap.
+bool InGap(const RoadGaps& gaps, float from, float to, float side);
+
+// The mouths of the route's junctions and side roads, on the sides they leave.
+RoadGaps RoadMouths(const RouteData& route);
+
 // Puts `t` at `distance` along the road, `right` metres to its right, `up` above the
 // ground, turned `yaw` degrees from the road's heading.
 void PlaceBeside(Transform& t, const RoadPath& road, float distance, float right, float yaw = 0, float up = 0);
@@ -28,9 +41,10 @@ void PlaceBeside(Transform& t, const RoadPath& road, float distance, float right
 std::vector<ShadowCaster> BuildStreetLamps(Transform* root, const RoadPath& road, float roadWidth,
                                            const TimeOfDay& tod, float spacing = 60.f);
 
-// Pavements with kerbs on both sides of the road between two distances; darker with a sheen
-// when wet.
-void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet = false);
+// Pavements with kerbs on both sides of the road between two distances, broken where a road
+// leaves on that side; darker with a sheen when wet.
+void BuildPavements(Transform* root, const RoadPath& road, float roadWidth, float from, float to, bool wet = false,
+                    const RoadGaps& roadMouths = {});
 
 // The pavement's width and its kerb's height.
 constexpr float kPavementWidth = 3.f;

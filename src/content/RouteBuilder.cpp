@@ -6,6 +6,7 @@
 #include <random>
 
 #include "content/CountryKit.h"
+#include "content/RoadMarkings.h"
 #include "content/SceneKit.h"
 #include "content/StandKit.h"
 #include "content/TownKit.h"
@@ -193,6 +194,19 @@ void BuildTrack(Transform* root, const RoadPath& road, float from, float to, flo
 }
 }  // namespace
 
+std::vector<PlaceData> PlacesOf(const RouteData& route, float roadLength) {
+    if (!route.places.empty()) {
+        std::vector<PlaceData> kept;
+        for (PlaceData p : route.places) {
+            // A place reaching past the road's end stops there.
+            p.to = std::min(p.to, roadLength);
+            if (p.to > p.from + 20.f) kept.push_back(p);
+        }
+        return kept;
+    }
+    return {{PlaceKind::Town, 0.f, 150.f}, {PlaceKind::Town, std::max(0.f, roadLength - 170.f), roadLength}};
+}
+
 float LaneOffset(const RouteData& route) {
     return route.roadWidth / 4;
 }
@@ -208,18 +222,32 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     Transform* t = &root->transform();
     const float lane = LaneOffset(route);
 
-    // Towns at both ends, the country between, lamps all along; a low sun lays their shadows.
-    const Stretches towns = {{0.f, 150.f}, {road.length() - 170.f, road.length()}};
+    // The towns, any village between them and the country round them; lamps all along; a low
+    // sun lays their shadows. Nothing is built in the mouth of a road leaving the route, nor
+    // behind a stand's shelter.
+    const std::vector<PlaceData> places = PlacesOf(route, road.length());
+    const RoadGaps mouths = RoadMouths(route);
+    RoadGaps shelters;
+    for (const StandData& st : route.stands) shelters.push_back({st.distance - 12.f, st.distance + 12.f, 1});
+    Stretches built_up;
     std::vector<ShadowCaster> casters;
     const auto append = [&casters](std::vector<ShadowCaster> more) {
         casters.insert(casters.end(), more.begin(), more.end());
     };
-    for (size_t i = 0; i < towns.size(); ++i) {
-        const TownPlan plan{towns[i].first, towns[i].second, static_cast<int>(i), 2000u + 7u * unsigned(index) + unsigned(i)};
+    int towns = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const PlaceData& place = places[i];
+        const bool village = place.kind == PlaceKind::Village;
+        // The first town is the origin's, any later one the destination's.
+        const int which = village ? 2 : std::min(towns++, 1);
+        TownPlan plan{place.from, place.to, which, 2000u + 7u * unsigned(index) + unsigned(i), village, mouths, shelters};
         append(BuildTown(t, road, route.roadWidth, plan, tod));
+        built_up.push_back({place.from, place.to});
     }
-    append(BuildCountry(t, road, route.roadWidth, towns, 3000u + unsigned(index), tod));
+    append(BuildCountry(t, road, route.roadWidth, built_up, 3000u + unsigned(index), tod, mouths));
     append(BuildStreetLamps(t, road, route.roadWidth, tod));
+    BuildLaneArrows(t, road, route);
+    BuildCrossings(t, road, route, tod);
     for (const ShadowCaster& c : casters) AddGroundShadow(t, tod, c.foot, c.height, c.width);
     // The ground after everything that stands on it: drawn last, it is not shaded where they hide it.
     BuildGround(t, road, route.roadWidth, tod);

@@ -1,5 +1,5 @@
-// Builds one route's level content from its catalogue entry: terrain, the road, the two
-// towns, scenery, the bus stands with their parking zones, passengers' spawn points and
+// Builds one route's level content from its catalogue entry: terrain, the road, its towns and
+// villages, the country between, lane arrows and zebra crossings, scenery, the bus stands with their parking zones, passengers' spawn points and
 // walk-away paths, the guidance tracks and the save points. The level root is returned
 // inactive, with its LevelManager; route play activates it.
 #pragma once
@@ -30,6 +30,10 @@ struct BuiltRoute {
     std::vector<engine::Transform*> waypoints;  // distance display path: first to last stand
     std::vector<engine::Vector3> drivingLine;   // right-lane centre every few metres
 };
+
+// The route's towns and villages in driving order: as authored, or a short town at each end
+// for a route that names none.
+std::vector<PlaceData> PlacesOf(const RouteData& route, float roadLength);
 
 // Lateral offset of the right lane's centre from the road's centre line.
 float LaneOffset(const RouteData& route);

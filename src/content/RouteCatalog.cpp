@@ -108,6 +108,20 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
                 r.sideRoads.push_back(sd);
             }
         }
+        if (j.contains("places")) {
+            for (const auto& s : j.at("places")) {
+                PlaceData pd;
+                const std::string kind = s.value("kind", std::string("town"));
+                if (kind != "town" && kind != "village") return Fail(error, where + "a place is a town or a village");
+                pd.kind = kind == "town" ? PlaceKind::Town : PlaceKind::Village;
+                pd.from = Number<float>(s.at("from"));
+                pd.to = Number<float>(s.at("to"));
+                r.places.push_back(pd);
+            }
+        }
+        if (j.contains("crossings")) {
+            for (const auto& s : j.at("crossings")) r.crossings.push_back({Number<float>(s.at("distance"))});
+        }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
@@ -158,6 +172,26 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         for (const StandData& st : r.stands)
             if (jd.distance > st.distance - 40 && jd.distance < st.distance + 100)
                 return Fail(error, where + "a junction must lie 40 m before or 100 m after every stand");
+    }
+    for (size_t i = 0; i < r.places.size(); ++i) {
+        const PlaceData& p = r.places[i];
+        if (!std::isfinite(p.from) || !std::isfinite(p.to) || p.from < 0 || p.to < p.from + 50 ||
+            (i > 0 && p.from < r.places[i - 1].to))
+            return Fail(error, where + "places must be in driving order, 50 m long at least, apart");
+    }
+    for (size_t i = 0; i < r.crossings.size(); ++i) {
+        const float d = r.crossings[i].distance;
+        if (!std::isfinite(d) || d < 60 || (i > 0 && d < r.crossings[i - 1].distance + 40))
+            return Fail(error, where + "crossings must be in driving order, 60 m from the start, 40 m apart");
+        // Painted over a parking zone or a junction's mouth, it would be lost under them.
+        for (const StandData& st : r.stands)
+            if (std::abs(d - st.distance) < 30) return Fail(error, where + "a crossing must lie 30 m from every stand");
+        for (const JunctionData& jd : r.junctions)
+            if (std::abs(d - jd.distance) < 30)
+                return Fail(error, where + "a crossing must lie 30 m from every junction");
+        for (const SideRoadData& sd : r.sideRoads)
+            if (std::abs(d - sd.distance) < 30)
+                return Fail(error, where + "a crossing must lie 30 m from every side road");
     }
     return true;
 }

@@ -32,6 +32,19 @@ struct SideRoadData {
     bool right = true;   // on the right of the main road, else the left
 };
 
+// A stretch of the road built up: a town at either end, a village between them. A route
+// that names none has a short town at each end, as routes always had.
+enum class PlaceKind { Town, Village };
+struct PlaceData {
+    PlaceKind kind = PlaceKind::Town;
+    float from = 0, to = 0;  // along the road, metres
+};
+
+// A zebra crossing painted across both lanes.
+struct CrossingData {
+    float distance = 0;  // along the road, metres
+};
+
 struct RouteData {
     std::string levelNo;
     std::string from, to;
@@ -43,6 +56,8 @@ struct RouteData {
     std::vector<StandData> stands;
     std::vector<JunctionData> junctions;  // in driving order
     std::vector<SideRoadData> sideRoads;  // in driving order
+    std::vector<PlaceData> places;        // in driving order; empty: a short town at each end
+    std::vector<CrossingData> crossings;  // in driving order
     float savePointEvery = 500;
 };
 

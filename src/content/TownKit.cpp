@@ -193,12 +193,19 @@ struct Placer {
     float roadWidth;
     const TimeOfDay& tod;
     std::vector<ShadowCaster>& casters;
+    const RoadGaps& mouths;
+    const RoadGaps& keepClear;
 
     // Places a model with its front `setback` metres behind the pavement on `side`, its
     // frontage stretched by `stretch` and its height by `rise`: one shared mesh gives houses
     // of many widths, all drawn in the same batch.
     GameObject* Put(BuildingKind kind, const Model& m, float distance, float side, float setback,
                     std::vector<MaterialPtr> materials, float stretch = 1, float rise = 1) {
+        // A building never stands in a side road's mouth or behind a stand's shelter.
+        const float half = m.size.x * stretch / 2;
+        if (InGap(mouths, distance - half, distance + half, side) ||
+            InGap(keepClear, distance - half, distance + half, side))
+            return nullptr;
         GameObject* o = GameObject::Create(BuildingName(kind), root);
         const float out = roadWidth / 2 + kPavementWidth + setback + m.size.z / 2;
         PlaceBeside(o->transform(), road, distance, side * out, side > 0 ? 90.f : -90.f);
@@ -220,39 +227,47 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
     auto chance = [&](float p) { return std::uniform_real_distribution<float>(0, 1)(rng) < p; };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const Palette palette{tod.lampsLit()};
-    Placer put{root, road, roadWidth, tod, casters};
-    BuildPavements(root, road, roadWidth, plan.from, plan.to, tod.wet);
+    Placer put{root, road, roadWidth, tod, casters, plan.mouths, plan.keepClear};
+    BuildPavements(root, road, roadWidth, plan.from, plan.to, tod.wet, plan.mouths);
 
     const float span = plan.to - plan.from;
     const float middle = plan.from + span / 2;
+    // A village: its houses in ones and twos with gardens between, a shop or two.
+    const float spacing = plan.village ? 12.f : 0.f;
     for (float side : {-1.f, 1.f}) {
         float d = plan.from + 6.f;
         // The destination town's petrol station greets the bus on its way in.
-        if (plan.index == 1 && side > 0) {
+        if (plan.index == 1 && !plan.village && side > 0) {
             const Model& m = ModelFor("Petrol");
-            put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
-                    {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}), SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
-                     SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()});
+            // Past a stand or a road's mouth at the town's edge, if one is there.
+            while (d < plan.to - m.size.x &&
+                   !put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
+                            {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}),
+                             SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
+                             SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()}))
+                d += 5.f;
             d += m.size.x + 6.f;
         }
         bool landmarkDone = side > 0;  // the landmark stands on the left, mid-town
         while (d < plan.to - 6.f) {
             const bool central = std::abs(d - middle) < span * 0.28f;
             if (!landmarkDone && d > middle - 12.f) {
-                const bool church = plan.index % 2 == 0;
+                const bool church = plan.index % 2 == 0 || plan.village;
                 const Model& m = ModelFor(church ? "Church" : "ClockTower");
-                put.Put(church ? BuildingKind::Church : BuildingKind::ClockTower, m, d + m.size.x / 2, side, 2.f,
-                        {SharedMaterial(church ? "ChurchStone" : "HallBrick",
-                                        church ? Color{0.74f, 0.7f, 0.62f} : Color{0.62f, 0.34f, 0.26f}),
-                         SharedMaterial("Slate", {0.26f, 0.28f, 0.33f}), palette.Window(true),
-                         SharedMaterial("ClockFace", {0.95f, 0.93f, 0.86f})});
-                d += m.size.x + 5.f;
-                landmarkDone = true;
+                const bool stood =
+                    put.Put(church ? BuildingKind::Church : BuildingKind::ClockTower, m, d + m.size.x / 2, side, 2.f,
+                            {SharedMaterial(church ? "ChurchStone" : "HallBrick",
+                                            church ? Color{0.74f, 0.7f, 0.62f} : Color{0.62f, 0.34f, 0.26f}),
+                             SharedMaterial("Slate", {0.26f, 0.28f, 0.33f}), palette.Window(true),
+                             SharedMaterial("ClockFace", {0.95f, 0.93f, 0.86f})}) != nullptr;
+                // In a road's mouth it moves on a little and tries again.
+                d += stood ? m.size.x + 5.f : 5.f;
+                landmarkDone = stood;
                 continue;
             }
-            if (central && chance(0.75f)) {
-                // A parade of two to four shops.
-                for (int n = 2 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
+            if (central && chance(plan.village ? 0.25f : 0.75f)) {
+                // A parade of two to four shops (one in a village).
+                for (int n = plan.village ? 1 : 2 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
                     const Model& m = ModelFor("Shop");
                     const float stretch = 0.85f + 0.1f * static_cast<float>(pick(4));
                     put.Put(BuildingKind::Shop, m, d + m.size.x * stretch / 2, side, 0.5f,
@@ -262,8 +277,8 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
                             stretch);
                     d += m.size.x * stretch;
                 }
-                d += 4.f + static_cast<float>(pick(4));
-            } else if (!central && chance(0.3f)) {
+                d += 4.f + static_cast<float>(pick(4)) + spacing;
+            } else if (!central && !plan.village && chance(0.3f)) {
                 const Model& m = ModelFor("Flats");
                 const float stretch = chance(0.5f) ? 0.9f : 1.2f, rise = chance(0.5f) ? 1.f : 1.2f;
                 put.Put(BuildingKind::Flats, m, d + m.size.x * stretch / 2, side, 5.f,
@@ -275,15 +290,15 @@ std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float
                 // A terrace: houses wall to wall under one roof colour, each its own brick.
                 const MaterialPtr roof = Paint("Roof", pick(2), kRoof);
                 const float stretch = chance(0.5f) ? 0.92f : 1.15f;  // one width along a terrace
-                for (int n = 3 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
+                for (int n = plan.village ? 1 + pick(2) : 3 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
                     const Model& m = ModelFor("Terrace");
-                    put.Put(BuildingKind::Terrace, m, d + m.size.x * stretch / 2, side, 3.f,
+                    put.Put(BuildingKind::Terrace, m, d + m.size.x * stretch / 2, side, plan.village ? 6.f : 3.f,
                             {Paint("Brick", pick(3), kBrick), roof, palette.Window(chance(0.65f)),
                              SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
                             stretch);
                     d += m.size.x * stretch;
                 }
-                d += 5.f + static_cast<float>(pick(4));
+                d += 5.f + static_cast<float>(pick(4)) + spacing * (1.f + static_cast<float>(pick(3)));
             }
         }
     }

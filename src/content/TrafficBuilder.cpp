@@ -144,7 +144,7 @@ game::TrafficVisual BuildVehicle(Transform* parent, game::TrafficKind kind, cons
 
 game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route, const TimeOfDay& tod,
                                    const TrafficSetUp& setUp) {
-    const int count = std::clamp(setUp.density, 0, 30);
+    const int count = std::clamp(setUp.density, 0, kMaxVehicles);
     // An empty road still has its junctions' lights, which the traffic model times.
     if ((count == 0 && route.junctions.empty() && route.sideRoads.empty()) || !routeRoot) return nullptr;
     const RoadPath road(route.controlPoints);
@@ -163,8 +163,11 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
         if (j.distance < kStopLineBefore || j.distance > settings.roadLength - kStopLineBefore) continue;
         const int signal =
             manager->model->AddSignal(game::SignalCycle({j.green, j.amber, j.allRed, j.offset}));
-        manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0});
-        manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0});
+        // Past the line lies the box: the arms' width and a little more.
+        const float box = kStopLineBefore + kSideRoadWidth / 2 + 1.f;
+        manager->model->AddStopLine({0, j.distance - kStopLineBefore, signal, 0, box});
+        manager->model->AddStopLine({1, settings.roadLength - (j.distance + kStopLineBefore), signal, 0, box});
+        manager->model->AddJunctionArms(j.distance, signal, j.left, j.right);
         BuildJunction(&root->transform(), manager->road, route, j, signal, tod);
     }
     for (const SideRoadData& s : route.sideRoads) {
@@ -180,7 +183,9 @@ game::TrafficManager* BuildTraffic(Transform* routeRoot, const RouteData& route,
                                       0,
                                       false,
                                       true};
-    manager->model->Populate(count, {start});
+    // Vehicles for the densest traffic are built, those beyond the density in reserve, so the
+    // settings can change it during the route.
+    manager->model->Populate(count, {start}, kMaxVehicles);
 
     const Materials m = MaterialsFor(tod);
     const Color fallbacks[] = {{0.91f, 0.7f, 0.13f}, {0.18f, 0.36f, 0.54f}, {0.8f, 0.2f, 0.18f}};

@@ -13,6 +13,9 @@
 
 namespace content {
 
+// The densest traffic a route carries.
+constexpr int kMaxVehicles = 30;
+
 struct TrafficSetUp {
     int density = 0;                  // vehicles on the road, 0 for an empty road
     float busLength = 12.f;           // the player's bus

@@ -92,3 +92,4 @@ TEST_P(RouteBuilder, TheDistancePathRunsAlongTheLaneFromTheFirstStandToTheLast) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedRoutes, RouteBuilder, ::testing::Values(0, 3, 8));
+

@@ -1,6 +1,7 @@
 // The road curve and the route catalogue: the shipped routes and the checks on hand edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "content/RoadPath.h"
@@ -47,25 +48,45 @@ TEST(RouteCatalog, TheShippedRoutesAreNineAndSound) {
         EXPECT_EQ(r.from, from[i]);
         EXPECT_EQ(r.to, to[i]);
         const float length = RoadPath(r.controlPoints).length();
-        EXPECT_GE(length, 1500.f) << i;
-        EXPECT_LE(length, 4000.f) << i;
-        EXPECT_GE(r.stands.size(), 3u);
-        EXPECT_LE(r.stands.size(), 6u);
+        EXPECT_GE(length, 3000.f) << i;
+        EXPECT_LE(length, 6000.f) << i;
+        EXPECT_GE(r.stands.size(), 4u);
+        EXPECT_LE(r.stands.size(), 8u);
         EXPECT_LT(r.stands.back().distance, length - 40.f) << i;
         for (size_t s = 0; s + 1 < r.stands.size(); ++s) {
             EXPECT_GE(r.stands[s].passengers, 2);
             EXPECT_LE(r.stands[s].passengers, 5);
         }
-        // Two signalised junctions and a side road with give-way lines on every route, clear
-        // of the towns at both ends.
-        ASSERT_EQ(r.junctions.size(), 2u) << i;
-        ASSERT_EQ(r.sideRoads.size(), 1u) << i;
+        // The origin town, open country or a village, the destination town: the first stand
+        // in the first town, the final one in the last.
+        ASSERT_GE(r.places.size(), 2u) << i;
+        const auto& origin = r.places.front();
+        const auto& destination = r.places.back();
+        EXPECT_EQ(origin.kind, content::PlaceKind::Town);
+        EXPECT_EQ(destination.kind, content::PlaceKind::Town);
+        EXPECT_EQ(origin.from, 0.f);
+        EXPECT_GE(destination.to, length - 1.f) << i;
+        EXPECT_LT(r.stands.front().distance, origin.to);
+        EXPECT_GT(r.stands.back().distance, destination.from);
+        for (size_t p = 1; p + 1 < r.places.size(); ++p) EXPECT_EQ(r.places[p].kind, content::PlaceKind::Village);
+        EXPECT_GT(destination.from - origin.to, 1000.f) << i;  // country between the towns
+        // At least two signalised junctions and a side road with give-way lines on every
+        // route, on the road and away from its ends.
+        EXPECT_GE(r.junctions.size(), 2u) << i;
+        EXPECT_GE(r.sideRoads.size(), 1u) << i;
         for (const auto& j : r.junctions) {
             EXPECT_GE(j.distance, 150.f) << i;
             EXPECT_LE(j.distance, length - 150.f) << i;
         }
-        EXPECT_GE(r.sideRoads[0].distance, 150.f) << i;
-        EXPECT_LE(r.sideRoads[0].distance, length - 150.f) << i;
+        for (const auto& sr : r.sideRoads) {
+            EXPECT_GE(sr.distance, 150.f) << i;
+            EXPECT_LE(sr.distance, length - 150.f) << i;
+        }
+        // A zebra crossing in each town.
+        for (const auto* town : {&origin, &destination})
+            EXPECT_TRUE(std::any_of(r.crossings.begin(), r.crossings.end(), [&](const auto& c) {
+                return c.distance > town->from && c.distance < town->to;
+            })) << i;
     }
     // Cash grows with the length of the road.
     for (size_t i = 0; i < 9; ++i)
@@ -127,6 +148,35 @@ TEST(RouteCatalog, RefusesBrokenHandEdits) {
     broken.push_back({withSideRoad(R"({"distance":430})"), "junction"});
     broken.push_back({withSideRoad(R"({"distance":600,"side":"both"})"), "left or right"});
     broken.push_back({withSideRoad(R"({"distance":600},{"distance":550})"), "driving order"});
+    // Places and zebra crossings; a route without them reads as before (a short town at each end).
+    auto withPlaces = [](const std::string& places, const std::string& crossings) {
+        return R"({"routes":[{"levelNo":"x","from":"a","to":"b","LevelCash":1,"controlPoints":[[0,0],[0,900]],)"
+               R"("stands":[{"distance":100,"passengers":2},{"distance":800,"final":true}],)"
+               R"("junctions":[{"distance":400}],"sideRoads":[{"distance":600}],"places":[)" +
+               places + R"(],"crossings":[)" + crossings + "]}]}";
+    };
+    const std::string places = R"({"kind":"town","from":0,"to":300},{"kind":"village","from":450,"to":550},)"
+                               R"({"from":650,"to":900})";
+    const auto withAll = RouteCatalog::Parse(withPlaces(places, R"({"distance":250},{"distance":700})"), &error);
+    ASSERT_TRUE(withAll) << error;
+    ASSERT_EQ(withAll->routes[0].places.size(), 3u);
+    EXPECT_EQ(withAll->routes[0].places[1].kind, content::PlaceKind::Village);
+    EXPECT_EQ(withAll->routes[0].places[2].kind, content::PlaceKind::Town);  // a town unless named
+    EXPECT_FLOAT_EQ(withAll->routes[0].places[1].to, 550.f);
+    EXPECT_EQ(withAll->routes[0].crossings.size(), 2u);
+    const auto without = RouteCatalog::Parse(withJunction(R"({"distance":400})"), &error);
+    ASSERT_TRUE(without) << error;
+    EXPECT_TRUE(without->routes[0].places.empty());
+    EXPECT_TRUE(without->routes[0].crossings.empty());
+    broken.push_back({withPlaces(R"({"kind":"city","from":0,"to":300})", ""), "town or a village"});
+    broken.push_back({withPlaces(R"({"from":0,"to":30})", ""), "50 m long"});
+    broken.push_back({withPlaces(R"({"from":0,"to":300},{"from":200,"to":500})", ""), "driving order"});
+    broken.push_back({withPlaces(R"({"from":-10,"to":300})", ""), "driving order"});
+    broken.push_back({withPlaces(R"({"to":300})", ""), "from"});
+    broken.push_back({withPlaces("", R"({"distance":110})"), "every stand"});
+    broken.push_back({withPlaces("", R"({"distance":420})"), "every junction"});
+    broken.push_back({withPlaces("", R"({"distance":590})"), "every side road"});
+    broken.push_back({withPlaces("", R"({"distance":300},{"distance":250})"), "driving order"});
     for (const auto& [text, why] : broken) {
         error.clear();
         EXPECT_FALSE(RouteCatalog::Parse(text, &error)) << text;

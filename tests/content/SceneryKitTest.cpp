@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "content/CountryKit.h"
+#include "content/JunctionBuilder.h"
+#include "content/RoadsideKit.h"
 #include "content/RouteBuilder.h"
 #include "content/RouteCatalog.h"
 #include "content/StandKit.h"
@@ -144,7 +146,115 @@ TEST_F(SceneryKit, EachRouteHasEveryKindOfBuildingAndTreeAllClearOfTheRoad) {
         }
         EXPECT_FALSE(Named(root, "Field").empty());
         EXPECT_FALSE(Named(root, "Fence").empty());
-        EXPECT_EQ(Named(root, "Pavement").size(), 4u + route.stands.size());  // two sides of two towns, one per stand
+        // Both sides of every town and village, one piece at least each, and one at each stand.
+        EXPECT_GE(Named(root, "Pavement").size(), 2 * content::PlacesOf(route, road.length()).size() + route.stands.size());
+        GameObject::Destroy(built.root);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+// The roads that leave the route (junctions' arms and side roads, laid by the traffic's
+// builder): no building, tree, field or pavement stands in their way.
+TEST_F(SceneryKit, NothingStandsInTheMouthOfARoadLeavingTheRoute) {
+    for (size_t r = 0; r < Catalogue().routes.size(); ++r) {
+        const content::RouteData& route = Catalogue().routes[r];
+        SCOPED_TRACE(route.levelNo);
+        const content::BuiltRoute built = content::BuildRoute(route, static_cast<int>(r), {}, {});
+        Transform& root = built.root->transform();
+        const content::RoadPath road(route.controlPoints);
+        struct Arm {
+            engine::Vector3 centre, along, out;
+        };
+        std::vector<Arm> arms;
+        auto add = [&](float d, float side) {
+            const engine::Vector3 along = road.TangentAt(d);
+            arms.push_back({road.PointAt(d), along, road.RightAt(d) * side});
+        };
+        for (const auto& j : route.junctions) {
+            if (j.right) add(j.distance, 1);
+            if (j.left) add(j.distance, -1);
+        }
+        for (const auto& sr : route.sideRoads) add(sr.distance, sr.right ? 1.f : -1.f);
+        ASSERT_GE(arms.size(), 3u);
+        // Whether a ground point lies on an arm, from the road's edge out to its end.
+        auto onArm = [&](const engine::Vector3& p) {
+            for (const Arm& a : arms) {
+                const engine::Vector3 v{p.x - a.centre.x, 0, p.z - a.centre.z};
+                const float out = glm::dot(v, a.out), across = std::abs(glm::dot(v, a.along));
+                if (out > route.roadWidth / 2 + 0.2f && out < route.roadWidth / 2 + content::kSideRoadLength &&
+                    across < content::kSideRoadWidth / 2 - 0.2f)
+                    return true;
+            }
+            return false;
+        };
+        using Kind = content::BuildingKind;
+        for (Kind kind : {Kind::Terrace, Kind::Shop, Kind::Flats, Kind::PetrolStation, Kind::Church, Kind::ClockTower})
+            for (GameObject* b : Named(root, content::BuildingName(kind))) {
+                const auto* box = b->GetComponent<engine::BoxCollider>();
+                const engine::Matrix4 world = b->transform().localToWorldMatrix();
+                // Points all over its footprint, so a wide building astride an arm is caught too.
+                for (float sx = -0.5f; sx <= 0.5f; sx += 0.125f)
+                    for (float sz = -0.5f; sz <= 0.5f; sz += 0.25f) {
+                        const engine::Vector3 local = box->center() + engine::Vector3{sx, 0, sz} * box->size();
+                        EXPECT_FALSE(onArm(engine::Vector3(world * engine::Vector4(local, 1))))
+                            << content::BuildingName(kind);
+                    }
+            }
+        for (int k = 0; k < content::kTreeKinds; ++k)
+            for (GameObject* t : Named(root, content::TreeName(static_cast<content::TreeKind>(k))))
+                EXPECT_FALSE(onArm(t->transform().position())) << content::TreeName(static_cast<content::TreeKind>(k));
+        for (const char* name : {"Fence", "Pavement"})
+            for (GameObject* o : Named(root, name)) {
+                const auto* renderer = o->GetComponent<engine::MeshRenderer>();
+                const engine::Matrix4 world = o->transform().localToWorldMatrix();
+                for (const auto& v : renderer->mesh()->vertices())
+                    EXPECT_FALSE(onArm(engine::Vector3(world * engine::Vector4(v.position, 1)))) << name;
+            }
+        GameObject::Destroy(built.root);
+        runtime.Frame(1.f / 60.f);
+    }
+}
+
+// Before every junction each lane carries arrows, pointing the lane's way; every zebra
+// crossing's stripes reach across both lanes.
+TEST_F(SceneryKit, LaneArrowsBeforeEachJunctionAndZebraCrossingsAcrossTheRoad) {
+    for (size_t r = 0; r < Catalogue().routes.size(); ++r) {
+        const content::RouteData& route = Catalogue().routes[r];
+        SCOPED_TRACE(route.levelNo);
+        const content::BuiltRoute built = content::BuildRoute(route, static_cast<int>(r), {}, {});
+        Transform& root = built.root->transform();
+        const content::RoadPath road(route.controlPoints);
+        const auto arrows = Named(root, "LaneArrow");
+        for (const auto& j : route.junctions)
+            for (float dir : {1.f, -1.f}) {
+                int found = 0;
+                for (GameObject* a : arrows) {
+                    const engine::Vector3 p = a->transform().position();
+                    const float d = road.NearestDistance(p);
+                    const float lateral = glm::dot(p - road.PointAt(d), road.RightAt(d));
+                    const float before = (j.distance - d) * dir;
+                    if (before < content::kStopLineBefore || before > 60.f || lateral * dir <= 0.5f) continue;
+                    // Its arrowhead (local +Z) points the way the lane drives.
+                    EXPECT_GT(glm::dot(a->transform().forward(), road.TangentAt(d)) * dir, 0.95f);
+                    ++found;
+                }
+                EXPECT_GE(found, 2) << "junction at " << j.distance << " lane " << dir;
+            }
+        const auto crossings = Named(root, "ZebraCrossing");
+        ASSERT_EQ(crossings.size(), route.crossings.size());
+        for (GameObject* c : crossings) {
+            float lo = 1e9f, hi = -1e9f;
+            for (GameObject* stripe : Named(c->transform(), "ZebraStripe")) {
+                const engine::Vector3 p = stripe->transform().position();
+                const float d = road.NearestDistance(p);
+                const float lateral = glm::dot(p - road.PointAt(d), road.RightAt(d));
+                lo = std::min(lo, lateral);
+                hi = std::max(hi, lateral);
+            }
+            EXPECT_LT(lo, -route.roadWidth / 2 + 1.5f);
+            EXPECT_GT(hi, route.roadWidth / 2 - 1.5f);
+            EXPECT_EQ(Named(c->transform(), "Beacon").size(), 2u);
+        }
         GameObject::Destroy(built.root);
         runtime.Frame(1.f / 60.f);
     }
@@ -157,7 +267,7 @@ TEST_F(SceneryKit, LampsAndShopWindowsAreLitOnlyAfterDark) {
         const content::TimeOfDay tod{dayCycle, false, {}};
         GameObject* root = GameObject::Create("Root");
         content::BuildStreetLamps(&root->transform(), road, 9.f, tod);
-        content::BuildTown(&root->transform(), road, 9.f, {0, 600, 0, 5}, tod);
+        content::BuildTown(&root->transform(), road, 9.f, {0, 600, 0, 5, false, {}, {}}, tod);
         const auto lamps = Named(root->transform(), "StreetLamp");
         const auto shops = Named(root->transform(), "Shop");
         ASSERT_EQ(lamps.size(), 10u);  // every 60 m from 30 m
@@ -191,7 +301,7 @@ TEST_F(SceneryKit, DrawCallsStayFlatAsATownGrows) {
     auto batchesFor = [&](float length, int& buildings) {
         const content::RoadPath road({{0, 0, 0}, {0, 0, length}});
         GameObject* root = GameObject::Create("Root");
-        content::BuildTown(&root->transform(), road, 9.f, {0, length, 0, 11}, {});
+        content::BuildTown(&root->transform(), road, 9.f, {0, length, 0, 11, false, {}, {}}, {});
         buildings = 0;
         for (const char* kind : {"House", "Shop", "Flats"}) buildings += static_cast<int>(Named(root->transform(), kind).size());
         GameObject* eye = GameObject::Create("Eye");

@@ -24,6 +24,7 @@
 #include "game/route/RouteHud.h"
 #include "vehicle/DrivingControls.h"
 #include "game/route/UIManager.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/settings/EngineSoundCameraLink.h"
 #include "game/settings/ManualGear.h"
 #include "game/settings/SettingManager.h"
@@ -284,4 +285,22 @@ TEST_F(SettingsInGamePlay, TheRecentreControlTakesTheLeanOfTheMomentAsStraight) 
     EXPECT_EQ(controls->tiltSteer(), 0.f);
     runtime->Frame(1.f / 60.f);
     EXPECT_NEAR(needle->anchoredPosition().x, 0, 0.5f);
+}
+
+// The traffic slider in the pause overlay changes the route in play at once: the road is
+// asked for the new number of vehicles, and they come and go only out of the camera's sight.
+TEST_F(SettingsInGamePlay, TheTrafficSliderChangesTheRoadsTrafficDuringTheRoute) {
+    game::TrafficManager* traffic = game::TrafficManager::Instance.Get();
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_NE(traffic->traffic(), nullptr);
+    EXPECT_EQ(traffic->traffic()->wanted(), game::PrefManager::TrafficDensity());
+    engine::GameObject* slider = Widget("TrafficDensitySlider");
+    ASSERT_NE(slider, nullptr);
+    for (const int density : {30, 3, 0}) {
+        slider->GetComponent<engine::Slider>()->SetValue(static_cast<float>(density));
+        EXPECT_EQ(traffic->traffic()->wanted(), density);
+        for (int i = 0; i < 60 * 60 && traffic->traffic()->activeVehicles() != density; ++i)
+            runtime->Frame(1.f / 60.f);
+        EXPECT_EQ(traffic->traffic()->activeVehicles(), density);
+    }
 }

@@ -4,6 +4,9 @@
 // cycle gives, and the side roads with their give-way lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/RouteBuilder.h"
 #include "content/RouteCatalog.h"
 #include "content/TrafficBuilder.h"
@@ -41,8 +44,12 @@ TEST(TrafficBuilder, BuildsTheVehiclesTheDensityAsksForAsKinematicSolids) {
     for (int density : {1, 15, 30}) {
         Built b(0, density);
         ASSERT_NE(b.traffic, nullptr);
-        ASSERT_EQ(b.traffic->visuals.size(), static_cast<size_t>(density));
-        EXPECT_EQ(b.traffic->traffic()->vehicles().size(), static_cast<size_t>(density));
+        // The densest traffic is built, the vehicles beyond the density in reserve (hidden) for
+        // the settings to call during the route.
+        ASSERT_EQ(b.traffic->visuals.size(), static_cast<size_t>(content::kMaxVehicles));
+        EXPECT_EQ(b.traffic->traffic()->vehicles().size(), static_cast<size_t>(content::kMaxVehicles));
+        EXPECT_EQ(b.traffic->traffic()->activeVehicles(), density);
+        EXPECT_EQ(b.traffic->traffic()->wanted(), density);
         for (const game::TrafficVisual& v : b.traffic->visuals) {
             ASSERT_NE(v.root, nullptr);
             auto* body = v.root->GetComponent<engine::RigidBody>();
@@ -82,7 +89,7 @@ TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycleSideRoadsGiv
         Built b(index, 0);  // an empty road still has its lights
         ASSERT_NE(b.traffic, nullptr);
         const game::TrafficModel& model = *b.traffic->traffic();
-        EXPECT_TRUE(model.vehicles().empty());
+        EXPECT_EQ(model.activeVehicles(), 0);
         ASSERT_EQ(model.signals().size(), data.junctions.size());
         ASSERT_EQ(model.stopLines().size(), 2 * data.junctions.size());
         for (size_t j = 0; j < data.junctions.size(); ++j) {
@@ -94,7 +101,26 @@ TEST(TrafficBuilder, JunctionsStopBothLanesAndTheirHeadsShowTheCycleSideRoadsGiv
             EXPECT_LT(model.RoadDistance(0, forward.at), data.junctions[j].distance);
             EXPECT_GT(model.RoadDistance(1, back.at), data.junctions[j].distance);
         }
-        EXPECT_EQ(model.sideRoads().size(), data.sideRoads.size());
+        // The give-way side roads, and each junction's arms with its lights.
+        size_t arms = 0;
+        for (const auto& j : data.junctions) arms += (j.left ? 1 : 0) + (j.right ? 1 : 0);
+        EXPECT_EQ(model.sideRoads().size(), data.sideRoads.size() + arms);
+        // An arm's stop line lies across the lane that comes out to the main road (traffic keeps
+        // right), where the model has its traffic wait.
+        size_t armLines = 0;
+        for (const auto* r : b.route.root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (r->gameObject().name() != "StopLine") continue;
+            size_t hint = 0;
+            const auto at = b.traffic->road.Project(r->transform().position(), &hint);
+            if (std::abs(at.lateral) < data.roadWidth / 2) continue;  // the main road's own
+            const auto nearest = std::min_element(data.junctions.begin(), data.junctions.end(), [&](auto& a, auto& c) {
+                return std::abs(a.distance - at.distance) < std::abs(c.distance - at.distance);
+            });
+            EXPECT_GT((at.distance - nearest->distance) * at.lateral, 0.f) << "arm line at " << at.distance;
+            EXPECT_NEAR(std::abs(at.distance - nearest->distance), 1.75f, 0.3f);
+            ++armLines;
+        }
+        EXPECT_EQ(armLines, arms);
         size_t giveWayLines = 0;
         for (const auto* t : b.route.root->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (t->gameObject().name() == "GiveWayLine") ++giveWayLines;

@@ -30,12 +30,14 @@ struct RouteStats {
     std::vector<std::pair<std::string, int>> comfortReasons;
     // The road's traffic on this route (all zero on an empty road).
     struct Traffic {
-        int density = 0;  // the vehicles the route was set up with
+        int density = 0;  // the vehicles the route carries (the settings may change it on the way)
         int peakVehicles = 0;
         int busCollisions = 0;
         float longestStandstillSeconds = 0;  // outside red lights and their queues
         int respawnedStuck = 0;
         int redLightsRunByTraffic = 0;
+        int crossTraffic = 0;  // vehicles that crossed or turned in from a junction's arm
+        int turnedOff = 0;     // vehicles that turned off down one
     } traffic;
 
     static RouteStats& Current() {

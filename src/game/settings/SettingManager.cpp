@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "game/PrefManager.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/audio/AudioManager.h"
 #include "engine/input/Input.h"
 #include "game/settings/GenralManager.h"
@@ -435,10 +436,12 @@ void SettingManager::InitGamePlay() {
 }
 
 void SettingManager::TrafficDensity(float value) {
-    // A whole number of vehicles; the route in play keeps the traffic it was set up with.
+    // A whole number of vehicles; the route in play takes it at once.
     const int vehicles = static_cast<int>(
         std::lround(InsideSlider(value, controllSettings.trafficDensitySlider, "traffic density")));
     PrefManager::SetTrafficDensity(vehicles);
+    if (isGamePlay)
+        if (TrafficManager* traffic = TrafficManager::Instance.Get()) traffic->SetDensity(vehicles);
     SetLabel(controllSettings.trafficDensityText, std::to_string(vehicles));
     SetSlider(controllSettings.trafficDensitySlider, static_cast<float>(vehicles));
 }

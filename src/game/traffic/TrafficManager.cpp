@@ -18,6 +18,7 @@ constexpr float kAlwaysSeen = 45.f;       // m: this close the camera notices, w
 constexpr float kFarthestSeen = 400.f;    // m: fog hides anything beyond
 constexpr float kHalfViewDegrees = 65.f;  // half the view across, with room for a vehicle's length
 constexpr float kBlinkPeriod = 0.7f;      // s
+constexpr float kTurnRate = 220.f;        // degrees a second a vehicle's heading swings at most
 }  // namespace
 
 void TrafficManager::Awake() {
@@ -32,6 +33,7 @@ void TrafficManager::Start() {
     if (!model) return;
     lastPosition_.assign(model->vehicles().size(), Vector3{0});
     lastSpeed_.assign(model->vehicles().size(), 0.f);
+    lastYaw_.assign(model->vehicles().size(), 0.f);
     for (size_t i = 0; i < model->vehicles().size() && i < visuals.size(); ++i)
         Place(i, model->vehicles()[i], 0);
 }
@@ -84,6 +86,10 @@ std::optional<float> TrafficManager::StopLineAhead(float front, float speed, flo
     return nearest;
 }
 
+void TrafficManager::SetDensity(int vehicles) {
+    if (model) model->SetWanted(vehicles);
+}
+
 void TrafficManager::FixedUpdate() {
     if (!model) return;
     const float dt = engine::Time::fixedDeltaTime();
@@ -116,12 +122,14 @@ void TrafficManager::FixedUpdate() {
 
     const TrafficCounters& c = model->counters();
     RouteStats::Traffic& stats = RouteStats::Current().traffic;
-    stats.density = static_cast<int>(vehicles.size());
+    stats.density = model->wanted();
     stats.peakVehicles = c.peakVehicles;
     stats.busCollisions = c.busCollisions;
     stats.longestStandstillSeconds = c.longestStandstillSeconds;
     stats.respawnedStuck = c.respawnedStuck;
     stats.redLightsRunByTraffic = c.redLightsRun;
+    stats.crossTraffic = c.crossTraffic;
+    stats.turnedOff = c.turnedOff;
 }
 
 void TrafficManager::Place(size_t i, const TrafficVehicle& v, float acceleration) {
@@ -144,7 +152,18 @@ void TrafficManager::Place(size_t i, const TrafficVehicle& v, float acceleration
     lastPosition_[i] = p;
     engine::Transform& t = look.root->transform();
     t.SetPosition(p);
-    if (moved >= 0.005f) t.SetRotation(engine::Euler(0, glm::degrees(std::atan2(heading.x, heading.z)), 0));
+    if (moved >= 0.005f) {
+        // Round a corner it swings over a moment rather than snapping; one put back faces its way at once.
+        const float target = glm::degrees(std::atan2(heading.x, heading.z));
+        float yaw = target;
+        if (moved <= 5.f && i < lastYaw_.size()) {
+            const float turn = std::remainder(target - lastYaw_[i], 360.f);
+            const float most = kTurnRate * engine::Time::fixedDeltaTime();
+            yaw = lastYaw_[i] + std::clamp(turn, -most, most);
+        }
+        if (i < lastYaw_.size()) lastYaw_[i] = yaw;
+        t.SetRotation(engine::Euler(0, yaw, 0));
+    }
 
     const bool braking = acceleration < -0.6f || v.speed < 0.2f;
     for (engine::GameObject* lamp : look.brakeLamps)

@@ -44,11 +44,14 @@ public:
     // driver at `speed` must stop at (red, or amber with room to stop), within `range`.
     std::optional<float> StopLineAhead(float front, float speed, float range = 150.f) const;
     const TrafficModel* traffic() const { return model.get(); }
+    // The settings' traffic density during the route: vehicles come and go out of sight.
+    void SetDensity(int vehicles);
 
 private:
     void Place(size_t i, const TrafficVehicle& v, float acceleration);
     std::vector<engine::Vector3> lastPosition_;
     std::vector<float> lastSpeed_;
+    std::vector<float> lastYaw_;
     mutable size_t busHint_ = 0;
 };
 

@@ -29,6 +29,10 @@ constexpr float kPullingAway = 0.5f;   // m/s of the one ahead that tells a queu
 constexpr float kGiveWayGap = 5.f;     // s a vehicle at a give-way line wants in the lane it joins
 constexpr float kOncomingPace = 9.f;   // m/s assumed of an oncoming vehicle that stands
 constexpr float kAbortPassGap = 40.f;  // m: someone this close ahead in the other lane calls a pass off
+constexpr float kArmLength = 45.f;     // m a junction's arm runs out from the road's edge
+constexpr float kTurnSpeed = 5.f;      // m/s round a corner
+constexpr float kLeaveSpeed = 9.f;     // m/s driving away down an arm
+constexpr float kTurnOffShare = 4.f;   // one in this many main-road drivers turns off where it can
 }  // namespace
 
 TrafficModel::TrafficModel(Settings settings) : settings_(settings), rng_(settings.seed) {}
@@ -53,10 +57,50 @@ void TrafficModel::AddSideRoad(const TrafficSideRoad& road) {
     // One off the end of the road, or on no side of it, could never be joined.
     if (road.at < 20.f || road.at > settings_.roadLength - 20.f || (road.side != 1 && road.side != -1))
         return;
-    sideRoads_.push_back(road);
+    // Lights this road lacks would index out of range.
+    if (road.signal >= static_cast<int>(signals_.size()) || (road.signal >= 0 && road.phase != 0 && road.phase != 1))
+        return;
+    TrafficSideRoad r = road;
+    if (r.signal < 0) r.opposite = -1;  // straight over only at lights
+    sideRoads_.push_back(r);
+}
+
+void TrafficModel::AddJunctionArms(float at, int signal, bool left, bool right) {
+    if (signal < 0 || signal >= static_cast<int>(signals_.size())) return;
+    Junction j;
+    j.at = at;
+    for (int side : {-1, 1}) {
+        if (!(side < 0 ? left : right)) continue;
+        const size_t before = sideRoads_.size();
+        AddSideRoad({at, side, signal, 1, -1});
+        if (sideRoads_.size() > before) j.arm[side > 0 ? 1 : 0] = static_cast<int>(before);
+    }
+    if (j.arm[0] < 0 && j.arm[1] < 0) return;
+    if (j.arm[0] >= 0 && j.arm[1] >= 0) {
+        sideRoads_[static_cast<size_t>(j.arm[0])].opposite = j.arm[1];
+        sideRoads_[static_cast<size_t>(j.arm[1])].opposite = j.arm[0];
+    }
+    junctions_.push_back(j);
+}
+
+bool TrafficModel::OnMainRoad(const TrafficVehicle& v, float* from, float* to, float* left, float* right) const {
+    if (!v.active) return false;
+    if (v.sideRoad < 0) {
+        const float d = RoadDistance(v.lane, v.s);
+        *from = d - v.length / 2, *to = d + v.length / 2;
+        *left = v.lateral - v.width / 2, *right = v.lateral + v.width / 2;
+        return true;
+    }
+    if (v.sideState == 0) return false;  // still on its side road
+    // Across the road: its length lies across the lanes.
+    *from = v.sideAt - v.width / 2, *to = v.sideAt + v.width / 2;
+    *left = v.lateral - v.length / 2, *right = v.lateral + v.length / 2;
+    const float kerb = 2.f * settings_.laneOffset;
+    return *right > -kerb && *left < kerb;
 }
 
 std::pair<float, float> TrafficModel::SideRoadPlace(const TrafficVehicle& v) const {
+    if (v.sideState != 0) return {v.sideAt, v.lateral};
     const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
     const float kerb = 2.f * settings_.laneOffset;  // the road's half width
     // Driving on the right of the side road: on the far side of its centre line for one on
@@ -65,55 +109,162 @@ std::pair<float, float> TrafficModel::SideRoadPlace(const TrafficVehicle& v) con
             static_cast<float>(r.side) * (kerb + 0.5f + v.sideLeft + v.length / 2)};
 }
 
-void TrafficModel::DriveSideRoad(TrafficVehicle& v, float dt) {
+bool TrafficModel::BoxClear(const TrafficSideRoad& r, int self) const {
+    // Nobody in the junction's box, nor coming through it, across the whole road.
+    for (const Body& b : bodies_)
+        if (b.vehicle != self && b.to > r.at - 8.f && b.from < r.at + 8.f) return false;
+    return true;
+}
+
+void TrafficModel::JoinFromSideRoad(TrafficVehicle& v, const TrafficSideRoad& r, int lane, float lateral) {
+    const float joinAt = r.at + static_cast<float>(r.side) * 1.75f;  // road distance where it comes out
+    v.sideRoad = -1;
+    v.sideState = 0;
+    v.lane = lane;
+    v.s = lane == 0 ? joinAt + v.length / 2 : settings_.roadLength - joinAt + v.length / 2;
+    v.lateral = lateral;  // from the side it came, steering into the lane
+    v.speed = std::max(v.speed, 2.5f);
+    v.standstill = 0;
+    v.decidedAt = -1;
+    v.turnOff = -1;
+}
+
+bool TrafficModel::ArmTaken(int arm, int self) const {
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        const TrafficVehicle& o = vehicles_[i];
+        if (static_cast<int>(i) != self && o.active && o.sideRoad >= 0 && o.sideState == 2) {
+            const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(arm)];
+            // Driving away down that arm's outgoing lane (or parked at its end).
+            if (std::abs(o.sideAt - (r.at - static_cast<float>(r.side) * 1.75f)) < 1.f && o.lateral * static_cast<float>(r.side) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TrafficModel::AtArmEnd(const TrafficVehicle& v) const {
+    return v.sideRoad >= 0 && v.sideState == 2 &&
+           std::abs(v.lateral) > 2.f * settings_.laneOffset + kArmLength - v.length / 2 - 1.f;
+}
+
+void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
     const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
-    v.indicator = 1;  // turning right into the main road
-    // Up to the give-way line, then wait there for a gap in the near lane.
+    const float kerb = 2.f * settings_.laneOffset;
+    v.excused = false;
+    if (v.sideState != 0) {
+        // Over the main road (state 1) or away down an arm (state 2), its length across the
+        // road: it stops for anything ahead on its way, and at the arm's end stands until
+        // nobody looks.
+        const float out = v.sideState == 1 ? -static_cast<float>(r.side) : (v.lateral > 0 ? 1.f : -1.f);
+        const float front = v.lateral + out * v.length / 2;
+        float gap = Idm::kFreeRoad;
+        for (const Body& b : bodies_) {
+            if (b.vehicle == self || b.to <= v.sideAt - v.width / 2 - kBandMargin ||
+                b.from >= v.sideAt + v.width / 2 + kBandMargin)
+                continue;
+            const float ahead = out > 0 ? b.left - front : front - b.right;
+            if (ahead > -0.5f) gap = std::min(gap, std::max(ahead, 0.f));
+        }
+        for (size_t i = 0; i < vehicles_.size(); ++i) {  // one driving away ahead on the same arm
+            const TrafficVehicle& o = vehicles_[i];
+            if (static_cast<int>(i) == self || !o.active || o.sideRoad < 0 || o.sideState != 2 ||
+                std::abs(o.sideAt - v.sideAt) > 1.f)
+                continue;
+            const float ahead = (o.lateral - v.lateral) * out - (o.length + v.length) / 2;
+            if ((o.lateral - v.lateral) * out > 0) gap = std::min(gap, std::max(ahead, 0.f));
+        }
+        IdmParams idm = v.idm;
+        idm.desiredSpeed = std::min(idm.desiredSpeed, kLeaveSpeed);
+        const bool end = AtArmEnd(v);
+        float speed = end ? 0.f : std::max(0.f, v.speed + Idm::Acceleration(idm, v.speed, gap, 0) * dt);
+        float ds = std::min(speed * dt, std::max(gap - kBumper, 0.f));
+        speed = std::min(speed, ds / dt);
+        v.lateral += out * ds;
+        v.speed = speed;
+        v.indicator = 0;
+        // At the arm's end it has left the traffic: parked, in nobody's way, until it can go
+        // unseen (nobody else drives down an arm it parks in). So is one waiting behind it,
+        // off the main road.
+        v.excused = end || (v.sideState == 2 && std::abs(v.lateral) - v.length / 2 > kerb);
+        v.standstill = v.speed < kStanding && !v.excused ? v.standstill + dt : 0.f;
+        if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
+            v.sideState = 2;  // over the road and on to the far arm
+            v.sideRoad = r.opposite;
+        }
+        return;
+    }
+    v.indicator = v.turn == 0 ? 0 : v.turn;
+    // Up to the line, then wait there for its green or a gap in the stream it joins.
     const float gap = v.sideLeft + v.idm.minGap - 0.5f;
     const float acc = Idm::Acceleration(v.idm, v.speed, gap, 0);
     v.speed = std::max(0.f, v.speed + acc * dt);
     v.sideLeft = std::max(0.f, v.sideLeft - v.speed * dt);
     const bool standing = v.speed < kStanding;
-    v.excused = false;
     v.standstill = standing ? v.standstill + dt : 0.f;
     if (v.sideLeft > 1.f) return;
-    const int lane = r.side > 0 ? 0 : 1;
-    const float dir = Direction(lane), centre = LaneCentre(lane);
-    const float left = centre - v.width / 2 - kBandMargin, right = centre + v.width / 2 + kBandMargin;
-    const float joinAt = r.at + dir * 1.75f;  // road distance where it comes out
-    std::vector<Approacher> stream;
-    for (const Body& b : bodies_) {
-        if (b.right <= left || b.left >= right) continue;
-        // Nothing beside the mouth, nor just beyond it.
-        if (b.to > std::min(joinAt - dir * 8.f, joinAt + dir * 14.f) &&
-            b.from < std::max(joinAt - dir * 8.f, joinAt + dir * 14.f))
+    if (r.signal >= 0) {
+        if (signals_[static_cast<size_t>(r.signal)].StateAt(time_, r.phase) != SignalState::Green) {
+            v.excused = true;  // waiting at its red: the light's wait, not a jam
+            v.standstill = 0;
             return;
-        const float front = dir > 0 ? b.to : b.from;
-        const float distance = (joinAt - front) * dir;
-        if (distance > 0) stream.push_back({distance, b.speed * dir, b.to - b.from});
+        }
+        if (!BoxClear(r, self)) return;
     }
-    if (!GapAcceptance::Accept(stream, kGiveWayGap)) return;
-    v.sideRoad = -1;
-    v.lane = lane;
-    v.s = lane == 0 ? joinAt + v.length / 2 : settings_.roadLength - joinAt + v.length / 2;
-    v.lateral = centre + static_cast<float>(r.side) * 1.2f;  // from the kerb side, steering into the lane
-    v.speed = std::max(v.speed, 2.5f);
-    v.standstill = 0;
+    const float side = static_cast<float>(r.side);
+    if (v.turn == 0 && r.opposite >= 0 && ArmTaken(r.opposite, self)) v.turn = 1;  // its way over is taken
+    if (v.turn == 0 && r.opposite >= 0) {
+        // Straight over to the far arm, from where it stands at the line.
+        v.sideState = 1;
+        ++counters_.crossTraffic;
+        v.sideAt = r.at + side * 1.75f;
+        v.lateral = side * (kerb + 0.5f + v.sideLeft + v.length / 2);
+        v.speed = std::max(v.speed, 2.f);
+        v.standstill = 0;
+        return;
+    }
+    // Right into the near lane, or left into the far one across it.
+    const int nearLane = r.side > 0 ? 0 : 1;
+    const int lane = v.turn < 0 ? 1 - nearLane : nearLane;
+    const float joinAt = r.at + side * 1.75f;
+    for (int l : {nearLane, lane}) {
+        const float dir = Direction(l), centre = LaneCentre(l);
+        const float left = centre - v.width / 2 - kBandMargin, right = centre + v.width / 2 + kBandMargin;
+        std::vector<Approacher> stream;
+        for (const Body& b : bodies_) {
+            if (b.vehicle == self || b.right <= left || b.left >= right) continue;
+            // Nothing beside the mouth, nor just beyond it.
+            if (b.to > std::min(joinAt - dir * 8.f, joinAt + dir * 14.f) &&
+                b.from < std::max(joinAt - dir * 8.f, joinAt + dir * 14.f))
+                return;
+            const float front = dir > 0 ? b.to : b.from;
+            const float distance = (joinAt - front) * dir;
+            if (distance > 0) stream.push_back({distance, b.speed * dir, b.to - b.from});
+        }
+        if (!GapAcceptance::Accept(stream, kGiveWayGap)) return;
+    }
+    // Turning left it comes out already across the near lane: half in it, it would hold up
+    // that lane's queue while itself waiting behind whatever stands in it.
+    if (r.signal >= 0) ++counters_.crossTraffic;
+    JoinFromSideRoad(v, r, lane, lane == nearLane ? LaneCentre(lane) + side * 1.2f : LaneCentre(lane) + side * 0.3f);
 }
 
 bool TrafficModel::TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible) {
     if (sideRoads_.empty()) return false;
     const int index = static_cast<int>(rng_() % sideRoads_.size());
     for (const TrafficVehicle& other : vehicles_)
-        if (other.active && other.sideRoad == index) return false;  // one at a time on a side road
+        if (other.active && other.sideRoad == index && other.sideState == 0)
+            return false;  // one at a time coming down a side road
     const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(index)];
     if (visible && visible(r.at, static_cast<float>(r.side) * (2.f * settings_.laneOffset + 30.f)))
         return false;
     ResetAs(v, v.kind == TrafficKind::Truck || v.kind == TrafficKind::Bus ? TrafficKind::Car : v.kind);
     v.sideRoad = index;
+    v.sideState = 0;
     v.sideLeft = 35.f;
     v.speed = 6.f;
     v.active = true;
+    // At lights it goes any way the junction has; from a give-way line it turns right.
+    v.turn = r.signal < 0 ? 1 : r.opposite >= 0 ? static_cast<int>(rng_() % 3) - 1 : (rng_() % 2 ? 1 : -1);
     return true;
 }
 
@@ -126,11 +277,10 @@ void TrafficModel::BuildBodies(const std::vector<TrafficObstacle>& obstacles) {
     bodies_.clear();
     for (size_t i = 0; i < vehicles_.size(); ++i) {
         const TrafficVehicle& v = vehicles_[i];
-        if (!v.active || v.sideRoad >= 0) continue;  // off the main road: nobody there meets it
-        const float d = RoadDistance(v.lane, v.s);
-        bodies_.push_back({d - v.length / 2, d + v.length / 2, v.lateral - v.width / 2,
-                           v.lateral + v.width / 2, Direction(v.lane) * v.speed, static_cast<int>(i),
-                           v.hazard > 0});
+        float from, to, left, right;
+        if (!OnMainRoad(v, &from, &to, &left, &right)) continue;  // off the main road: nobody there meets it
+        const float speed = v.sideRoad >= 0 ? 0.f : Direction(v.lane) * v.speed;
+        bodies_.push_back({from, to, left, right, speed, static_cast<int>(i), v.sideRoad < 0 && v.hazard > 0});
     }
     for (const TrafficObstacle& o : obstacles)
         bodies_.push_back(
@@ -200,9 +350,36 @@ bool TrafficModel::TryStartPass(TrafficVehicle& v, const Leader& leader) const {
     return true;
 }
 
-// In steps: hazards after a knock; the leader in the band the vehicle covers (a pass
-// abandoned when the other lane is blocked); the next stop line's signal; a pass begun, or the
-// car-following step forward and sideways; back in after a pass; the watchdog's clock.
+bool TrafficModel::WaitsAtALight(int lane, const Body& b) const {
+    if (std::abs(b.speed) >= kPullingAway) return false;
+    // Its front in this lane's terms, and the nearest line not far beyond it.
+    const float front = lane == 0 ? b.to : settings_.roadLength - b.from;
+    for (const TrafficStopLine& l : stopLines_)
+        if (l.lane == lane && l.at > front - 1.f && l.at - front < 12.f && SignalFor(l) != SignalState::Green)
+            return true;
+    return false;
+}
+
+void TrafficModel::DecideTurnOff(TrafficVehicle& v) {
+    if (v.passing || v.hazard > 0) return;
+    const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
+    // The arm on this lane's right: the main road's right going with it, its left against it.
+    const int armSide = v.lane == 0 ? 1 : 0;
+    for (size_t j = 0; j < junctions_.size(); ++j) {
+        const Junction& junction = junctions_[j];
+        const float ahead = (junction.at - d) * dir;
+        if (ahead < 15.f || ahead > 60.f || static_cast<int>(j) == v.decidedAt) continue;
+        v.decidedAt = static_cast<int>(j);
+        const int arm = junction.arm[armSide];
+        // Trucks and buses keep to the main road; some others turn off.
+        v.turnOff = arm >= 0 && v.kind != TrafficKind::Truck && v.kind != TrafficKind::Bus && !ArmTaken(arm, -1) &&
+                            static_cast<float>(rng_() % 1000) < 1000.f / kTurnOffShare
+                        ? arm
+                        : -1;
+        return;
+    }
+}
+
 void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     if (v.hazard > 0) {
         v.hazard = std::max(0.f, v.hazard - dt);
@@ -212,24 +389,8 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         v.excused = false;
         return;
     }
-    float target = 0;
-    Leader leader = LeaderInBand(v, self, target);
-    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
-    const float front = Front(v);
-    if (StopsForSignal(v, front, leader)) passableLeader = false;
-    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
-        return;  // pulls out from the next step, watching the other lane
-    }
-    Advance(v, leader, passableLeader, front, target, dt);
-    EndPass(v, self);
-    TimeStandstill(v, leader, dt);
-}
-
-// The vehicle's lateral target (its lane, or the other one while passing) into `target`, and
-// what is ahead in the band between where it is and where it steers.
-TrafficModel::Leader TrafficModel::LeaderInBand(TrafficVehicle& v, int self, float& target) const {
     const float home = LaneCentre(v.lane);
-    target = v.passing ? -home : home;
+    float target = v.passing ? -home : home;
     float left, right;
     if (v.passing) {
         // Out round an obstacle: watch the lane being used, not the one being left.
@@ -249,12 +410,10 @@ TrafficModel::Leader TrafficModel::LeaderInBand(TrafficVehicle& v, int self, flo
         right = std::max(v.lateral, home) + v.width / 2 + kBandMargin;
         leader = FindLeader(v, left, right, self);
     }
-    return leader;
-}
+    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
 
-// The next stop line of this lane: stop on red, and on amber when there is room to. True when
-// the line becomes the leader.
-bool TrafficModel::StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const {
+    // The next stop line of this lane: stop on red, and on amber when there is room to.
+    const float front = Front(v);
     int line = -1;
     float lineGap = Idm::kFreeRoad;
     for (size_t i = 0; i < stopLines_.size(); ++i) {
@@ -264,27 +423,41 @@ bool TrafficModel::StopsForSignal(TrafficVehicle& v, float front, Leader& leader
         lineGap = l.at - front;
     }
     if (line >= 0 && line != v.committedLine) {
-        const SignalState state = SignalFor(stopLines_[static_cast<size_t>(line)]);
+        const TrafficStopLine& l = stopLines_[static_cast<size_t>(line)];
+        const SignalState state = SignalFor(l);
         const float canStopIn = v.speed * v.speed / (4.f * v.idm.comfortDecel);
         bool stop = state == SignalState::Red;
         if (state == SignalState::Amber) {
             stop = lineGap > canStopIn;
             if (!stop) v.committedLine = line;  // too close to stop: go through, amber still shows
         }
+        // Green, but the queue beyond leaves no room to get out of the box: wait at the line
+        // (unless it turns off inside the box).
+        if (!stop && l.clearBeyond > 0 && v.turnOff < 0 && leader.body >= 0 && leader.speed < 2.f &&
+            leader.gap < lineGap + l.clearBeyond + v.length + v.idm.minGap && lineGap > canStopIn * 0.5f)
+            stop = true;
         if (stop && lineGap < leader.gap) {
             leader = {lineGap, 0, -1, line};
-            return true;
+            passableLeader = false;
         }
     }
-    return false;
-}
 
-void TrafficModel::Advance(TrafficVehicle& v, const Leader& leader, bool passableLeader, float front, float target,
-                           float dt) {
+    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
+        return;  // pulls out from the next step, watching the other lane
+    }
     // A standing obstacle is stopped for further back, leaving room to pull round it.
     float gap = leader.gap;
     if (passableLeader) gap -= settings_.obstacleGap - v.idm.minGap;
-    const float acc = Idm::Acceleration(v.idm, v.speed, gap, leader.speed);
+    float acc = Idm::Acceleration(v.idm, v.speed, gap, leader.speed);
+    DecideTurnOff(v);
+    float turnGap = Idm::kFreeRoad;  // to the corner it turns off at
+    if (v.turnOff >= 0) {
+        const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
+        const float corner = arm.at - static_cast<float>(arm.side) * 1.75f;  // the arm's lane away
+        turnGap = (corner - RoadDistance(v.lane, v.s)) * Direction(v.lane);
+        // Slows to take the corner, as if behind one going round it.
+        acc = std::min(acc, Idm::Acceleration(v.idm, v.speed, std::max(turnGap, 0.f) + v.idm.minGap, kTurnSpeed));
+    }
     float speed = std::max(0.f, v.speed + acc * dt);
     float ds = speed * dt;
     if (std::isfinite(leader.gap)) {
@@ -307,31 +480,45 @@ void TrafficModel::Advance(TrafficVehicle& v, const Leader& leader, bool passabl
     v.lateral += std::clamp(target - v.lateral, -sideways, sideways);
     v.indicator =
         std::abs(target - v.lateral) > 0.2f ? ((target - v.lateral) * Direction(v.lane) < 0 ? -1 : 1) : 0;
-}
+    if (v.turnOff >= 0) {
+        v.indicator = 1;
+        if (turnGap <= ds) {
+            // At the corner: round it into the arm, and away down it.
+            const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
+            v.sideRoad = v.turnOff;
+            v.sideState = 2;
+            ++counters_.turnedOff;
+            v.sideAt = arm.at - static_cast<float>(arm.side) * 1.75f;
+            v.lateral = LaneCentre(v.lane);
+            v.speed = std::min(v.speed, kTurnSpeed);
+            v.turnOff = -1;
+            v.passing = false;
+            v.standstill = 0;
+            return;
+        }
+    }
 
-// Back into its own lane once that is free beside and a little ahead.
-void TrafficModel::EndPass(TrafficVehicle& v, int self) const {
-    const float home = LaneCentre(v.lane);
     if (v.passing && v.s - v.length / 2 > v.passUntil) {
+        // Back into its own lane once that is free beside and a little ahead.
         const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
         const float a = d - dir * (v.length / 2 + 2.f), b = d + dir * (v.length / 2 + 8.f);
         if (LaneClear(v, std::min(a, b), std::max(a, b), home - v.width / 2 - kBandMargin,
                       home + v.width / 2 + kBandMargin, self))
             v.passing = false;
     }
-}
 
-void TrafficModel::TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const {
     // The watchdog's clock runs for anyone standing without a red light (or its queue) ahead.
     // In a queue, at a light or pulling away from one (the start wave takes a while to reach
     // the back), the wait is the light's, not a jam: excused whatever its own speed.
     const bool standing = v.speed < kStanding;
     v.excused = leader.stopLine >= 0;
     if (leader.body >= 0 && leader.gap < 15.f) {
-        const int other = bodies_[static_cast<size_t>(leader.body)].vehicle;
-        if (other >= 0) {
-            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(other)];
+        const Body& b = bodies_[static_cast<size_t>(leader.body)];
+        if (b.vehicle >= 0) {
+            const TrafficVehicle& ahead = vehicles_[static_cast<size_t>(b.vehicle)];
             if (ahead.excused || ahead.speed >= kPullingAway) v.excused = true;
+        } else if (WaitsAtALight(v.lane, b)) {
+            v.excused = true;  // behind the bus waiting at a red: the light's queue
         }
     }
     v.standstill = standing && !v.excused ? v.standstill + dt : 0.f;
@@ -379,7 +566,11 @@ void TrafficModel::Respawn(TrafficVehicle& v, const Visibility& visible) {
     TryPlace(v, &visible);
 }
 
-void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepClear) {
+void TrafficModel::SetWanted(int count) {
+    wanted_ = std::clamp(count, 0, static_cast<int>(vehicles_.size()));
+}
+
+void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepClear, int capacity) {
     keepClear_ = keepClear;
     BuildBodies(keepClear);
     const TrafficKind mix[] = {TrafficKind::Car, TrafficKind::Car, TrafficKind::Van, TrafficKind::Car,
@@ -388,7 +579,8 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
     std::uniform_real_distribution<float> manners(0.9f, 1.1f);
     const int perLane = std::max(1, (count + 1) / 2);
     const float spacing = (settings_.roadLength - 60.f) / static_cast<float>(perLane);
-    for (int i = 0; i < count; ++i) {
+    const int first = static_cast<int>(vehicles_.size());
+    for (int i = 0; i < std::max(count, capacity); ++i) {
         TrafficVehicle v;
         v.id = static_cast<int>(vehicles_.size());
         v.kind = mix[vehicles_.size() % std::size(mix)];
@@ -401,6 +593,11 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
         v.s = 30.f + spacing * (static_cast<float>(i / 2) + (v.lane ? 0.5f : 0.f));
         v.lateral = LaneCentre(v.lane);
         v.speed = 0.8f * v.idm.desiredSpeed;
+        if (i >= count) {  // in reserve until more are wanted
+            v.active = false;
+            vehicles_.push_back(v);
+            continue;
+        }
         const float d = RoadDistance(v.lane, v.s);
         bool clear = v.s < settings_.roadLength - 30.f;
         for (const TrafficObstacle& o : keepClear)
@@ -414,19 +611,18 @@ void TrafficModel::Populate(int count, const std::vector<TrafficObstacle>& keepC
         }
         vehicles_.push_back(v);
     }
+    wanted_ = first + count;
     counters_.peakVehicles = std::max(counters_.peakVehicles, activeVehicles());
 }
 
 void TrafficModel::CountKnocks(const std::vector<TrafficObstacle>& obstacles) {
     for (TrafficVehicle& v : vehicles_) {
-        if (!v.active || v.sideRoad >= 0) continue;
-        const float d = RoadDistance(v.lane, v.s);
+        float from, to, left, right;
+        if (!OnMainRoad(v, &from, &to, &left, &right)) continue;
         bool touching = false;
         for (const TrafficObstacle& o : obstacles) {
             if (!o.countsKnocks) continue;
-            if (o.to > d - v.length / 2 && o.from < d + v.length / 2 && o.right > v.lateral - v.width / 2 &&
-                o.left < v.lateral + v.width / 2)
-                touching = true;
+            if (o.to > from && o.from < to && o.right > left && o.left < right) touching = true;
         }
         if (touching && !v.touching) {
             ++counters_.busCollisions;
@@ -447,21 +643,37 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
         TrafficVehicle& v = vehicles_[i];
         if (!v.active) continue;
         if (v.sideRoad >= 0)
-            DriveSideRoad(v, dt);
+            DriveSideRoad(v, static_cast<int>(i), dt);
         else
             Drive(v, static_cast<int>(i), dt);
     }
     CountKnocks(obstacles);
     BuildBodies(obstacles);
-    for (TrafficVehicle& v : vehicles_) {
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        TrafficVehicle& v = vehicles_[i];
+        const bool wanted = static_cast<int>(i) < wanted_;
         if (!v.active) {
-            TryPlace(v, &visible);
+            if (wanted) TryPlace(v, &visible);
+            continue;
+        }
+        if (!wanted) {
+            // Fewer asked for: it goes when nobody sees it go.
+            const auto [at, lateral] =
+                v.sideRoad >= 0 ? SideRoadPlace(v) : std::pair{RoadDistance(v.lane, v.s), v.lateral};
+            if (!visible(at, lateral)) v.active = false;
             continue;
         }
         counters_.longestStandstillSeconds = std::max(counters_.longestStandstillSeconds, v.standstill);
         if (v.sideRoad < 0 && v.s > settings_.roadLength - kEndMargin) {
             Respawn(v, visible);  // drove off the end of the road: comes back elsewhere
             continue;
+        }
+        if (AtArmEnd(v)) {
+            const auto [at, lateral] = SideRoadPlace(v);
+            if (!visible(at, lateral)) {
+                Respawn(v, visible);  // gone down a side road: comes back elsewhere
+                continue;
+            }
         }
         // Stuck: taken away as soon as the camera looks elsewhere, and at the limit regardless.
         const bool nearLimit = v.standstill > settings_.stuckSeconds - 5.f;
@@ -478,14 +690,11 @@ void TrafficModel::Step(float dt, const std::vector<TrafficObstacle>& obstacles,
 std::optional<TrafficModel::Ahead> TrafficModel::NearestAhead(float front, float left, float right) const {
     std::optional<Ahead> best;
     for (const TrafficVehicle& v : vehicles_) {
-        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
-            v.lateral - v.width / 2 >= right)
-            continue;
-        const float d = RoadDistance(v.lane, v.s);
-        const float from = d - v.length / 2, to = d + v.length / 2;
+        float from, to, l, r;
+        if (!OnMainRoad(v, &from, &to, &l, &r) || r <= left || l >= right) continue;
         if (to <= front || from < front - 2.f) continue;
         const float gap = from - front;
-        if (!best || gap < best->gap) best = Ahead{gap, Direction(v.lane) * v.speed};
+        if (!best || gap < best->gap) best = Ahead{gap, v.sideRoad >= 0 ? 0.f : Direction(v.lane) * v.speed};
     }
     return best;
 }
@@ -493,13 +702,10 @@ std::optional<TrafficModel::Ahead> TrafficModel::NearestAhead(float front, float
 std::vector<Approacher> TrafficModel::ApproachingFromBehind(float rear, float left, float right) const {
     std::vector<Approacher> out;
     for (const TrafficVehicle& v : vehicles_) {
-        if (!v.active || v.sideRoad >= 0 || v.lateral + v.width / 2 <= left ||
-            v.lateral - v.width / 2 >= right)
-            continue;
-        const float d = RoadDistance(v.lane, v.s);
-        const float to = d + v.length / 2;
+        float from, to, l, r;
+        if (!OnMainRoad(v, &from, &to, &l, &r) || r <= left || l >= right) continue;
         if (to > rear + 2.f) continue;
-        out.push_back({rear - to, Direction(v.lane) * v.speed, v.length});
+        out.push_back({rear - to, v.sideRoad >= 0 ? 0.f : Direction(v.lane) * v.speed, to - from});
     }
     return out;
 }

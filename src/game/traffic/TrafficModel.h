@@ -23,6 +23,9 @@ struct TrafficStopLine {
     float at = 0;
     int signal = 0;
     int phase = 0;
+    // Metres past the line a vehicle must be able to clear (the junction's box): on green it
+    // waits at the line rather than stand in the box behind a queue. 0: no box.
+    float clearBeyond = 0;
 };
 
 // A side road meeting the main road with give-way lines: its traffic waits at the line until
@@ -31,6 +34,11 @@ struct TrafficStopLine {
 struct TrafficSideRoad {
     float at = 0;  // road distance of its centre line
     int side = 1;  // 1 right of the main road, -1 left
+    // A junction's arm: its traffic goes on `phase` of `signal`'s green, straight over to the
+    // `opposite` arm (when there is one), left or right. -1: a give-way side road.
+    int signal = -1;
+    int phase = 1;
+    int opposite = -1;
 };
 
 // Something on the road the model does not move (the player's bus), as the rectangle it
@@ -49,6 +57,8 @@ struct TrafficCounters {
     float longestStandstillSeconds = 0;  // outside red lights and their queues
     int respawnedStuck = 0;
     int redLightsRun = 0;
+    int crossTraffic = 0;  // went from a junction's arm over or into the main road on its green
+    int turnedOff = 0;     // left the main road down a junction's arm
 };
 
 class TrafficModel {
@@ -72,13 +82,24 @@ public:
     const std::vector<SignalCycle>& signals() const { return signals_; }
     SignalState SignalFor(const TrafficStopLine& line) const;
     void AddSideRoad(const TrafficSideRoad& road);
+    // A signalised crossroads at road distance `at`: its arms to the left and right go on
+    // phase 1 of `signal`, and main-road traffic may turn off into the arm on its right.
+    void AddJunctionArms(float at, int signal, bool left, bool right);
     const std::vector<TrafficSideRoad>& sideRoads() const { return sideRoads_; }
     // Where a vehicle on a side road is, in road terms (distance along, lateral offset).
     std::pair<float, float> SideRoadPlace(const TrafficVehicle& v) const;
+    // The rectangle a vehicle covers on the main road (from, to, left, right), if it is on it:
+    // on its lane, or crossing, turning off or just turned in.
+    bool OnMainRoad(const TrafficVehicle& v, float* from, float* to, float* left, float* right) const;
     const std::vector<TrafficStopLine>& stopLines() const { return stopLines_; }
 
-    // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles.
-    void Populate(int count, const std::vector<TrafficObstacle>& keepClear);
+    // Puts `count` vehicles on the road, spread over both lanes, clear of the obstacles; with a
+    // larger `capacity`, the vehicles up to it wait off the road for SetWanted to call them.
+    void Populate(int count, const std::vector<TrafficObstacle>& keepClear, int capacity = 0);
+    // How many vehicles the road should carry now (at most its capacity): those beyond it leave
+    // as soon as the camera cannot see them, those called come on out of its sight.
+    void SetWanted(int count);
+    int wanted() const { return wanted_; }
     // One step of `dt` seconds with the obstacles where they are now.
     void Step(float dt, const std::vector<TrafficObstacle>& obstacles, const Visibility& visible);
 
@@ -118,17 +139,18 @@ private:
     float Front(const TrafficVehicle& v) const { return v.s + v.length / 2; }
     Leader FindLeader(const TrafficVehicle& v, float left, float right, int self) const;
     void Drive(TrafficVehicle& v, int self, float dt);
-    // Drive's steps.
-    Leader LeaderInBand(TrafficVehicle& v, int self, float& target) const;
-    bool StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const;
-    void Advance(TrafficVehicle& v, const Leader& leader, bool passableLeader, float front, float target, float dt);
-    void EndPass(TrafficVehicle& v, int self) const;
-    void TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const;
     bool TryStartPass(TrafficVehicle& v, const Leader& leader) const;
     bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
     bool TryPlace(TrafficVehicle& v, const Visibility* visible);
     bool TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible);
-    void DriveSideRoad(TrafficVehicle& v, float dt);
+    void DriveSideRoad(TrafficVehicle& v, int self, float dt);
+    void JoinFromSideRoad(TrafficVehicle& v, const TrafficSideRoad& r, int lane, float lateral);
+    bool BoxClear(const TrafficSideRoad& r, int self) const;
+    bool AtArmEnd(const TrafficVehicle& v) const;
+    bool ArmTaken(int arm, int self) const;
+    // Whether something standing in `lane` waits at a light that is not green just ahead of it.
+    bool WaitsAtALight(int lane, const Body& b) const;
+    void DecideTurnOff(TrafficVehicle& v);
     void Respawn(TrafficVehicle& v, const Visibility& visible);
     void BuildBodies(const std::vector<TrafficObstacle>& obstacles);
     void CountKnocks(const std::vector<TrafficObstacle>& obstacles);
@@ -137,12 +159,18 @@ private:
     std::vector<SignalCycle> signals_;
     std::vector<TrafficStopLine> stopLines_;
     std::vector<TrafficSideRoad> sideRoads_;
+    struct Junction {
+        float at = 0;
+        int arm[2] = {-1, -1};  // side road index of its left and right arm
+    };
+    std::vector<Junction> junctions_;
     std::vector<TrafficVehicle> vehicles_;
     std::vector<Body> bodies_;
     std::vector<TrafficObstacle> keepClear_;
     TrafficCounters counters_;
     std::mt19937 rng_;
     double time_ = 0;
+    int wanted_ = 0;
 };
 
 }  // namespace game

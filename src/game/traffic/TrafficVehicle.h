@@ -35,8 +35,13 @@ struct TrafficVehicle {
     bool passing = false;    // out in the other lane, going round a standing obstacle
     float passUntil = 0;     // lane position its rear must pass before it moves back
     int committedLine = -1;  // the stop line it goes through on amber (too close to stop)
-    int sideRoad = -1;       // the side road it is coming down, -1 on the main road
-    float sideLeft = 0;      // m from its front to that side road's give-way line
+    int sideRoad = -1;       // the side road (or junction arm) it is on, -1 on the main road
+    float sideLeft = 0;      // m from its front to that side road's give-way or stop line
+    int sideState = 0;       // 0 coming down to the line, 1 straight over the main road, 2 driving away
+    int turn = 1;            // at the line: 1 right into the near lane, -1 left into the far one, 0 straight over
+    float sideAt = 0;        // road distance of its way in states 1 and 2 (its lateral is `lateral`)
+    int turnOff = -1;        // on the main road: the junction arm on its right it turns into, -1 none
+    int decidedAt = -1;      // the junction whose turn it has decided on
     int indicator = 0;       // what its blinkers show: -1 left, 1 right, 2 hazards, 0 off
 };
 

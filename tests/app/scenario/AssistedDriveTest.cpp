@@ -35,9 +35,16 @@ testing_support::GameRun HoldGasOnRouteZero(const testing_support::TempDir& dir,
 }
 }  // namespace
 
+// Long enough for the route with room to spare: a minute to start, 40 s at each stand and the
+// road to the final stand at 6 m/s.
+int SecondsForRouteZero() {
+    const auto& stands = RouteZero()["stands"];
+    return 60 + 40 * static_cast<int>(stands.size()) + stands.back()["distance"].get<int>() / 6;
+}
+
 TEST(RouteScenario, SteeringAssistWithOnlyTheGasHeldServesRouteZero) {
     testing_support::TempDir dir;
-    const auto run = HoldGasOnRouteZero(dir, true, 300);
+    const auto run = HoldGasOnRouteZero(dir, true, SecondsForRouteZero());
     ASSERT_EQ(run.exitCode, 0);
     const auto& r = run.report;
     EXPECT_EQ(r["routeCompleted"], true);

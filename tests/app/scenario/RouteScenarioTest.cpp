@@ -1,9 +1,9 @@
 // Whole routes, headless: the autopilot drives every route with every bus (a sample of them
 // under the sanitizers), through the menu's stored choices, and the wallet grows by exactly
 // that route's cash; its passengers rate the ride at least 4 stars. The road carries the stored
-// default traffic; every route is also driven in the densest traffic and on an empty road, and
-// the autopilot never touches a vehicle. The first-drive guide shows on a fresh install only,
-// and a rough scripted drive rates lower.
+// default traffic; every route is also driven in the densest traffic (where vehicles cross and
+// turn at its junctions) and on an empty road, and the autopilot never touches a vehicle. The
+// first-drive guide shows on a fresh install only, and a rough scripted drive rates lower.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +130,12 @@ TEST_P(RouteScenarioTraffic, EveryRouteIsServedInTheDensestTrafficAndOnAnEmptyRo
     EXPECT_EQ(r["standsServed"], facts.stands);
     EXPECT_EQ(r["passengersBoarded"], facts.riders);
     ExpectTrafficKeptMoving(r, density);
+    // The junctions live: traffic comes over and out of the side roads on their green, and
+    // turns off down them.
+    if (density > 0) {
+        EXPECT_GT(r["traffic"]["crossTraffic"].get<int>(), 0);
+        EXPECT_GT(r["traffic"]["turnedOff"].get<int>(), 0);
+    }
 }
 
 std::vector<std::tuple<int, int>> TrafficRuns() {
@@ -165,15 +171,16 @@ TEST(RouteScenario, AFullyUpgradedBusStillServesEveryStand) {
     EXPECT_EQ(run.report["passengersBoarded"], facts.riders);
 }
 
-// The player's bus can still hit traffic: held on the throttle down a busy road it knocks
-// vehicles, each counted once, and they stand with hazards for a while and move on.
+// The player's bus can still hit traffic: held on the throttle down a busy road (the
+// shortest route's, where its traffic stands closest) it knocks vehicles, each counted once,
+// and they stand with hazards for a while and move on.
 TEST(RouteScenario, ABusDrivenIntoTrafficKnocksAndCountsIt) {
     testing_support::TempDir dir;
     const std::string script = dir.str() + "/ram.txt";
     std::ofstream(script) << "wait 2\nhold GasPedal 40\nwait 8\n";
     auto run = testing_support::RunGame(
         {"--headless", "--scene", "GamePlay", "--seed", "3", "--data-dir", dir.str() + "/data", "--set",
-         "MapId=8", "--set", "TrafficDensity=30", "--script", script},
+         "MapId=0", "--set", "TrafficDensity=30", "--script", script},
         dir.str() + "/report.json");
     ASSERT_EQ(run.exitCode, 0);
     const auto& t = run.report["traffic"];
@@ -238,13 +245,13 @@ TEST(RouteScenario, TheGuideSpeaksOfTheInputInUseAndSkipEndsItForGood) {
     EXPECT_EQ(again.report["guide"]["shown"], false);
 }
 
-// Full throttle and a stamp on the brake, three times over: the passengers remember each stop.
+// Full throttle and a stamp on the brake, four times over: the passengers remember each stop.
 TEST(RouteScenario, FullThrottleAndHardStopsRateLowerAndListTheHarshStops) {
     testing_support::TempDir dir;
     const std::string script = dir.str() + "/rough.txt";
     std::ofstream out(script);
     out << "scene GamePlay\nwait 2\n";
-    for (int i = 0; i < 3; ++i) out << "key W 7\nkey S 3\n";
+    for (int i = 0; i < 4; ++i) out << "key W 7\nkey S 3\n";
     out.close();
     auto run = testing_support::RunGame({"--headless", "--seed", "1", "--data-dir", dir.str() + "/data",
                                          "--scene", "GamePlay", "--script", script},
@@ -252,8 +259,8 @@ TEST(RouteScenario, FullThrottleAndHardStopsRateLowerAndListTheHarshStops) {
     ASSERT_EQ(run.exitCode, 0);
     const auto& comfort = run.report["comfort"];
     EXPECT_LE(comfort["rating"], 3) << comfort["text"];
-    EXPECT_EQ(comfort["reasons"]["harshStops"], 3);
-    EXPECT_NE(comfort["text"].get<std::string>().find("3 harsh stops"), std::string::npos) << comfort["text"];
+    EXPECT_EQ(comfort["reasons"]["harshStops"], 4);
+    EXPECT_NE(comfort["text"].get<std::string>().find("4 harsh stops"), std::string::npos) << comfort["text"];
     EXPECT_LT(comfort["level"], 0.5);
 }
 

@@ -3,6 +3,10 @@
 // this quick under the sanitizers; bench/soak.sh drives 100 on the optimised build.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -21,6 +25,8 @@ TEST(RouteSoak, EveryReturnToTheMenuLeavesTheSameObjectsAndMemoryDoesNotGrow) {
                                          "--set", "MapId=0", "--set", "PlayerLocalMoney=1000"},
                                         report);
     ASSERT_EQ(run.exitCode, 0);
+    std::ifstream in(std::string(COACHWAY_ASSET_DIR) + "/routes.json");
+    const size_t stands = nlohmann::json::parse(in)["routes"][0]["stands"].size();
     const auto& routes = run.report["routes"];
     ASSERT_EQ(routes.size(), static_cast<size_t>(kRoutes));
     for (size_t i = 0; i < routes.size(); ++i) {
@@ -28,7 +34,7 @@ TEST(RouteSoak, EveryReturnToTheMenuLeavesTheSameObjectsAndMemoryDoesNotGrow) {
         const auto& r = routes[i];
         EXPECT_EQ(r["route"], i + 1);
         EXPECT_EQ(r["routeCompleted"], true);
-        EXPECT_EQ(r["standsServed"], 3);
+        EXPECT_EQ(r["standsServed"], stands);
         EXPECT_EQ(r["liveSequences"], 0);
         EXPECT_GT(r["residentKiB"].get<uint64_t>(), 0u);
         if (i == 0) continue;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "game/traffic/TrafficModel.h"
 
@@ -334,3 +335,213 @@ TEST(TrafficModel, SideRoadTrafficGivesWayAndJoinsTheNearLaneInAGap) {
     }
 }
 }  // namespace
+
+// The density changed during a route: vehicles come on and leave only where the camera does
+// not look, and the road ends up carrying what is asked for, never more than it holds.
+TEST(TrafficModel, ADensityChangedMidRouteAddsAndRemovesVehiclesOutOfSight) {
+    TrafficModel m(Road(2000));
+    m.Populate(10, {}, 30);
+    EXPECT_EQ(m.activeVehicles(), 10);
+    EXPECT_EQ(m.vehicles().size(), 30u);
+    const TrafficModel::Visibility sees = [](float d, float) { return d > 800 && d < 1200; };
+    // A vehicle leaving keeps its place in the model, one coming on is where it came on.
+    std::vector<bool> wasActive;
+    auto remember = [&] {
+        wasActive.clear();
+        for (const auto& v : m.vehicles()) wasActive.push_back(v.active);
+    };
+    bool changedInSight = false;
+    auto watch = [&] {
+        for (size_t i = 0; i < m.vehicles().size(); ++i) {
+            const auto& v = m.vehicles()[i];
+            const float at = m.RoadDistance(v.lane, v.s);
+            if (v.active != wasActive[i] && sees(at, v.lateral)) changedInSight = true;
+        }
+        remember();
+    };
+    remember();
+    m.SetWanted(25);
+    Drive(m, 5, {}, watch, sees);
+    EXPECT_EQ(m.activeVehicles(), 25);
+    EXPECT_EQ(m.counters().peakVehicles, 25);
+    m.SetWanted(4);
+    Drive(m, 120, {}, watch, sees);
+    EXPECT_EQ(m.activeVehicles(), 4);
+    EXPECT_FALSE(changedInSight);
+    EXPECT_GT(SmallestGap(m), 0.f);
+    m.SetWanted(99);  // no more than were built
+    EXPECT_EQ(m.wanted(), 30);
+    m.SetWanted(-3);
+    EXPECT_EQ(m.wanted(), 0);
+}
+
+namespace {
+// The smallest gap between any two vehicles' rectangles on the main road, whatever their way
+// (along a lane, over the road, turning off or in); negative: they overlap.
+float SmallestFootprintGap(const TrafficModel& m) {
+    float smallest = 1e9f;
+    const auto& vs = m.vehicles();
+    for (size_t i = 0; i < vs.size(); ++i)
+        for (size_t j = i + 1; j < vs.size(); ++j) {
+            float a[4], b[4];
+            if (!m.OnMainRoad(vs[i], &a[0], &a[1], &a[2], &a[3]) || !m.OnMainRoad(vs[j], &b[0], &b[1], &b[2], &b[3]))
+                continue;
+            const float along = std::max(a[0] - b[1], b[0] - a[1]);
+            const float across = std::max(a[2] - b[3], b[2] - a[3]);
+            smallest = std::min(smallest, std::max(along, across));
+        }
+    return smallest;
+}
+
+// A crossroads at 500 m with arms both sides: the main road's green for 10 s from the start,
+// then amber and all-red, the arms' green from 15 s to 25 s.
+TrafficModel Crossroads(int* signal) {
+    TrafficModel m(Road(1000));
+    *signal = m.AddSignal(SignalCycle({10.f, 3.f, 2.f, 0.f}));
+    m.AddStopLine({0, 491, *signal, 0, 13.5f});
+    m.AddStopLine({1, 491, *signal, 0, 13.5f});
+    m.AddJunctionArms(500, *signal, true, true);
+    return m;
+}
+}  // namespace
+
+// From an arm's stop line a vehicle goes only on its own green, when the box is clear: right
+// into the near lane, left over it into the far one, or straight over and away down the far arm.
+TEST(TrafficModel, ArmTrafficGoesOnItsOwnGreenStraightOverLeftOrRight) {
+    struct Case {
+        int side;  // the arm it waits on
+        int turn;
+        int endsInLane;  // -1: down the far arm
+    };
+    for (const Case c : {Case{1, 1, 0}, Case{1, -1, 1}, Case{1, 0, -1}, Case{-1, 1, 1}, Case{-1, -1, 0},
+                         Case{-1, 0, -1}}) {
+        SCOPED_TRACE("arm " + std::to_string(c.side) + " turn " + std::to_string(c.turn));
+        int signal = 0;
+        TrafficModel m = Crossroads(&signal);
+        ASSERT_EQ(m.sideRoads().size(), 2u);
+        const int arm = c.side < 0 ? 0 : 1, far = 1 - arm;
+        EXPECT_EQ(m.sideRoads()[static_cast<size_t>(arm)].side, c.side);
+        EXPECT_EQ(m.sideRoads()[static_cast<size_t>(arm)].opposite, far);
+        m.Populate(1, {});
+        TrafficVehicle& v = Vehicle(m);
+        v.sideRoad = arm, v.sideState = 0, v.sideLeft = 0.5f, v.speed = 0, v.turn = c.turn;
+        double leftTheLineAt = -1;
+        bool reachedTheFarArm = false;
+        Drive(m, 30, {}, [&] {
+            const TrafficVehicle& w = m.vehicles()[0];
+            if (leftTheLineAt < 0 && (w.sideRoad != arm || w.sideState != 0)) leftTheLineAt = m.time();
+            if (w.sideRoad == far && w.sideState == 2 && std::abs(w.lateral) > 20.f) reachedTheFarArm = true;
+            EXPECT_GT(SmallestFootprintGap(m), 0.f);
+        });
+        ASSERT_GE(leftTheLineAt, 0) << "never went";
+        EXPECT_EQ(m.signals()[0].StateAt(leftTheLineAt, 1), game::SignalState::Green) << "went at " << leftTheLineAt;
+        if (c.endsInLane < 0) {
+            EXPECT_TRUE(reachedTheFarArm);
+        } else {
+            EXPECT_EQ(m.vehicles()[0].sideRoad, -1);
+            EXPECT_EQ(m.vehicles()[0].lane, c.endsInLane);
+            EXPECT_NEAR(m.vehicles()[0].lateral, m.LaneCentre(c.endsInLane), 0.1f);
+        }
+        EXPECT_LT(m.counters().longestStandstillSeconds, 1.f) << "waiting at its red is no jam";
+        EXPECT_EQ(m.counters().redLightsRun, 0);
+    }
+}
+
+// On green a driver stops at the line when the queue beyond leaves no room to clear the box;
+// without a box to keep clear it would have pulled up into it.
+TEST(TrafficModel, OnGreenADriverKeepsClearOfABoxItCouldNotLeave) {
+    for (const float box : {13.5f, 0.f}) {
+        TrafficModel m = OneVehicle(0, 400, 13);
+        const int signal = m.AddSignal(SignalCycle({80.f, 3.f, 2.f, 0.f}));  // green throughout
+        m.AddStopLine({0, 491, signal, 0, box});
+        const std::vector<TrafficObstacle> queue{{506, 530, -4.5f, 4.5f, 0, false, false}};
+        float farthest = 0;
+        Drive(m, 20, queue, [&] {
+            const auto& v = m.vehicles()[0];
+            farthest = std::max(farthest, v.s + v.length / 2);
+        });
+        if (box > 0) {
+            EXPECT_LE(farthest, 491.f) << "waited at the line";
+            EXPECT_GT(farthest, 485.f) << "close to it";
+            EXPECT_EQ(m.counters().longestStandstillSeconds, 0.f) << "waiting at the line is no jam";
+        } else {
+            EXPECT_GT(farthest, 495.f) << "pulled into the box";
+        }
+        Drive(m, 20, {});  // the queue moved on
+        EXPECT_GT(m.vehicles()[0].s, 520.f) << box;
+    }
+}
+
+// Main-road drivers turn off into the arm on their right only (never across the oncoming
+// lane), slowing for the corner; nobody overlaps anybody and no red is run.
+TEST(TrafficModel, SomeDriversTurnOffIntoTheArmOnTheirRight) {
+    TrafficModel m(Road(2000));
+    const int signal = m.AddSignal(SignalCycle({40.f, 3.f, 2.f, 0.f}));
+    m.AddStopLine({0, 991, signal, 0, 13.5f});
+    m.AddStopLine({1, 991, signal, 0, 13.5f});
+    m.AddJunctionArms(1000, signal, true, true);
+    m.Populate(24, {});
+    int turnedRight[2] = {0, 0}, turnedLeft = 0;
+    std::vector<int> was(m.vehicles().size(), -1);
+    float fastestIntoTheArm = 0;
+    Drive(m, 300, {}, [&] {
+        for (size_t i = 0; i < m.vehicles().size(); ++i) {
+            const TrafficVehicle& v = m.vehicles()[i];
+            const int now = v.active && v.sideRoad >= 0 && v.sideState == 2 ? v.sideRoad : -1;
+            if (now >= 0 && was[i] < 0 && std::abs(std::abs(v.lateral) - m.LaneCentre(0)) < 1.f) {
+                // Just round the corner from its lane: the arm on that lane's right?
+                const int rightArm = v.lane == 0 ? 1 : 0;
+                if (now == rightArm)
+                    ++turnedRight[v.lane];
+                else
+                    ++turnedLeft;
+                fastestIntoTheArm = std::max(fastestIntoTheArm, v.speed);
+            }
+            was[i] = now;
+        }
+        EXPECT_GT(SmallestFootprintGap(m), 0.f);
+    });
+    EXPECT_GT(turnedRight[0], 0);
+    EXPECT_GT(turnedRight[1], 0);
+    EXPECT_EQ(turnedLeft, 0);
+    EXPECT_LE(fastestIntoTheArm, 5.01f);
+    EXPECT_EQ(m.counters().redLightsRun, 0);
+    EXPECT_LT(m.counters().longestStandstillSeconds, 20.f);
+}
+
+// Behind the player's bus waiting at a red light a queue is the light's, not a jam: nobody in
+// it is taken away, however long the red.
+TEST(TrafficModel, AQueueBehindTheBusAtARedIsNoJam) {
+    TrafficModel m = OneVehicle(0, 420, 10);
+    const int signal = m.AddSignal(SignalCycle({30.f, 4.f, 2.f, 30.f}));  // red for 38 s from 4 s
+    m.AddStopLine({0, 491, signal, 0, 13.5f});
+    const std::vector<TrafficObstacle> bus{BusAt(484)};  // its front 1 m before the line
+    Drive(m, 40, bus);
+    EXPECT_EQ(m.counters().respawnedStuck, 0);
+    EXPECT_EQ(m.counters().longestStandstillSeconds, 0.f);
+    // 7 m back from the bus, with room to pull round it once the light changes.
+    EXPECT_NEAR(m.vehicles()[0].s + m.vehicles()[0].length / 2, 471.f, 2.f) << "waited behind the bus";
+}
+
+// Down an arm the camera watches, one vehicle parked at its end and one waiting behind it are
+// off the road and in nobody's way: neither counts as standing in traffic. Unwatched, both go.
+TEST(TrafficModel, VehiclesParkedDownAnArmAreNoJam) {
+    for (const bool watched : {true, false}) {
+        int signal = 0;
+        TrafficModel m = Crossroads(&signal);
+        m.Populate(2, {});
+        for (size_t i = 0; i < 2; ++i) {
+            TrafficVehicle& v = Vehicle(m, i);
+            v.sideRoad = 1, v.sideState = 2, v.sideAt = 500 - 1.75f, v.speed = 0;
+            v.lateral = i == 0 ? 46.f : 38.f;
+        }
+        const TrafficModel::Visibility sees = [&](float, float) { return watched; };
+        Drive(m, 30, {}, {}, sees);
+        if (watched) {
+            EXPECT_EQ(m.counters().longestStandstillSeconds, 0.f);
+        }
+        EXPECT_EQ(m.counters().respawnedStuck, 0) << watched;
+        const bool stillThere = m.vehicles()[0].sideRoad == 1 && m.vehicles()[1].sideRoad == 1;
+        EXPECT_EQ(stillThere, watched);
+    }
+}
