@@ -34,7 +34,7 @@ click Pin3
 click Weather1
 click Day2
 expect FromText JASDAN
-expect DistanceText 044 KM
+expect DistanceText 191 KM
 click StartBtn
 scene GamePlay
 wait 0.5
