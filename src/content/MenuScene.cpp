@@ -199,50 +199,10 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
     g->SpawnPoint = room.spawnPoint;
     g->menuManager = m;
     if (room.shownBus) GameObject::Destroy(room.shownBus);
-    auto text = [&](const char* name) { return screen.Get<engine::Text>(name); };
-    auto image = [&](const std::string& name) { return screen.Get<engine::Image>(name); };
-    auto caption = [&](const char* button) -> engine::Text* {
-        GameObject* b = screen.Require(button);
-        GameObject* t = b ? engine::UiScreen::FindIn(b, "Text") : nullptr;
-        return t ? t->GetComponent<engine::Text>() : nullptr;
-    };
-    g->SpeedText = text("SpeedText");
-    g->HandlingText = text("HandlingText");
-    g->BreakText = text("BreakText");
-    g->SpeedFill = image("SpeedFill");
-    g->HandlingFill = image("HandlingFill");
-    g->BreakFill = image("BreakFill");
-    g->buySelectAction = screen.Get<engine::Button>("BuySelect");
-    g->buySelectText = caption("BuySelect");
-    g->lockObj = screen.Require("Lock");
-    g->localMoneyObj = screen.Require("PriceTag");
-    g->localMoneyText = text("PriceText");
-    g->UnlockWiithAdText = caption("UnlockAd");
-    g->carPurchasePanel = screen.Require("PurchasePanel");
-    g->carPurchasePanelLocalMoney = screen.Require("CashLine");
-    g->carPurchasePanelLocalMoenyText = text("CashLineText");
-    g->carPurchasePanelPremiumMoney = screen.Require("PremiumLine");
-    g->moneyLackAlert = screen.Require("MoneyLack");
+    engine::UiFields fields("garage");
+    g->Fields(fields);
+    screen.Fill(fields);
     m->_UpgradePanel = screen.Require("UpgradePanel");
-    // Per track (engine, tyres, suspension): a flash over the gauge when a level is bought.
-    engine::Animator** effects[] = {&g->EnginEffect, &g->TyreEffect, &g->SuspensionEffect};
-    engine::Image** gauges[] = {&g->EnginFillCircle, &g->TyreFillCircle, &g->SuspensionFillCircle};
-    engine::Text** levelTexts[] = {&g->EnginUpgradeLevelText, &g->TyreUpgradeLevelText,
-                                   &g->SuspensionUpgradeLevelText};
-    engine::Text** priceTexts[] = {&g->EnginPriceText, &g->TyrePriceText, &g->SuspensionPriceText};
-    for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i);
-        *gauges[i] = image("TrackFill" + n);
-        *levelTexts[i] = screen.Get<engine::Text>("TrackLevel" + n);
-        *priceTexts[i] = screen.Get<engine::Text>("TrackPrice" + n);
-        GameObject* track = screen.Require("Track" + n);
-        GameObject* glow = screen.Require("TrackGlow" + n);
-        if (!track || !glow) continue;
-        auto* a = track->AddComponent<engine::Animator>();
-        a->AddState("Idle");
-        a->AddState("Upgrade Animation").Active(glow, {{0, true}, {0.4f, false}});
-        *effects[i] = a;
-    }
     return g;
 }
 
@@ -489,36 +449,8 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
         if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
     });
-    // The garage: stepping through the catalogue (the bus card follows), buying, the rewarded
-    // unlock, the purchase panel and alert, and the upgrade panel with its three tracks.
-    engine::Ref<game::VehicleGarage> gr(garage);
-    auto step = [mr, gr](bool isNext) {
-        game::VehicleGarage* g = gr.Get();
-        if (!g) return;
-        g->ChooseVehicle(isNext);
-        game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->_GaragePanel ? engine::UiScreen::FindIn(m->_GaragePanel, "BusName") : nullptr;
-        auto* name = o ? o->GetComponent<engine::Text>() : nullptr;
-        if (name && g->Shown()) name->SetText(Upper(g->Shown()->CarName));
-    };
-    h.Add("garage.Previous", [step] { step(false); });
-    h.Add("garage.Next", [step] { step(true); });
-    auto onGarage = [&h, gr](const std::string& name, void (game::VehicleGarage::*fn)()) {
-        h.Add("garage." + name, [gr, fn] {
-            if (game::VehicleGarage* g = gr.Get()) (g->*fn)();
-        });
-    };
-    onGarage("BuyVehicle", &game::VehicleGarage::BuyVehicle);
-    onGarage("CancelPurchase", &game::VehicleGarage::CancelPurchase);
-    onGarage("CloseMoneyLackAlert", &game::VehicleGarage::CloseMoneyLackAlert);
-    onGarage("UnlockWithRewardedAd", &game::VehicleGarage::UnlockWithRewardedAd);
-    h.Add("garage.Upgrade", [gr](int track) {
-        game::VehicleGarage* g = gr.Get();
-        if (!g) return;
-        if (track == 0) g->UpgradeEngin();
-        if (track == 1) g->UpgradeTireGrip();
-        if (track == 2) g->UpgradeSuspension();
-    });
+    // The garage's own.
+    game::VehicleGarage::Handlers(h, garage);
     h.Add("levels.SelectMap", [lr](int mp) {
         if (game::Levels* l = lr.Get()) l->SelectMap(mp);
     });

@@ -773,6 +773,7 @@ UiScreen UiLayout::BuildDocument(const json& doc, const std::string& origin, con
         for (const json& copy : Expand(WithStyles(*r, ctx), ctx))
             if (GameObject* go = BuildNode(copy, parent, ctx, 0)) screen.AddCanvas(go);
     if (options.handlers) screen.Bind(*options.handlers);
+    if (options.fields) screen.Fill(*options.fields);
     return screen;
 }
 
@@ -803,6 +804,10 @@ GameObject* UiLayout::Build(const json& node, Transform* parent, const Options& 
     LayoutContext ctx{"layout", options, screen};
     GameObject* go = BuildNode(node, parent, ctx, 0);
     if (options.handlers) screen.Bind(*options.handlers);
+    if (options.fields && go) {
+        screen.AddCanvas(go);
+        screen.Fill(*options.fields);
+    }
     return go;
 }
 

@@ -2,11 +2,14 @@
 // to a handler table, duplicate names, the kind registry, the screen stack, icons and frames.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "UiFixture.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/InputField.h"
@@ -270,6 +273,72 @@ TEST_F(UiFixture, BindingFaultsFailTheScreenWithOneLine) {
     EXPECT_EQ(two.Get<engine::Text>("WalletText"), nullptr);
     EXPECT_FALSE(two.ok());
     EXPECT_EQ(two.error(), "two.json: no node \"WalletText\", which the screen needs");
+}
+
+// A component's declared fields are filled from the file as its handlers are bound: a
+// missing, misspelt or mistyped node fails the screen with one line naming file, node and field.
+TEST_F(UiFixture, DeclaredFieldsAreFilledAndCheckedFromTheFile) {
+    const char* doc = R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Card", "kind": "panel", "children": [{"name": "Title", "kind": "text", "text": "BUS"}]},
+        {"name": "Buy", "kind": "button", "text": "BUY"},
+        {"name": "Pin", "kind": "image", "repeat": 3}]})";
+    struct Widgets {
+        engine::Ref<engine::Text> title;
+        engine::Button* buy = nullptr;
+        engine::Ref<GameObject> card;
+        engine::Text* buyCaption = nullptr;
+        std::vector<engine::Ref<engine::Image>> pins;
+    } w;
+    engine::UiFields f("garage");
+    f.Add("title", "Card/Title", w.title);
+    f.Add("buy", "Buy", w.buy);
+    f.Add("card", "Card", w.card);
+    f.Add("buyCaption", "Buy/Text", w.buyCaption);
+    f.AddEach("pins", "Pin", 3, w.pins);
+    UiLayout::Options o;
+    o.fields = &f;
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(doc), "menu.json", o);
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(w.title);
+    EXPECT_EQ(w.title->text(), "BUS");
+    ASSERT_NE(w.buy, nullptr);
+    EXPECT_EQ(&w.buy->gameObject(), s.Find("Buy"));
+    EXPECT_EQ(w.card.Get(), s.Find("Card"));
+    ASSERT_NE(w.buyCaption, nullptr);
+    EXPECT_EQ(w.buyCaption->text(), "BUY");
+    ASSERT_EQ(w.pins.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(&w.pins[i]->gameObject(), s.Find("Pin" + std::to_string(i)));
+
+    struct Case {
+        std::function<void(engine::UiFields&)> declare;
+        const char* message;
+    };
+    engine::Ref<engine::Text> text;
+    engine::Slider* slider = nullptr;
+    std::vector<engine::Ref<engine::Image>> images;
+    const Case cases[] = {
+        {[&](engine::UiFields& x) { x.Add("title", "Card/Titel", text); },
+         "menu.json: node \"Card/Titel\", field garage.title: no such node"},
+        {[&](engine::UiFields& x) { x.Add("buy", "Buy", slider); },
+         "menu.json: node \"Buy\", field garage.buy: not a Slider"},
+        {[&](engine::UiFields& x) { x.Add("title", "Card", text); },
+         "menu.json: node \"Card\", field garage.title: not a Text"},
+        {[&](engine::UiFields& x) { x.AddEach("pins", "Pin", 4, images); },
+         "menu.json: node \"Pin3\", field garage.pins[3]: no such node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        engine::UiFields bad("garage");
+        c.declare(bad);
+        testing_support::LogCapture log;
+        UiLayout::Options ob;
+        ob.fields = &bad;
+        engine::UiScreen b = UiLayout::BuildDocument(json::parse(doc), "menu.json", ob);
+        EXPECT_FALSE(b.ok());
+        EXPECT_EQ(b.error(), c.message);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0], c.message);
+    }
 }
 
 TEST_F(UiFixture, NewKindsAreOneRegistration) {
