@@ -4,6 +4,7 @@
 #include "content/ManualGearControl.h"
 #include "content/MenuScene.h"
 #include "content/MenuStartup.h"
+#include "content/SettingsScreen.h"
 #include "services/ads/AdViewUi.h"
 
 namespace content {
@@ -16,8 +17,7 @@ const std::map<std::string, std::function<engine::UiHandlers()>>& LayoutHandlerT
         // The splash binds nothing: it only shows the load.
         {"splash.json", [] { return engine::UiHandlers{}; }},
         {"ads.json", [] { return services::AdViewUi::Handlers(nullptr); }},
-        // Wired in code by its builder (SettingsScreen).
-        {"settings.json", [] { return engine::UiHandlers{}; }},
+        {"settings.json", [] { return SettingsHandlers(nullptr); }},
         {"manual_gear.json", [] { return ManualGearHandlers(nullptr, nullptr); }},
         {"update_popup.json", [] { return UpdatePopUpHandlers(nullptr, nullptr); }},
         // The engine's proof panel binds nothing.
