@@ -116,10 +116,17 @@ void Substitute(json& j, const std::map<std::string, std::string>& values) {
     }
 }
 
-// Gives every authored name at and below `j` the copy's index.
+// Whether a name places the copy's index itself ("Gas{index}Outline").
+bool PlacesIndex(const std::string& name) {
+    return name.find("{index}") != std::string::npos || name.find("{number}") != std::string::npos;
+}
+
+// Gives every authored name at and below `j` the copy's index, at its end unless the name
+// places it itself.
 void Suffix(json& j, const std::string& suffix) {
     if (!j.is_object()) return;
-    if (j.contains("name") && j["name"].is_string()) j["name"] = j["name"].get<std::string>() + suffix;
+    if (j.contains("name") && j["name"].is_string() && !PlacesIndex(j["name"].get<std::string>()))
+        j["name"] = j["name"].get<std::string>() + suffix;
     if (j.contains("children") && j["children"].is_array())
         for (json& c : j["children"]) Suffix(c, suffix);
 }
@@ -160,8 +167,8 @@ std::vector<json> Expand(const json& node, LayoutContext& ctx) {
         } else if (item.is_number()) {
             values["{item}"] = item.dump();
         }
-        Substitute(copy, values);
         Suffix(copy, std::to_string(i));
+        Substitute(copy, values);
         out.push_back(std::move(copy));
     }
     return out;

@@ -146,6 +146,25 @@ TEST_F(UiFixture, RepeatMakesIndexedCopiesWithTheirOwnValues) {
     }
 }
 
+// A name may place the copy's index itself, so a repeat keeps names like "Gas0Outline".
+TEST_F(UiFixture, RepeatNamesThatPlaceTheIndexKeepTheirShape) {
+    const char* doc = R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Gas{index}", "kind": "button", "repeat": [{"text": "NORMAL"}, {"text": "GRADUAL"}],
+         "children": [{"name": "Gas{index}Outline", "kind": "image"}, {"name": "Dot", "kind": "panel"},
+                      {"name": "Step{number}", "kind": "panel"}]}]})";
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(doc), "t");
+    ASSERT_TRUE(s.ok()) << s.error();
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        GameObject* gas = s.Find("Gas" + n);
+        ASSERT_NE(gas, nullptr) << n;
+        EXPECT_NE(gas->transform().Find("Gas" + n + "Outline"), nullptr) << n;
+        EXPECT_NE(gas->transform().Find("Dot" + n), nullptr) << n;  // still suffixed
+        EXPECT_NE(gas->transform().Find("Step" + std::to_string(i + 1)), nullptr) << n;
+    }
+    EXPECT_EQ(s.Find("Gas{index}"), nullptr);
+}
+
 TEST_F(UiFixture, RepeatedBindingsPassTheirIndex) {
     std::vector<int> picked;
     engine::UiHandlers h;
