@@ -202,7 +202,6 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
     engine::UiFields fields("garage");
     g->Fields(fields);
     screen.Fill(fields);
-    m->_UpgradePanel = screen.Require("UpgradePanel");
     return g;
 }
 
@@ -210,31 +209,10 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
 // The wheel sliders start on the first shown bus's wheel model and size; after that they keep
 // their last positions.
 void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const BusEntry& shown) {
-    m->_CustomizePanel = screen.Require("CustomizePanel");
-    m->_ChangePaintPanel = screen.Require("ChangePaintPanel");
-    m->_BodyPaintPanel = screen.Require("BodyPaintPanel");
-    m->_ChangeRimPanel = screen.Require("ChangeRimPanel");
-    m->_ChangeSuspensionPanel = screen.Require("ChangeSuspensionPanel");
-    m->_SpoilerPanel = screen.Require("SpoilerPanel");
-    m->_VinylsPaintPanel = screen.Require("VinylsPaintPanel");
-    m->_ColorCanvas = screen.Get<engine::Canvas>("ColorCanvas");
+    engine::UiFields fields("menu");
+    m->CustomizeFields(fields);
+    screen.Fill(fields);
     if (m->_ColorCanvas) m->_ColorCanvas->SetEnabled(false);
-    m->colorPicker = screen.Get<services::ColorPicker>("ColorPicker");
-    m->_glossinessSlider = screen.Get<engine::Slider>("GlossSlider");
-    m->_matlicSlider = screen.Get<engine::Slider>("MetallicSlider");
-    m->_ChangeWheelSlider = screen.Get<engine::Slider>("RimStyleSlider");
-    m->_WheelSizeSlider = screen.Get<engine::Slider>("WheelSizeSlider");
-    m->_CamberSlider = screen.Get<engine::Slider>("CamberSlider");
-    m->_HeightSlider = screen.Get<engine::Slider>("HeightSlider");
-    m->_glossinessPercentage = screen.Get<engine::Text>("GlossValue");
-    m->_matlicPercentage = screen.Get<engine::Text>("MetallicValue");
-    m->_ChangewheelPercentage = screen.Get<engine::Text>("RimStyleValue");
-    m->_ChangeWheelSizePercentage = screen.Get<engine::Text>("WheelSizeValue");
-    m->_camberPercentage = screen.Get<engine::Text>("CamberValue");
-    m->_SuspensionPercentage = screen.Get<engine::Text>("HeightValue");
-    m->Border.clear();
-    for (int i = 0; GameObject* frame = screen.Find("Border" + std::to_string(i)); ++i)
-        m->Border.push_back(frame);
     const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
     if (engine::Slider* s = m->_ChangeWheelSlider) {
         s->SetRange(0, std::max(0.f, static_cast<float>(wheels.size()) - 1));
@@ -282,75 +260,51 @@ void BuildMenuScene(Prepared& p) {
     auto* m = controller->AddComponent<game::MenuManager>();
     m->_Garage = room.root;
     m->cameraOrbit = room.orbit;
-    m->_TopBar = screen.Require("TopBar");
-    m->_MenuPanel = screen.Require("MenuPanel");
-    m->_GaragePanel = screen.Require("GaragePanel");
-    m->_LevelPanel = screen.Require("LevelPanel");
-    m->_SettingPanel = screen.Require("SettingPanel");
-    m->_StorePanel = screen.Require("StorePanel");
-    m->_RoomPanel = screen.Require("RoomPanel");
-    m->_MoreOptionPanel = screen.Require("MoreOptionPanel");
-    m->_BlackBG = screen.Require("BlackBG");
-    m->_ExitPanel = screen.Require("ExitPanel");
-    m->_RewardedSuccess = screen.Require("RewardedSuccess");
-    m->_Loading = screen.Require("Loading");
-    m->storeBackBtn = screen.Require("StoreBackBtn");
-    m->rewardedBtn = screen.Require("RewardBtn");
-    m->_MainCashText = screen.Get<engine::Text>("CashText");
-    m->backBtn = screen.Get<engine::Button>("BackBtn");
-    m->_Setting_Back.glyph = IconOf(screen.Find("BackBtn"));
-    m->_MoreOptionBG.glyph = IconOf(screen.Find("MoreBtn"));
+    // Where the scene builds into the menu's screen: the settings dialog and the map.
+    engine::Ref<GameObject> settingsDialog, mapArea;
+    engine::UiFields fields("menu");
+    m->MenuFields(fields);
+    fields.Add("settingsDialog", "SettingsDialog", settingsDialog);
+    fields.Add("mapArea", "MapArea", mapArea);
+    screen.Fill(fields);
     m->_Undo = Glyph("_Undo", "arrow_back", Color::White());
     m->_setting = Glyph("_setting", "settings", Color::White());
     m->_MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
     m->_MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
     if (m->_MoreOptionPanel && m->_TopBar) AddDrawerMoves(m->_MoreOptionPanel, m->_TopBar, *m);
-    if (auto* name = screen.Get<engine::Text>("BusName")) name->SetText(Upper(bus.name));
     // The settings screen in the settings panel's dialog. Its manager sits outside the (hidden)
     // panel, so the stored settings, the menu music among them, apply when the menu starts.
-    if (GameObject* dialog = screen.Require("SettingsDialog"))
+    if (GameObject* dialog = settingsDialog.Get())
         BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &dialog->transform(),
                             GameObject::Create("SettingManager"), {.isMenu = true});
 
     auto* garage = AddGarage(controller, m, screen, room, p.buses);
+    if (garage->busName) garage->busName->SetText(Upper(bus.name));
     engine::UiScreen& customize = p.customize;
     if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
     auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
-        levels->fromText = screen.Get<engine::Text>("FromText");
-        levels->toText = screen.Get<engine::Text>("ToText");
-        levels->distance = screen.Get<engine::Text>("DistanceText");
-        for (int i = 0; i < 5; ++i) levels->bestStars.push_back(screen.Get<engine::Text>("BestStar" + std::to_string(i)));
+        engine::UiFields fields("levels");
+        levels->Fields(fields);
+        screen.Fill(fields);
         levels->grayPinSprite = Glyph("grayPinSprite", "location_on", *engine::ParseHexColor("#8A96A3"));
         levels->orangePinSprite = Glyph("orangePinSprite", "location_on", *engine::ParseHexColor("#FF8C1A"));
         levels->blackWeatherSprite = {"blackWeatherSprite", nullptr, "", *engine::ParseHexColor("#1E3550")};
         levels->orangeWeatherSprite = {"orangeWeatherSprite", nullptr, "", *engine::ParseHexColor("#E8820C")};
-        GameObject* mapArea = screen.Require("MapArea");
         engine::UiLayout::Options mapOptions;
         mapOptions.handlers = &handlers;
         if (mapArea)
             for (const json& node : MapNodes(p.map, p.routes))
                 engine::UiLayout::Build(node, &mapArea->transform(), mapOptions);
-        auto choices = [&](const char* prefix, size_t count) {
-            std::vector<game::SpriteImage> images;
-            for (size_t i = 0; i < count; ++i) {
-                GameObject* o = (prefix == std::string("Pin") && mapArea)
-                                    ? engine::UiScreen::FindIn(mapArea, prefix + std::to_string(i))
-                                    : screen.Require(prefix + std::to_string(i));
-                game::SpriteImage s;
-                if (prefix == std::string("Pin"))
-                    s.glyph = IconOf(o);
-                else
-                    s.image = o ? o->GetComponent<engine::Image>() : nullptr;
-                images.push_back(s);
-            }
-            return images;
-        };
-        levels->pins = choices("Pin", p.routes.size());
-        levels->weatherCycle = choices("Weather", 2);
-        levels->dayCycle = choices("Day", 3);
+        // The pins are the map's own, one a route.
+        for (size_t i = 0; i < p.routes.size(); ++i) {
+            GameObject* pin = mapArea ? engine::UiScreen::FindIn(mapArea.Get(), "Pin" + std::to_string(i)) : nullptr;
+            game::SpriteImage s;
+            s.glyph = IconOf(pin);
+            levels->pins.push_back(s);
+        }
     }
     screen.Bind(handlers);
     customize.Bind(handlers);

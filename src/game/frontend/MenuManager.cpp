@@ -19,6 +19,7 @@
 #include "engine/ui/InputGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
 #include "game/WalletMath.h"
 #include "game/audio/AudioManager.h"
@@ -54,6 +55,66 @@ size_t Utf16Length(const std::string& utf8) {
         i += len;
     }
     return units;
+}
+
+namespace {
+// The icon label of a button (its "Icon" child), for the sprite the button shows.
+engine::UiFields::Filler IconOf(SpriteImage& slot) {
+    return [&slot](engine::GameObject& button, std::string* why) {
+        engine::Transform* icon = button.transform().Find("Icon");
+        slot.glyph = icon ? icon->gameObject().GetComponent<engine::Text>() : nullptr;
+        if (!slot.glyph) *why = "no icon label (\"Icon\") on the button";
+        return slot.glyph != nullptr;
+    };
+}
+}  // namespace
+
+void MenuManager::MenuFields(engine::UiFields& f) {
+    f.Add("_TopBar", "TopBar", _TopBar);
+    f.Add("_MenuPanel", "MenuPanel", _MenuPanel);
+    f.Add("_GaragePanel", "GaragePanel", _GaragePanel);
+    f.Add("_LevelPanel", "LevelPanel", _LevelPanel);
+    f.Add("_SettingPanel", "SettingPanel", _SettingPanel);
+    f.Add("_StorePanel", "StorePanel", _StorePanel);
+    f.Add("_RoomPanel", "RoomPanel", _RoomPanel);
+    f.Add("_MoreOptionPanel", "MoreOptionPanel", _MoreOptionPanel);
+    f.Add("_BlackBG", "BlackBG", _BlackBG);
+    f.Add("_ExitPanel", "ExitPanel", _ExitPanel);
+    f.Add("_RewardedSuccess", "RewardedSuccess", _RewardedSuccess);
+    f.Add("_Loading", "Loading", _Loading);
+    f.Add("_UpgradePanel", "UpgradePanel", _UpgradePanel);
+    f.Add("storeBackBtn", "StoreBackBtn", storeBackBtn);
+    f.Add("rewardedBtn", "RewardBtn", rewardedBtn);
+    f.Add("_MainCashText", "CashText", _MainCashText);
+    f.Add("backBtn", "BackBtn", backBtn);
+    f.Declare("_Setting_Back", "BackBtn", IconOf(_Setting_Back));
+    f.Declare("_MoreOptionBG", "MoreBtn", IconOf(_MoreOptionBG));
+}
+
+void MenuManager::CustomizeFields(engine::UiFields& f) {
+    f.Add("_CustomizePanel", "CustomizePanel", _CustomizePanel);
+    f.Add("_ChangePaintPanel", "ChangePaintPanel", _ChangePaintPanel);
+    f.Add("_BodyPaintPanel", "BodyPaintPanel", _BodyPaintPanel);
+    f.Add("_ChangeRimPanel", "ChangeRimPanel", _ChangeRimPanel);
+    f.Add("_ChangeSuspensionPanel", "ChangeSuspensionPanel", _ChangeSuspensionPanel);
+    f.Add("_SpoilerPanel", "SpoilerPanel", _SpoilerPanel);
+    f.Add("_VinylsPaintPanel", "VinylsPaintPanel", _VinylsPaintPanel);
+    f.Add("_ColorCanvas", "ColorCanvas", _ColorCanvas);
+    f.Add("colorPicker", "ColorPicker", colorPicker);
+    f.Add("_glossinessSlider", "GlossSlider", _glossinessSlider);
+    f.Add("_matlicSlider", "MetallicSlider", _matlicSlider);
+    f.Add("_ChangeWheelSlider", "RimStyleSlider", _ChangeWheelSlider);
+    f.Add("_WheelSizeSlider", "WheelSizeSlider", _WheelSizeSlider);
+    f.Add("_CamberSlider", "CamberSlider", _CamberSlider);
+    f.Add("_HeightSlider", "HeightSlider", _HeightSlider);
+    f.Add("_glossinessPercentage", "GlossValue", _glossinessPercentage);
+    f.Add("_matlicPercentage", "MetallicValue", _matlicPercentage);
+    f.Add("_ChangewheelPercentage", "RimStyleValue", _ChangewheelPercentage);
+    f.Add("_ChangeWheelSizePercentage", "WheelSizeValue", _ChangeWheelSizePercentage);
+    f.Add("_camberPercentage", "CamberValue", _camberPercentage);
+    f.Add("_SuspensionPercentage", "HeightValue", _SuspensionPercentage);
+    // One selection frame a spoiler option.
+    f.AddEach("Border", "Border", kSpoilerOptions, Border);
 }
 
 void MenuManager::Awake() {

@@ -28,6 +28,7 @@ class Dropdown;
 class InputField;
 class Slider;
 class Text;
+class UiFields;
 }  // namespace engine
 
 namespace services {
@@ -85,6 +86,7 @@ public:
     engine::Dropdown* _regionSlider = nullptr;  // authored; ChangeRegion receives its index
     engine::Text* _MainCashText = nullptr;
     std::vector<engine::GameObject*> Border;
+    static constexpr int kSpoilerOptions = 3;  // the spoiler screen's options, a Border frame each
     MenuSprite _Undo;
     MenuSprite _setting;
     MenuSprite _MoreptionIn;
@@ -97,7 +99,10 @@ public:
     MouseOrbit* cameraOrbit = nullptr;
     services::ColorPicker* colorPicker = nullptr;  // the colour picker control of the paint screens
 
-    // Where RateGame and MoreGame lead (from the application's settings).
+    // The fields above, by their nodes: the menu's screen file (panels, top bar, drawer) and
+    // the customization screens' file (panels, sliders, labels, spoiler frames, the picker).
+    void MenuFields(engine::UiFields& f);
+    void CustomizeFields(engine::UiFields& f);
 
     void Awake() override;
     void OnDestroy() override;
