@@ -10,19 +10,22 @@
                                      many of them are raw widget pointers
   functions over 80 lines            every function body in src/ longer than 80 lines
 
-Usage: scripts/ui-figures.py [--long]   (--long lists the long functions)
+Usage: scripts/ui-figures.py [--long] [--root DIR]   (--long lists the long functions; --root
+counts another checkout, e.g. one made by `git worktree add /tmp/before REV`)
 """
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(sys.argv[sys.argv.index("--root") + 1] if "--root" in sys.argv else
+                    pathlib.Path(__file__).resolve().parent.parent).resolve()
 SRC = ROOT / "src"
 
 # A call that names a widget: the engine's finders, and the wrappers binders wrap them in
 # (text("SpeedText"), b.Obj("AbsMark"), hud.Find("GasPedal"), ...).
 LOOKUP = re.compile(
-    r'\b(?:Find|Require|FindIn|FindAllIn|FindDeep|Get<[\w:]+>|Widget<[\w:]+>|Obj|Row|OnClick|Slider|text|image|caption)'
+    r'(?:\b(?:Find|Require|FindIn|FindAllIn|FindDeep|Get<[\w:]+>|Widget<[\w:]+>|text|image|caption)'
+    r'|\bb\.(?:Obj|Row|OnClick|Slider))'
     r'\(\s*(?:[\w:>-]+\s*,\s*)?(?:"|std::string\(|name\b|prefix\b|tab\b|[a-z]\w*\s*\+)')
 # Files that tie screen files to components.
 BINDERS = [
@@ -53,11 +56,7 @@ def lookups():
         if rel.startswith("src/engine/"):
             continue  # the finders themselves
         code = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
-        n = 0
-        for line in code.splitlines():
-            if "GameObject::Find(" in line and "Resources" not in line:
-                pass  # a scene object by name is no widget, but still a look-up by name
-            n += len(LOOKUP.findall(line))
+        n = sum(len(LOOKUP.findall(line)) for line in code.splitlines())
         if n:
             counts[rel] = n
     return counts
