@@ -178,14 +178,14 @@ void AddDrawerMoves(GameObject* drawer, GameObject* topBar, game::MenuManager& m
     a->AddState("MoreOptionOut")
         .Position(drawer, {{0, in}, {0.25f, out}}, engine::Ease::EaseInOut)
         .Active(drawer, {{0, true}, {0.25f, false}});
-    m._MoreOptionAniamtior = a;
+    m.navigation._MoreOptionAniamtior = a;
     const engine::Vector3 shown = topBar->transform().localPosition();
     const engine::Vector3 hidden = shown + engine::Vector3{0, -150, 0};
     auto* t = topBar->AddComponent<engine::Animator>();
     t->AddState("TopBarIdle");
     t->AddState("TopBarShow").Position(topBar, {{0, hidden}, {0.25f, shown}}, engine::Ease::EaseInOut);
     t->AddState("TopBarHide").Position(topBar, {{0, shown}, {0.25f, hidden}}, engine::Ease::EaseInOut);
-    m._TopBarAnimator = t;
+    m.navigation._TopBarAnimator = t;
 }
 
 // The garage on the menu controller's object, its widgets from the garage panel. It places the
@@ -212,18 +212,18 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const B
     engine::UiFields fields("menu");
     m->CustomizeFields(fields);
     screen.Fill(fields);
-    if (m->_ColorCanvas) m->_ColorCanvas->SetEnabled(false);
+    if (m->screens._ColorCanvas) m->screens._ColorCanvas->SetEnabled(false);
     const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
-    if (engine::Slider* s = m->_ChangeWheelSlider) {
+    if (engine::Slider* s = m->screens._ChangeWheelSlider.Get()) {
         s->SetRange(0, std::max(0.f, static_cast<float>(wheels.size()) - 1));
         const int vid = shown.vehicleId;
         s->SetValueWithoutNotify(
             game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelIndex, vid)
                 ? game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid)
                 : static_cast<float>(DefaultWheelIndex(shown)));
-        if (m->_ChangewheelPercentage) m->_ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
+        if (m->screens._ChangewheelPercentage) m->screens._ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
     }
-    if (engine::Slider* s = m->_WheelSizeSlider) {
+    if (engine::Slider* s = m->screens._WheelSizeSlider.Get()) {
         // Every wheel model has the same sizes; the stored default, 6, is one of them.
         s->SetRange(0, static_cast<float>(
                            std::max(kTyreSizes, game::VehicleCustomization::kDefaultWheelSize + 1) - 1));
@@ -231,8 +231,8 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const B
         if (game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelSizeIndex, vid))
             s->SetValueWithoutNotify(
                 game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelSizeIndex, vid));
-        if (m->_ChangeWheelSizePercentage)
-            m->_ChangeWheelSizePercentage->SetText(game::Format00(s->value() + 1));
+        if (m->screens._ChangeWheelSizePercentage)
+            m->screens._ChangeWheelSizePercentage->SetText(game::Format00(s->value() + 1));
     }
 }
 
@@ -267,11 +267,12 @@ void BuildMenuScene(Prepared& p) {
     fields.Add("settingsDialog", "SettingsDialog", settingsDialog);
     fields.Add("mapArea", "MapArea", mapArea);
     screen.Fill(fields);
-    m->_Undo = Glyph("_Undo", "arrow_back", Color::White());
-    m->_setting = Glyph("_setting", "settings", Color::White());
-    m->_MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
-    m->_MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
-    if (m->_MoreOptionPanel && m->_TopBar) AddDrawerMoves(m->_MoreOptionPanel, m->_TopBar, *m);
+    m->navigation._Undo = Glyph("_Undo", "arrow_back", Color::White());
+    m->navigation._setting = Glyph("_setting", "settings", Color::White());
+    m->navigation._MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
+    m->navigation._MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
+    if (m->navigation._MoreOptionPanel && m->navigation._TopBar) 
+        AddDrawerMoves(m->navigation._MoreOptionPanel.Get(), m->navigation._TopBar.Get(), *m);
     // The settings screen in the settings panel's dialog. Its manager sits outside the (hidden)
     // panel, so the stored settings, the menu music among them, apply when the menu starts.
     if (GameObject* dialog = settingsDialog.Get())
@@ -283,7 +284,7 @@ void BuildMenuScene(Prepared& p) {
     engine::UiScreen& customize = p.customize;
     if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
-    auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
+    auto* levels = m->navigation._LevelPanel ? m->navigation._LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
         engine::UiFields fields("levels");
@@ -386,15 +387,15 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
         game::MenuManager* m = mr.Get();
         if (!m) return;
         m->GameStoreBack();
-        if (m->backBtn) m->backBtn->gameObject().SetActive(true);
-        if (m->storeBackBtn) m->storeBackBtn->SetActive(false);
+        if (m->navigation.backBtn) m->navigation.backBtn->gameObject().SetActive(true);
+        if (m->navigation.storeBackBtn) m->navigation.storeBackBtn->SetActive(false);
     });
     h.Add("menu.CloseRewarded", [mr] {
         if (game::MenuManager* m = mr.Get(); m && m->_RewardedSuccess) m->_RewardedSuccess->SetActive(false);
     });
     auto field = [mr](const char* name) -> engine::InputField* {
         game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->_RoomPanel ? engine::UiScreen::FindIn(m->_RoomPanel, name) : nullptr;
+        GameObject* o = m && m->navigation._RoomPanel ? engine::UiScreen::FindIn(m->navigation._RoomPanel.Get(), name) : nullptr;
         return o ? o->GetComponent<engine::InputField>() : nullptr;
     };
     h.Add("menu.PlayerNickName", [mr, field](const std::string&) {

@@ -74,10 +74,10 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         EXPECT_TRUE(music);
 
         Press(rt, "PlayBtn");
-        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._GaragePanel->activeSelf());
         EXPECT_TRUE(menu->cameraOrbit->canRotate);
         Press(rt, "Next");
-        ASSERT_TRUE(menu->_LevelPanel->activeSelf());
+        ASSERT_TRUE(menu->navigation._LevelPanel->activeSelf());
         rt.Frame(1.f / 60.f);
         EXPECT_EQ(TextOf(rt, "FromText"), "MORBI");
         EXPECT_EQ(TextOf(rt, "DistanceText"), "172 KM");
@@ -95,10 +95,10 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         EXPECT_EQ(game::PrefManager::WeatherCycle(), 1);
         EXPECT_EQ(game::PrefManager::DayCycle(), 2);
         // The shared button goes back to the garage, then to the main panel.
-        menu->backBtn->onClick.Invoke();
-        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
-        menu->backBtn->onClick.Invoke();
-        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->navigation._GaragePanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->navigation._MenuPanel->activeSelf());
         Press(rt, "PlayBtn");
         Press(rt, "Next");
         Press(rt, "StartBtn");
@@ -122,12 +122,12 @@ TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
         game::MenuManager* menu = game::MenuManager::Instance.Get();
         ASSERT_NE(menu, nullptr);
         Press(rt, "StoreBtn");
-        EXPECT_TRUE(menu->_StorePanel->activeSelf());
-        EXPECT_FALSE(menu->backBtn->gameObject().activeSelf());
+        EXPECT_TRUE(menu->navigation._StorePanel->activeSelf());
+        EXPECT_FALSE(menu->navigation.backBtn->gameObject().activeSelf());
         Press(rt, "StoreBackBtn");
-        EXPECT_FALSE(menu->_StorePanel->activeSelf());
-        EXPECT_TRUE(menu->backBtn->gameObject().activeSelf());
-        EXPECT_FALSE(menu->storeBackBtn->activeSelf());
+        EXPECT_FALSE(menu->navigation._StorePanel->activeSelf());
+        EXPECT_TRUE(menu->navigation.backBtn->gameObject().activeSelf());
+        EXPECT_FALSE(menu->navigation.storeBackBtn->activeSelf());
 
         Press(rt, "MoreBtn");
         for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
@@ -137,16 +137,16 @@ TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
                   std::string::npos);
         Press(rt, "BlackBG");  // a tap beside the drawer closes it
         for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
-        EXPECT_FALSE(menu->_MoreOptionPanel->activeSelf());
+        EXPECT_FALSE(menu->navigation._MoreOptionPanel->activeSelf());
         Press(rt, "MoreBtn");  // and the next press opens it again
-        EXPECT_TRUE(menu->_MoreOptionPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._MoreOptionPanel->activeSelf());
 
         Press(rt, "OnlineBtn");
-        EXPECT_TRUE(menu->_RoomPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._RoomPanel->activeSelf());
         EXPECT_NE(TextOf(rt, "RoomBody").find("not available"), std::string::npos);
-        menu->backBtn->onClick.Invoke();
-        EXPECT_FALSE(menu->_RoomPanel->activeSelf());
-        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_FALSE(menu->navigation._RoomPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._MenuPanel->activeSelf());
     }
     engine::PlayerPrefs::Close();
 }

@@ -63,37 +63,37 @@ protected:
         GameObject* mgr = GameObject::Create("MenuManager");
         auto* m = mgr->AddComponent<MenuManager>();
         m->cameraOrbit = orbit;
-        m->_MenuPanel = Panel("MenuPanel", true);
-        m->_GaragePanel = Panel("GaragePanel", false);
-        m->_LevelPanel = Panel("LevelPanel", false);
-        m->_SettingPanel = Panel("SettingPanel", false);
-        m->_StorePanel = Panel("StorePanel", false);
-        m->_ExitPanel = Panel("ExitPanel", false);
+        m->navigation._MenuPanel = Panel("MenuPanel", true);
+        m->navigation._GaragePanel = Panel("GaragePanel", false);
+        m->navigation._LevelPanel = Panel("LevelPanel", false);
+        m->navigation._SettingPanel = Panel("SettingPanel", false);
+        m->navigation._StorePanel = Panel("StorePanel", false);
+        m->navigation._ExitPanel = Panel("ExitPanel", false);
         m->_RewardedSuccess = Panel("RewardedSuccess", false);
         m->_Loading = Panel("Loading", false);
-        m->_BlackBG = Panel("BlackBG", false);
-        m->storeBackBtn = Panel("StoreBack", false);
-        m->_TopBar = Panel("TopBar", true);
-        m->_TopBar->AddComponent<engine::InputGroup>();
-        GameObject* back = GameObject::Create("BackBtn", &m->_TopBar->transform());
+        m->navigation._BlackBG = Panel("BlackBG", false);
+        m->navigation.storeBackBtn = Panel("StoreBack", false);
+        m->navigation._TopBar = Panel("TopBar", true);
+        m->navigation._TopBar->AddComponent<engine::InputGroup>();
+        GameObject* back = GameObject::Create("BackBtn", &m->navigation._TopBar->transform());
         objects["BackBtn"] = back;
-        m->backBtn = back->AddComponent<engine::Button>();
-        m->_Setting_Back.image = back->AddComponent<engine::Image>();
-        m->_Undo.name = "undo";
-        m->_setting.name = "setting";
-        m->_MoreptionIn.name = "more-in";
-        m->_MoreptionOut.name = "more-out";
-        m->_MainCashText = GameObject::Create("Cash", &m->_TopBar->transform())->AddComponent<engine::Text>();
+        m->navigation.backBtn = back->AddComponent<engine::Button>();
+        m->navigation._Setting_Back.image = back->AddComponent<engine::Image>();
+        m->navigation._Undo.name = "undo";
+        m->navigation._setting.name = "setting";
+        m->navigation._MoreptionIn.name = "more-in";
+        m->navigation._MoreptionOut.name = "more-out";
+        m->_MainCashText = GameObject::Create("Cash", &m->navigation._TopBar->transform())->AddComponent<engine::Text>();
         // The drawer slides out over 0.3 s and leaves itself inactive at the end.
-        m->_MoreOptionPanel = Panel("MoreOption", false);
-        auto* drawer = m->_MoreOptionPanel->AddComponent<engine::Animator>();
+        m->navigation._MoreOptionPanel = Panel("MoreOption", false);
+        auto* drawer = m->navigation._MoreOptionPanel->AddComponent<engine::Animator>();
         drawer->AddState("MoreOptionIn").length = 0.3f;
-        drawer->AddState("MoreOptionOut").Active(m->_MoreOptionPanel, {{0, true}, {0.3f, false}});
-        m->_MoreOptionAniamtior = drawer;
-        m->_TopBarAnimator = m->_TopBar->AddComponent<engine::Animator>();
-        m->_TopBarAnimator->AddState("TopBarShow").length = 0.3f;
-        m->_TopBarAnimator->AddState("TopBarHide").length = 0.3f;
-        m->_MoreOptionBG.image =
+        drawer->AddState("MoreOptionOut").Active(m->navigation._MoreOptionPanel.Get(), {{0, true}, {0.3f, false}});
+        m->navigation._MoreOptionAniamtior = drawer;
+        m->navigation._TopBarAnimator = m->navigation._TopBar->AddComponent<engine::Animator>();
+        m->navigation._TopBarAnimator->AddState("TopBarShow").length = 0.3f;
+        m->navigation._TopBarAnimator->AddState("TopBarHide").length = 0.3f;
+        m->navigation._MoreOptionBG.image =
             GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
         game::StorePages::Configure({"https://store.example.com/", "Coach & Bus Works"});
     }
@@ -104,7 +104,7 @@ protected:
     std::string ShowroomState() {
         return GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->currentState();
     }
-    void PressBack() { menu->backBtn->onClick.Invoke(); }
+    void PressBack() { menu->navigation.backBtn->onClick.Invoke(); }
     void Call(const std::string& handler) {
         const std::map<std::string, std::function<void()>> calls = {
             {"GotoLevel", [this] { menu->GotoLevel(); }},
@@ -145,10 +145,10 @@ TEST_F(MenuTest, StartShowsTheWalletBannerAndSoundAndOpensSettingsFromTheSharedB
     EXPECT_TRUE(Player("Main Menu")->isPlaying());
     PressBack();
     EXPECT_TRUE(Active("SettingPanel"));
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
     PressBack();
     EXPECT_FALSE(Active("SettingPanel"));
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "setting");
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "setting");
 }
 
 TEST_F(MenuTest, NavigationTable) {
@@ -234,7 +234,7 @@ TEST_F(MenuTest, NavigationTable) {
         // Start every row from the opposite of what it should leave.
         for (const char* n : r.shows) objects.at(n)->SetActive(false);
         for (const char* n : r.hides) objects.at(n)->SetActive(true);
-        menu->_Setting_Back.SetSprite(game::MenuSprite{"before", nullptr, "", engine::Color::White()});
+        menu->navigation._Setting_Back.SetSprite(game::MenuSprite{"before", nullptr, "", engine::Color::White()});
         menu->cameraOrbit->canRotate = r.rotate != 1;
         menu->cameraOrbit->rotX = 30;
         GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start Back");
@@ -248,7 +248,7 @@ TEST_F(MenuTest, NavigationTable) {
         for (const char* n : r.hides) {
             EXPECT_FALSE(objects.at(n)->activeSelf()) << n;
         }
-        EXPECT_EQ(menu->_Setting_Back.sprite().name, *r.icon ? r.icon : "before");
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, *r.icon ? r.icon : "before");
         EXPECT_TRUE(menu->backAction() == r.back);
         if (r.rotate >= 0) {
             EXPECT_EQ(menu->cameraOrbit->canRotate, r.rotate == 1);
@@ -258,7 +258,7 @@ TEST_F(MenuTest, NavigationTable) {
         }
         EXPECT_EQ(Clicked(), r.clicks);
         // The button runs the new action alone.
-        EXPECT_EQ(menu->backBtn->onClick.listenerCount(), 1u);
+        EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
     }
     // Front view on the way back to the main panel and from route selection.
     menu->cameraOrbit->rotX = 30;
@@ -284,7 +284,7 @@ TEST_F(MenuTest, GameModeStoresTheModeAndTheSharedButtonGoesBackNeverToSettings)
         EXPECT_EQ(PrefManager::GameMode(), c.stored);
         EXPECT_EQ(Active("GaragePanel"), c.garage);
         EXPECT_FALSE(Active("MenuPanel"));
-        EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
         EXPECT_TRUE(menu->cameraOrbit->canRotate);
         EXPECT_EQ(ShowroomState(), "Start Back");
         EXPECT_TRUE(Clicked());
@@ -305,25 +305,25 @@ TEST_F(MenuTest, StoreHidesTheSharedButtonAndShowsItsOwnBack) {
 
 TEST_F(MenuTest, DrawerOpensAndClosesTwiceInARow) {
     Start();
-    auto* group = menu->_TopBar->GetComponent<engine::InputGroup>();
+    auto* group = menu->navigation._TopBar->GetComponent<engine::InputGroup>();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         menu->GameMoreOption();
         EXPECT_TRUE(Active("MoreOption"));
         EXPECT_TRUE(Active("BlackBG"));
-        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionIn");
-        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarHide");
+        EXPECT_EQ(menu->navigation._MoreOptionAniamtior->currentState(), "MoreOptionIn");
+        EXPECT_EQ(menu->navigation._TopBarAnimator->currentState(), "TopBarHide");
         EXPECT_FALSE(group->interactable);
         EXPECT_FALSE(group->blocksRaycasts);
-        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-out");
+        EXPECT_EQ(menu->navigation._MoreOptionBG.sprite().name, "more-out");
         Frames(30);
         menu->GameMoreOption();
         EXPECT_FALSE(Active("BlackBG"));
-        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionOut");
-        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarShow");
+        EXPECT_EQ(menu->navigation._MoreOptionAniamtior->currentState(), "MoreOptionOut");
+        EXPECT_EQ(menu->navigation._TopBarAnimator->currentState(), "TopBarShow");
         EXPECT_TRUE(group->interactable);
         EXPECT_TRUE(group->blocksRaycasts);
-        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-in");
+        EXPECT_EQ(menu->navigation._MoreOptionBG.sprite().name, "more-in");
         Frames(30);  // the closing move leaves the drawer inactive, so the next press opens it
         EXPECT_FALSE(Active("MoreOption"));
     }
