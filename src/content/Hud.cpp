@@ -226,6 +226,82 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
 }
 }  // namespace
 
+namespace {
+// The first-drive guide and the comfort meter on the guide and comfort canvas.
+void AddGuideAndComfort(const Hud& hud, game::GameManager& gm, const game::UIManager& ui, HudTargets& targets,
+                        const GuideStart& guideStart) {
+    GameObject* guideCanvas = hud.canvases.size() > 3 ? hud.canvases[3] : nullptr;
+    if (!guideCanvas) {
+        engine::Log::Error("the gameplay HUD has no guide and comfort canvas");
+        return;
+    }
+    auto* guide = guideCanvas->AddComponent<game::FirstDriveGuide>();
+    auto* comfort = guideCanvas->AddComponent<game::PassengerComfort>();
+    engine::UiFields fields;
+    guide->Fields(fields);
+    comfort->Fields(fields);
+    hud.screen.Fill(fields);
+    guide->giveWayTo = {ui.gameSettingCanvas, ui.TimeOverPanel, ui.GameCompletePanel, ui.CommercialBreak,
+                        ui.loadingPanel};
+    guide->show = guideStart.show;
+    guide->steeringOption = guideStart.steeringOption;
+    guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;
+    targets.guide = guide;
+    comfort->route = gm.setUp.route;
+}
+
+// The commercial-break panel counts itself down: a second a step, then the ad.
+void AddCommercialBreak(const Hud& hud, GameObject* panel) {
+    if (!panel) return;
+    auto* brk = panel->AddComponent<game::AdBreak>();
+    engine::UiFields fields;
+    brk->Fields(fields);
+    hud.screen.Fill(fields);
+    auto* anim = panel->AddComponent<engine::Animator>();
+    auto& count = anim->AddState("Count");
+    for (float t : {1.f, 2.f, 3.f}) count.Event(t, [brk] { brk->ChnageTime(); });
+    count.Event(3.f, [brk] { brk->ShowAd(); });
+    count.length = 4.5f;
+    anim->SetDefaultState("Count");
+}
+
+// A tow fades the screen out and back in.
+void AddTowFade(GameObject* fade) {
+    if (!fade) return;
+    auto* image = fade->GetComponent<engine::Image>();
+    auto* anim = fade->AddComponent<engine::Animator>();
+    auto& state = anim->AddState("Fade");
+    state.Colour(
+        [image](const Color& c) {
+            if (image) image->color = c;
+        },
+        {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
+    state.Active(fade, {{0, true}, {0.8f, false}});
+    anim->SetDefaultState("Fade");
+}
+
+// The speed and gear readout with the parking assist, the larger-text option, and the right
+// mirror's view.
+void AddReadoutAndMirror(const Hud& hud, GameObject* mirror) {
+    if (hud.hudRoot) {
+        auto* readout = hud.hudRoot->AddComponent<game::RouteHud>();
+        engine::UiFields fields;
+        readout->Fields(fields);
+        hud.screen.Fill(fields);
+        // The larger-text option works on the driving HUD's labels and controls.
+        auto* size = hud.hudRoot->AddComponent<game::HudTextSize>();
+        size->Collect(hud.hudRoot);
+        size->Collect(hud.controlsRoot);
+    }
+    if (mirror) {
+        auto* link = mirror->AddComponent<game::RightMirrorView>();
+        link->view = mirror->GetComponent<engine::Image>();
+        link->texture = std::make_shared<engine::Texture>(360, 220);
+        link->texture->SetRenderTarget(true);
+    }
+}
+}  // namespace
+
 void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
              vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guideStart) {
     game::GameManager* gm = &gmRef;
@@ -243,76 +319,14 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     buttons.Add("cruiseImage", "CruiseBtn", targets->cruiseImage);
     hud.screen.Fill(buttons);
     if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
-    GameObject* guideCanvas = hud.canvases.size() > 3 ? hud.canvases[3] : nullptr;
-    if (guideCanvas) {
-        auto* guide = guideCanvas->AddComponent<game::FirstDriveGuide>();
-        auto* comfort = guideCanvas->AddComponent<game::PassengerComfort>();
-        engine::UiFields fields;
-        guide->Fields(fields);
-        comfort->Fields(fields);
-        hud.screen.Fill(fields);
-        guide->giveWayTo = {ui->gameSettingCanvas, ui->TimeOverPanel, ui->GameCompletePanel, ui->CommercialBreak,
-                            ui->loadingPanel};
-        guide->show = guideStart.show;
-        guide->steeringOption = guideStart.steeringOption;
-        guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;
-        targets->guide = guide;
-
-        comfort->route = gm->setUp.route;
-    } else {
-        engine::Log::Error("the gameplay HUD has no guide and comfort canvas");
-    }
+    AddGuideAndComfort(hud, gmRef, uiRef, *targets, guideStart);
     if (GameObject* brake = hud.Find("BrakePedal")) ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
 
     // HUD controls to the controller's handlers, as hud.json names them.
     if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;
-
-    // The commercial-break panel counts itself down: a second a step, then the ad.
-    if (GameObject* panel = ui->CommercialBreak) {
-        auto* brk = panel->AddComponent<game::AdBreak>();
-        engine::UiFields fields;
-        brk->Fields(fields);
-        hud.screen.Fill(fields);
-        auto* anim = panel->AddComponent<engine::Animator>();
-        auto& count = anim->AddState("Count");
-        for (float t : {1.f, 2.f, 3.f}) count.Event(t, [brk] { brk->ChnageTime(); });
-        count.Event(3.f, [brk] { brk->ShowAd(); });
-        count.length = 4.5f;
-        anim->SetDefaultState("Count");
-    }
-    // A tow fades the screen out and back in.
-    if (GameObject* fade = ui->TaxiFadePanel) {
-        auto* image = fade->GetComponent<engine::Image>();
-        auto* anim = fade->AddComponent<engine::Animator>();
-        auto& state = anim->AddState("Fade");
-        state.Colour(
-            [image](const Color& c) {
-                if (image) image->color = c;
-            },
-            {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
-        state.Active(fade, {{0, true}, {0.8f, false}});
-        anim->SetDefaultState("Fade");
-    }
-
-    auto* readout = hud.hudRoot ? hud.hudRoot->AddComponent<game::RouteHud>() : nullptr;
-    if (readout) {
-        engine::UiFields fields;
-        readout->Fields(fields);
-        hud.screen.Fill(fields);
-    }
-    // The larger-text option works on the driving HUD's labels and controls.
-    if (hud.hudRoot) {
-        auto* size = hud.hudRoot->AddComponent<game::HudTextSize>();
-        size->Collect(hud.hudRoot);
-        size->Collect(hud.controlsRoot);
-    }
-
-    if (GameObject* mirror = ui->rightMirror) {
-        auto* link = mirror->AddComponent<game::RightMirrorView>();
-        link->view = mirror->GetComponent<engine::Image>();
-        link->texture = std::make_shared<engine::Texture>(360, 220);
-        link->texture->SetRenderTarget(true);
-    }
+    AddCommercialBreak(hud, ui->CommercialBreak);
+    AddTowFade(ui->TaxiFadePanel);
+    AddReadoutAndMirror(hud, ui->rightMirror);
 }
 
 }  // namespace content

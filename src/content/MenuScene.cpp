@@ -312,10 +312,11 @@ void BuildMenuScene(Prepared& p) {
 }
 }  // namespace
 
-engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, game::VehicleGarage* garage) {
-    engine::Ref<game::MenuManager> mr(menu);
-    engine::Ref<game::Levels> lr(levels);
-    engine::UiHandlers h;
+namespace {
+using MenuRef = engine::Ref<game::MenuManager>;
+
+// The top bar's navigation, the store pages, the rewarded cash and the route's start.
+void AddNavigationHandlers(engine::UiHandlers& h, MenuRef mr) {
     auto on = [&h, mr](const std::string& name, void (game::MenuManager::*fn)()) {
         h.Add("menu." + name, [mr, fn] {
             if (game::MenuManager* m = mr.Get()) (m->*fn)();
@@ -336,6 +337,27 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     on("MoreGame", &game::MenuManager::MoreGame);
     on("NormalCashReward", &game::MenuManager::NormalCashReward);
     on("LoadGameplay", &game::MenuManager::LoadGameplay);
+    h.Add("menu.GameMode", [mr](int task) {
+        if (game::MenuManager* m = mr.Get()) m->GameMode(task);
+    });
+    h.Add("menu.ExitClick", [mr](bool isExit) {
+        if (game::MenuManager* m = mr.Get()) m->ExitClick(isExit);
+    });
+    h.Add("menu.SterGameWithMode", [mr](int mode) {
+        if (game::MenuManager* m = mr.Get()) m->SterGameWithMode(mode);
+    });
+    h.Add("menu.ChangeRegion", [mr](int index) {
+        if (game::MenuManager* m = mr.Get()) m->ChangeRegion(index);
+    });
+}
+
+// The upgrade panel and the customization screens, with their sliders and options.
+void AddCustomizeHandlers(engine::UiHandlers& h, MenuRef mr) {
+    auto on = [&h, mr](const std::string& name, void (game::MenuManager::*fn)()) {
+        h.Add("menu." + name, [mr, fn] {
+            if (game::MenuManager* m = mr.Get()) (m->*fn)();
+        });
+    };
     // The customization screens; their ways back are the shared button's. The upgrade dialog's
     // own close control leaves it directly: a visit to the store (when cash is short) leaves
     // the shared button on the settings.
@@ -369,20 +391,11 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("menu.SetVinyls", [mr](int vid) {
         if (game::MenuManager* m = mr.Get()) m->SetVinyls(vid);
     });
-    h.Add("menu.GameMode", [mr](int task) {
-        if (game::MenuManager* m = mr.Get()) m->GameMode(task);
-    });
-    h.Add("menu.ExitClick", [mr](bool isExit) {
-        if (game::MenuManager* m = mr.Get()) m->ExitClick(isExit);
-    });
-    h.Add("menu.SterGameWithMode", [mr](int mode) {
-        if (game::MenuManager* m = mr.Get()) m->SterGameWithMode(mode);
-    });
-    h.Add("menu.ChangeRegion", [mr](int index) {
-        if (game::MenuManager* m = mr.Get()) m->ChangeRegion(index);
-    });
-    // Scene bindings around the handlers: the store's own back control gives the top bar its
-    // button again; the confirmations close; the room fields are the room panel's own.
+}
+
+// Scene bindings around the handlers: the store's own back control gives the top bar its
+// button again; the confirmations close; the room fields are the room panel's own.
+void AddSceneBindings(engine::UiHandlers& h, MenuRef mr) {
     h.Add("menu.StoreBack", [mr] {
         game::MenuManager* m = mr.Get();
         if (!m) return;
@@ -404,8 +417,10 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
         if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
     });
-    // The garage's own.
-    game::VehicleGarage::Handlers(h, garage);
+}
+
+// Route selection: the map's pins, the weather and the time of day.
+void AddLevelHandlers(engine::UiHandlers& h, engine::Ref<game::Levels> lr) {
     h.Add("levels.SelectMap", [lr](int mp) {
         if (game::Levels* l = lr.Get()) l->SelectMap(mp);
     });
@@ -415,6 +430,16 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("levels.DayCycle", [lr](int dc) {
         if (game::Levels* l = lr.Get()) l->DayCycle(dc);
     });
+}
+}  // namespace
+
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, game::VehicleGarage* garage) {
+    engine::UiHandlers h;
+    AddNavigationHandlers(h, menu);
+    AddCustomizeHandlers(h, menu);
+    AddSceneBindings(h, menu);
+    game::VehicleGarage::Handlers(h, garage);
+    AddLevelHandlers(h, levels);
     return h;
 }
 

@@ -39,7 +39,7 @@ class MenuManager : public engine::Component, public GarageMenu {
 public:
     static inline engine::Ref<MenuManager> Instance;
 
-    engine::GameObject* _Garage = nullptr;  // the showroom, not a widget
+    engine::Ref<engine::GameObject> _Garage;  // the showroom
     engine::Ref<engine::GameObject> _RewardedSuccess;
     engine::Ref<engine::GameObject> _Loading;
     engine::Ref<engine::GameObject> rewardedBtn;  // authored; the logic never touches it
