@@ -8,6 +8,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/StorePages.h"
@@ -60,32 +62,27 @@ protected:
         orbit->target = &rig->transform();
         orbit->sceneCamera = camera;
 
+        // The menu's own screen file, its fields filled as the menu scene fills them.
+        screen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
         GameObject* mgr = GameObject::Create("MenuManager");
         auto* m = mgr->AddComponent<MenuManager>();
         m->cameraOrbit = orbit;
-        m->navigation._MenuPanel = Panel("MenuPanel", true);
-        m->navigation._GaragePanel = Panel("GaragePanel", false);
-        m->navigation._LevelPanel = Panel("LevelPanel", false);
-        m->navigation._SettingPanel = Panel("SettingPanel", false);
-        m->navigation._StorePanel = Panel("StorePanel", false);
-        m->navigation._ExitPanel = Panel("ExitPanel", false);
-        m->_RewardedSuccess = Panel("RewardedSuccess", false);
-        m->_Loading = Panel("Loading", false);
-        m->navigation._BlackBG = Panel("BlackBG", false);
-        m->navigation.storeBackBtn = Panel("StoreBack", false);
-        m->navigation._TopBar = Panel("TopBar", true);
-        m->navigation._TopBar->AddComponent<engine::InputGroup>();
-        GameObject* back = GameObject::Create("BackBtn", &m->navigation._TopBar->transform());
-        objects["BackBtn"] = back;
-        m->navigation.backBtn = back->AddComponent<engine::Button>();
-        m->navigation._Setting_Back.image = back->AddComponent<engine::Image>();
+        engine::UiFields fields("menu");
+        m->MenuFields(fields);
+        EXPECT_TRUE(screen.Fill(fields)) << screen.error();
+        const game::MenuNavigation& n = m->navigation;
+        objects = {{"MenuPanel", n._MenuPanel.Get()},       {"GaragePanel", n._GaragePanel.Get()},
+                   {"SettingPanel", n._SettingPanel.Get()}, {"StorePanel", n._StorePanel.Get()},
+                   {"LevelPanel", n._LevelPanel.Get()},
+                   {"ExitPanel", n._ExitPanel.Get()},       {"BlackBG", n._BlackBG.Get()},
+                   {"StoreBack", n.storeBackBtn.Get()},     {"MoreOption", n._MoreOptionPanel.Get()},
+                   {"RewardedSuccess", m->_RewardedSuccess.Get()}, {"Loading", m->_Loading.Get()},
+                   {"BackBtn", &n.backBtn->gameObject()}};
         m->navigation._Undo.name = "undo";
         m->navigation._setting.name = "setting";
         m->navigation._MoreptionIn.name = "more-in";
         m->navigation._MoreptionOut.name = "more-out";
-        m->_MainCashText = GameObject::Create("Cash", &m->navigation._TopBar->transform())->AddComponent<engine::Text>();
         // The drawer slides out over 0.3 s and leaves itself inactive at the end.
-        m->navigation._MoreOptionPanel = Panel("MoreOption", false);
         auto* drawer = m->navigation._MoreOptionPanel->AddComponent<engine::Animator>();
         drawer->AddState("MoreOptionIn").length = 0.3f;
         drawer->AddState("MoreOptionOut").Active(m->navigation._MoreOptionPanel.Get(), {{0, true}, {0.3f, false}});
@@ -93,8 +90,6 @@ protected:
         m->navigation._TopBarAnimator = m->navigation._TopBar->AddComponent<engine::Animator>();
         m->navigation._TopBarAnimator->AddState("TopBarShow").length = 0.3f;
         m->navigation._TopBarAnimator->AddState("TopBarHide").length = 0.3f;
-        m->navigation._MoreOptionBG.image =
-            GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
         game::StorePages::Configure({"https://store.example.com/", "Coach & Bus Works"});
     }
     bool Active(const char* name) {
@@ -122,6 +117,7 @@ protected:
     GameObject* root = nullptr;
     MenuManager* menu = nullptr;
     std::map<std::string, GameObject*> objects;
+    engine::UiScreen screen;
 };
 
 class MenuWithoutAudioTest : public MenuTest {
