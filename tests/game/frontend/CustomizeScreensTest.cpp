@@ -11,6 +11,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/garage/CustomizationHooks.h"
@@ -113,47 +115,44 @@ protected:
         auto* m = mgr->AddComponent<MenuManager>();
         mgr->AddComponent<game::VehicleGarage>()->carObj = bus;
         m->cameraOrbit = orbit;
-        m->navigation._MenuPanel = Panel("MenuPanel", true);
-        for (const char* name :
-             {"GaragePanel", "UpgradePanel", "CustomizePanel", "ChangePaintPanel", "ChangeRimPanel",
-              "ChangeSuspensionPanel", "BodyPaintPanel", "VinylsPaintPanel", "SpoilerPanel"})
-            Panel(name);
-        m->navigation._GaragePanel = panels["GaragePanel"];
-        m->screens._UpgradePanel = panels["UpgradePanel"];
-        m->screens._CustomizePanel = panels["CustomizePanel"];
-        m->screens._ChangePaintPanel = panels["ChangePaintPanel"];
-        m->screens._ChangeRimPanel = panels["ChangeRimPanel"];
-        m->screens._ChangeSuspensionPanel = panels["ChangeSuspensionPanel"];
-        m->screens._BodyPaintPanel = panels["BodyPaintPanel"];
-        m->screens._VinylsPaintPanel = panels["VinylsPaintPanel"];
-        m->screens._SpoilerPanel = panels["SpoilerPanel"];
-        GameObject* back = GameObject::Create("BackBtn", &root->transform());
-        m->navigation.backBtn = back->AddComponent<engine::Button>();
-        m->navigation._Setting_Back.image = back->AddComponent<engine::Image>();
+        // The menu's and the customization screens' own files, their fields filled as the menu
+        // scene fills them; the sliders get the ranges and values the scene would give them.
+        services::ColorPicker::RegisterKind();
+        menuScreen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
+        customizeScreen = engine::UiLayout::Load(engine::Assets::Path("ui/customize.json"));
+        engine::UiFields menuFields("menu"), customizeFields("menu");
+        m->MenuFields(menuFields);
+        m->CustomizeFields(customizeFields);
+        EXPECT_TRUE(menuScreen.Fill(menuFields)) << menuScreen.error();
+        EXPECT_TRUE(customizeScreen.Fill(customizeFields)) << customizeScreen.error();
+        const game::CustomizeScreens& c = m->screens;
+        panels = {{"GaragePanel", m->navigation._GaragePanel.Get()},
+                  {"UpgradePanel", c._UpgradePanel.Get()},
+                  {"CustomizePanel", c._CustomizePanel.Get()},
+                  {"ChangePaintPanel", c._ChangePaintPanel.Get()},
+                  {"ChangeRimPanel", c._ChangeRimPanel.Get()},
+                  {"ChangeSuspensionPanel", c._ChangeSuspensionPanel.Get()},
+                  {"BodyPaintPanel", c._BodyPaintPanel.Get()},
+                  {"VinylsPaintPanel", c._VinylsPaintPanel.Get()},
+                  {"SpoilerPanel", c._SpoilerPanel.Get()}};
+        for (const auto& [name, o] : panels) o->SetActive(false);
+        m->navigation._MenuPanel->SetActive(true);
         m->navigation._Undo.name = "undo";
         m->navigation._setting.name = "setting";
-        GameObject* colours = GameObject::Create("ColorCanvas");
-        m->screens._ColorCanvas = colours->AddComponent<engine::Canvas>();
         m->screens._ColorCanvas->SetEnabled(false);
-        colours->SetActive(false);
-        m->screens.colorPicker =
-            GameObject::Create("ColorPicker", &colours->transform())->AddComponent<services::ColorPicker>();
-        m->screens._glossinessSlider = Slider("Gloss", 0, 1, 1);
-        m->screens._matlicSlider = Slider("Metallic", 0, 1, 0);
-        m->screens._ChangeWheelSlider = Slider("RimStyle", 0, 3, 0);
-        m->screens._ChangeWheelSlider->SetWholeNumbers(true);
-        m->screens._WheelSizeSlider = Slider("WheelSize", 0, 7, 6);
-        m->screens._WheelSizeSlider->SetWholeNumbers(true);
-        m->screens._CamberSlider = Slider("Camber", -2, 2, 0);
-        m->screens._HeightSlider = Slider("Height", 0, 1, 0.5f);
-        m->screens._glossinessPercentage = Label("GlossValue");
-        m->screens._matlicPercentage = Label("MetallicValue");
-        m->screens._ChangewheelPercentage = Label("RimStyleValue");
-        m->screens._ChangeWheelSizePercentage = Label("WheelSizeValue");
-        m->screens._camberPercentage = Label("CamberValue");
-        m->screens._SuspensionPercentage = Label("HeightValue");
-        for (int i = 0; i < 3; ++i)
-            m->screens.Border.push_back(GameObject::Create("Border" + std::to_string(i), &root->transform()));
+        m->screens._ColorCanvas->gameObject().SetActive(false);
+        auto range = [](engine::Slider* s, float min, float max, float value) {
+            s->SetRange(min, max);
+            s->SetValueWithoutNotify(value);
+        };
+        range(c._glossinessSlider.Get(), 0, 1, 1);
+        range(c._matlicSlider.Get(), 0, 1, 0);
+        range(c._ChangeWheelSlider.Get(), 0, 3, 0);
+        c._ChangeWheelSlider->SetWholeNumbers(true);
+        range(c._WheelSizeSlider.Get(), 0, 7, 6);
+        c._WheelSizeSlider->SetWholeNumbers(true);
+        range(c._CamberSlider.Get(), -2, 2, 0);
+        range(c._HeightSlider.Get(), 0, 1, 0.5f);
     }
 
     bool CanvasOn() const {
@@ -167,6 +166,7 @@ protected:
     MenuManager* menu = nullptr;
     game::VehicleCustomization* custom = nullptr;
     std::map<std::string, GameObject*> panels;
+    engine::UiScreen menuScreen, customizeScreen;
     std::shared_ptr<engine::Material> body =
         std::make_shared<engine::Material>("Body", Color(0.9f, 0.7f, 0.1f));
     std::shared_ptr<engine::Material> tint =
