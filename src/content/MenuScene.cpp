@@ -404,7 +404,7 @@ void AddSceneBindings(engine::UiHandlers& h, MenuRef mr) {
         if (m->navigation.storeBackBtn) m->navigation.storeBackBtn->SetActive(false);
     });
     h.Add("menu.CloseRewarded", [mr] {
-        if (game::MenuManager* m = mr.Get(); m && m->_RewardedSuccess) m->_RewardedSuccess->SetActive(false);
+        if (game::MenuManager* m = mr.Get(); m && m->rewards._RewardedSuccess) m->rewards._RewardedSuccess->SetActive(false);
     });
     auto field = [mr](const char* name) -> engine::InputField* {
         game::MenuManager* m = mr.Get();

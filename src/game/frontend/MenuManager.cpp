@@ -21,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
-#include "game/WalletMath.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/VehicleCustomization.h"
@@ -60,9 +59,8 @@ size_t Utf16Length(const std::string& utf8) {
 void MenuManager::MenuFields(engine::UiFields& f) {
     navigation.Fields(f);
     screens.UpgradeFields(f);
-    f.Add("_RewardedSuccess", "RewardedSuccess", _RewardedSuccess);
+    rewards.Fields(f);
     f.Add("_Loading", "Loading", _Loading);
-    f.Add("rewardedBtn", "RewardBtn", rewardedBtn);
     f.Add("_MainCashText", "CashText", _MainCashText);
 }
 
@@ -133,24 +131,6 @@ void MenuManager::RateGame() {
 
 void MenuManager::MoreGame() {
     StorePages::Open(StorePages::DeveloperPage());
-}
-
-void MenuManager::NormalCashReward() {
-    if (services::AdService* ads = services::AdService::Instance()) {
-        engine::Ref<MenuManager> self(this);
-        ads->ShowRewardedVideo([self](bool completed) {
-            // The menu may have gone while the video played.
-            if (MenuManager* m = self.Get()) m->CompleteMethodNormal(completed);
-        });
-    }
-    Click();
-}
-
-void MenuManager::CompleteMethodNormal(bool completed) {
-    if (!completed) return;
-    PrefManager::SetPlayerLocalMoney(CreditedWallet(PrefManager::PlayerLocalMoney(), 2000));
-    UpdateDisplayCash();
-    MenuNavigation::Show(_RewardedSuccess, true);
 }
 
 void MenuManager::LoadGameplay() {

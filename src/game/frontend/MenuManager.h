@@ -4,7 +4,8 @@
 // play is not available: nothing stands behind it). The garage asks it to refresh the wallet
 // and to open the store. Its navigation operations forward to MenuNavigation (the panels and
 // the top bar's one shared button), its upgrade and customization operations to
-// CustomizeScreens; both hold their widgets as references filled from the screen files.
+// CustomizeScreens, its rewarded cash to MenuRewards; they hold their widgets as references
+// filled from the screen files.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/frontend/CustomizeScreens.h"
 #include "game/frontend/MenuNavigation.h"
+#include "game/frontend/MenuRewards.h"
 #include "game/frontend/MenuSprite.h"
 #include "game/garage/GarageMenu.h"
 
@@ -40,15 +42,14 @@ public:
     static inline engine::Ref<MenuManager> Instance;
 
     engine::Ref<engine::GameObject> _Garage;  // the showroom
-    engine::Ref<engine::GameObject> _RewardedSuccess;
     engine::Ref<engine::GameObject> _Loading;
-    engine::Ref<engine::GameObject> rewardedBtn;  // authored; the logic never touches it
     engine::Ref<engine::Dropdown> _regionSlider;  // authored; ChangeRegion receives its index
     engine::Ref<engine::Text> _MainCashText;
     engine::Ref<MouseOrbit> cameraOrbit;
     // The plain classes the operations forward to, with the widgets they work on.
     MenuNavigation navigation{this};  // the top bar, its shared button and the panels
     CustomizeScreens screens{this};   // the upgrade panel and the customization screens
+    MenuRewards rewards{this};        // the rewarded cash and its confirmation
 
     // The fields of the menu's screen file (these, the navigation's and the upgrade panel)
     // and of the customization screens' file, by their nodes.
@@ -85,8 +86,8 @@ public:
     void QuitGame();
     void RateGame();
     void MoreGame();
-    void NormalCashReward();
-    void CompleteMethodNormal(bool completed);
+    void NormalCashReward() { rewards.NormalCashReward(); }
+    void CompleteMethodNormal(bool completed) { rewards.CompleteMethodNormal(completed); }
     void LoadGameplay();
     void SterGameWithMode(int mode);
     void PlayerNickName(engine::InputField* input);

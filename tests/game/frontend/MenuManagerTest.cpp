@@ -76,7 +76,7 @@ protected:
                    {"LevelPanel", n._LevelPanel.Get()},
                    {"ExitPanel", n._ExitPanel.Get()},       {"BlackBG", n._BlackBG.Get()},
                    {"StoreBack", n.storeBackBtn.Get()},     {"MoreOption", n._MoreOptionPanel.Get()},
-                   {"RewardedSuccess", m->_RewardedSuccess.Get()}, {"Loading", m->_Loading.Get()},
+                   {"RewardedSuccess", m->rewards._RewardedSuccess.Get()}, {"Loading", m->_Loading.Get()},
                    {"BackBtn", &n.backBtn->gameObject()}};
         m->navigation._Undo.name = "undo";
         m->navigation._setting.name = "setting";
