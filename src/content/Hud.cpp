@@ -139,7 +139,8 @@ namespace {
 // indicator.
 struct ControlNodes {
     engine::Ref<GameObject> gas, gradualGas, brake, wheel, joystick, tiltBar;
-    std::vector<engine::Ref<GameObject>> buttons, tilt;  // the steering buttons; the tilt's indicator and recentre
+    std::vector<engine::Ref<GameObject>> buttons;  // the steering buttons
+    std::vector<engine::Ref<GameObject>> tilt;     // the tilt's indicator and its recentre control
     engine::Ref<engine::RectTransform> needle, deadZone;
     engine::Ref<engine::Image> needleImage;
 
@@ -179,7 +180,8 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
         pedal->gradual = true;
         controls->gradualGasPedal = pedal;
     }
-    if (GameObject* brake = nodes.brake.Get()) controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
+    if (GameObject* brake = nodes.brake.Get())
+        controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
     if (hud.controlsRoot) {
         auto* buttons = hud.controlsRoot->AddComponent<vehicle::SteeringButtons>();
         controls->steeringButtons = buttons;
@@ -320,7 +322,8 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     hud.screen.Fill(buttons);
     if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
     AddGuideAndComfort(hud, gmRef, uiRef, *targets, guideStart);
-    if (GameObject* brake = hud.Find("BrakePedal")) ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
+    if (GameObject* brake = hud.Find("BrakePedal"))
+        ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
 
     // HUD controls to the controller's handlers, as hud.json names them.
     if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;

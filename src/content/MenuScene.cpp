@@ -221,7 +221,8 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const B
             game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelIndex, vid)
                 ? game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid)
                 : static_cast<float>(DefaultWheelIndex(shown)));
-        if (m->screens._ChangewheelPercentage) m->screens._ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
+        if (m->screens._ChangewheelPercentage)
+            m->screens._ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
     }
     if (engine::Slider* s = m->screens._WheelSizeSlider.Get()) {
         // Every wheel model has the same sizes; the stored default, 6, is one of them.
@@ -271,7 +272,7 @@ void BuildMenuScene(Prepared& p) {
     m->navigation._setting = Glyph("_setting", "settings", Color::White());
     m->navigation._MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
     m->navigation._MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
-    if (m->navigation._MoreOptionPanel && m->navigation._TopBar) 
+    if (m->navigation._MoreOptionPanel && m->navigation._TopBar)
         AddDrawerMoves(m->navigation._MoreOptionPanel.Get(), m->navigation._TopBar.Get(), *m);
     // The settings screen in the settings panel's dialog. Its manager sits outside the (hidden)
     // panel, so the stored settings, the menu music among them, apply when the menu starts.
@@ -284,7 +285,8 @@ void BuildMenuScene(Prepared& p) {
     engine::UiScreen& customize = p.customize;
     if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
-    auto* levels = m->navigation._LevelPanel ? m->navigation._LevelPanel->AddComponent<game::Levels>() : nullptr;
+    auto* levels =
+        m->navigation._LevelPanel ? m->navigation._LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
         engine::UiFields fields("levels");
@@ -301,7 +303,8 @@ void BuildMenuScene(Prepared& p) {
                 engine::UiLayout::Build(node, &mapArea->transform(), mapOptions);
         // The pins are the map's own, one a route.
         for (size_t i = 0; i < p.routes.size(); ++i) {
-            GameObject* pin = mapArea ? engine::UiScreen::FindIn(mapArea.Get(), "Pin" + std::to_string(i)) : nullptr;
+            GameObject* pin =
+                mapArea ? engine::UiScreen::FindIn(mapArea.Get(), "Pin" + std::to_string(i)) : nullptr;
             game::SpriteImage s;
             s.glyph = IconOf(pin);
             levels->pins.push_back(s);
@@ -404,11 +407,14 @@ void AddSceneBindings(engine::UiHandlers& h, MenuRef mr) {
         if (m->navigation.storeBackBtn) m->navigation.storeBackBtn->SetActive(false);
     });
     h.Add("menu.CloseRewarded", [mr] {
-        if (game::MenuManager* m = mr.Get(); m && m->rewards._RewardedSuccess) m->rewards._RewardedSuccess->SetActive(false);
+        if (game::MenuManager* m = mr.Get(); m && m->rewards._RewardedSuccess)
+            m->rewards._RewardedSuccess->SetActive(false);
     });
     auto field = [mr](const char* name) -> engine::InputField* {
         game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->navigation._RoomPanel ? engine::UiScreen::FindIn(m->navigation._RoomPanel.Get(), name) : nullptr;
+        GameObject* o = m && m->navigation._RoomPanel
+                            ? engine::UiScreen::FindIn(m->navigation._RoomPanel.Get(), name)
+                            : nullptr;
         return o ? o->GetComponent<engine::InputField>() : nullptr;
     };
     h.Add("menu.PlayerNickName", [mr, field](const std::string&) {

@@ -16,7 +16,8 @@
 
 namespace content {
 
-engine::UiHandlers UpdatePopUpHandlers(engine::Ref<game::ConfigSetting> reader, engine::Ref<engine::GameObject> popUp) {
+engine::UiHandlers UpdatePopUpHandlers(engine::Ref<game::ConfigSetting> reader,
+                                       engine::Ref<engine::GameObject> popUp) {
     engine::UiHandlers h;
     h.Add("update.UpdateGame", [reader] {
         if (game::ConfigSetting* c = reader.Get()) c->UpdateGame();

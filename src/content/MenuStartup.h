@@ -16,7 +16,8 @@ class ConfigSetting;
 namespace content {
 
 // The "update.*" handlers update_popup.json binds: update (the store page) and close.
-engine::UiHandlers UpdatePopUpHandlers(engine::Ref<game::ConfigSetting> reader, engine::Ref<engine::GameObject> popUp);
+engine::UiHandlers UpdatePopUpHandlers(engine::Ref<game::ConfigSetting> reader,
+                                       engine::Ref<engine::GameObject> popUp);
 
 // Builds the pop-up under the menu's canvas (drawn over the menu) and the two components.
 void BuildMenuStartup(engine::GameObject* menuCanvas);

@@ -31,10 +31,12 @@ namespace {
 using M = game::SettingManager;
 
 // An option row's outlines: prefix0Outline.. (the buttons prefix0.. call the row's handler).
-void Row(engine::UiFields& f, const std::string& field, const std::string& prefix, int count, game::ObjectRow& row) {
+void Row(engine::UiFields& f, const std::string& field, const std::string& prefix, int count,
+         game::ObjectRow& row) {
     row.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        f.Add(field + "[" + std::to_string(i) + "]", prefix + std::to_string(i) + "Outline", row[static_cast<size_t>(i)]);
+        f.Add(field + "[" + std::to_string(i) + "]", prefix + std::to_string(i) + "Outline",
+              row[static_cast<size_t>(i)]);
 }
 }  // namespace
 

@@ -49,7 +49,8 @@ TEST_F(SettingsInMenu, TheScreenSitsInTheSettingsPanelTheBackButtonOpensAndClose
     EXPECT_FALSE(settings->isGamePlay);
     EXPECT_TRUE(settings->isLoad);  // started with the menu, while its panel is still closed
     EXPECT_FALSE(menu->navigation._SettingPanel->activeSelf());
-    EXPECT_TRUE(settings->Header[0].controlBody->transform().IsChildOf(menu->navigation._SettingPanel->transform()));
+    EXPECT_TRUE(
+        settings->Header[0].controlBody->transform().IsChildOf(menu->navigation._SettingPanel->transform()));
     // The shared back button opens the panel and, pressed again, closes it.
     menu->navigation.backBtn->onClick.Invoke();
     EXPECT_TRUE(menu->navigation._SettingPanel->activeSelf());

@@ -210,7 +210,8 @@ TEST(Showroom, OnTheGarageScreenOnlyADragFromTheOpenFloorTurnsTheView) {
                 drag(centre(button), by);
                 EXPECT_FLOAT_EQ(orbit->rotX, 1);
                 EXPECT_FLOAT_EQ(orbit->rotY, 17);
-                if (!menu->navigation._GaragePanel->activeSelf()) menu->GameMode(4);  // the back button's click
+                if (!menu->navigation._GaragePanel->activeSelf())
+                    menu->GameMode(4);  // the back button's click
                 frames(2);
             }
         // Under the hint that tells the player to drag, the floor takes the drag.

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"

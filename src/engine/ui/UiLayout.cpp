@@ -419,11 +419,10 @@ void BuildInputField(UiLayout::Node& n) {
     ApplySelectable(n, *f, img);
     const int size = FontSize(n);
     const Color textColor = n.Col("textColor", Color{0.1f, 0.1f, 0.1f, 1});
-    Text* ph = AddLabel(n.object(), "Placeholder", n.Str("placeholder", ""), size,
-                        Color{0.5f, 0.5f, 0.5f, 1}, TextAnchor::MiddleLeft, n.Face());
+    Text* ph = AddLabel(n.object(), "Placeholder", n.Str("placeholder", ""), size, Color{0.5f, 0.5f, 0.5f, 1},
+                        TextAnchor::MiddleLeft, n.Face());
     f->placeholder = &ph->gameObject();
-    f->textComponent =
-        AddLabel(n.object(), "Text", "", size, textColor, TextAnchor::MiddleLeft, n.Face());
+    f->textComponent = AddLabel(n.object(), "Text", "", size, textColor, TextAnchor::MiddleLeft, n.Face());
     f->characterLimit = n.Int("characterLimit", 0, 0, 1 << 20);
     f->SetTextWithoutNotify(n.Str("text", ""));
     Ref<InputField> ref(f);
@@ -432,8 +431,7 @@ void BuildInputField(UiLayout::Node& n) {
             x->onValueChanged.AddListener([call](const std::string& v) { call(v); });
     });
     n.Bindable("onEndEdit", UiArgKind::Text, [ref](UiHandlers::Call call) {
-        if (InputField* x = ref.Get())
-            x->onEndEdit.AddListener([call](const std::string& v) { call(v); });
+        if (InputField* x = ref.Get()) x->onEndEdit.AddListener([call](const std::string& v) { call(v); });
     });
 }
 

@@ -106,13 +106,14 @@ void CustomizeScreens::EnterPaint(PaintType type, const Screen& s) {
     EnableColorCanvas(true);
     // The finish sliders open on the part's own finish too: opening a screen stores nothing.
     if (type != PaintType::smoke && live) {
-        ShowSlider(_glossinessSlider.Get(), _glossinessPercentage.Get(), live->CurrentGloss(type), "% ", 100, 0);
+        ShowSlider(_glossinessSlider.Get(), _glossinessPercentage.Get(), live->CurrentGloss(type), "% ", 100,
+                   0);
         ShowSlider(_matlicSlider.Get(), _matlicPercentage.Get(), live->CurrentMetallic(type), "% ", 100, 0);
     }
 }
 
-void CustomizeScreens::ShowSlider(engine::Slider* slider, engine::Text* label, float value, const char* prefix,
-                             float scale, float offset) {
+void CustomizeScreens::ShowSlider(engine::Slider* slider, engine::Text* label, float value,
+                                  const char* prefix, float scale, float offset) {
     if (slider) {
         slider->SetValueWithoutNotify(value);
         value = slider->value();  // as the slider holds it: inside its range, whole where it steps
@@ -170,7 +171,8 @@ void CustomizeScreens::CustomizeVehicleBack() {
 }
 
 void CustomizeScreens::ChangePaint() {
-    Enter({_ChangePaintPanel.Get(), _CustomizePanel.Get(), &MenuManager::PaintBack, nullptr, &MouseOrbit::CustomizeView});
+    Enter({_ChangePaintPanel.Get(), _CustomizePanel.Get(), &MenuManager::PaintBack, nullptr,
+           &MouseOrbit::CustomizeView});
 }
 
 void CustomizeScreens::PaintBack() {
@@ -185,8 +187,8 @@ void CustomizeScreens::ChangeRim() {
 }
 
 void CustomizeScreens::RimBack() {
-    Enter({_CustomizePanel.Get(), _ChangeRimPanel.Get(), &MenuManager::CustomizeVehicleBack, "changewheelback",
-           &MouseOrbit::CustomizeView, 1});
+    Enter({_CustomizePanel.Get(), _ChangeRimPanel.Get(), &MenuManager::CustomizeVehicleBack,
+           "changewheelback", &MouseOrbit::CustomizeView, 1});
 }
 
 void CustomizeScreens::ChangeSuspension() {
@@ -195,19 +197,20 @@ void CustomizeScreens::ChangeSuspension() {
     // Camber and height are not stored: the sliders open on what the shown bus has now (a bus
     // stepped to in the garage comes with its own).
     if (vehicle::VehicleController* bus = vehicle::PlayerVehicles::Active()) {
-        if (bus->WheelCount() > 0) ShowSlider(_CamberSlider.Get(), _camberPercentage.Get(), bus->camber(0), "% ", 50, 0);
+        if (bus->WheelCount() > 0)
+            ShowSlider(_CamberSlider.Get(), _camberPercentage.Get(), bus->camber(0), "% ", 50, 0);
         ShowSlider(_HeightSlider.Get(), _SuspensionPercentage.Get(), bus->suspensionTarget(), "% ", 100, 0);
     }
 }
 
 void CustomizeScreens::SuspensionBack() {
-    Enter({_CustomizePanel.Get(), _ChangeSuspensionPanel.Get(), &MenuManager::CustomizeVehicleBack, "changewheelback",
-           &MouseOrbit::CustomizeView, 1});
+    Enter({_CustomizePanel.Get(), _ChangeSuspensionPanel.Get(), &MenuManager::CustomizeVehicleBack,
+           "changewheelback", &MouseOrbit::CustomizeView, 1});
 }
 
 void CustomizeScreens::ChangeSpoiler() {
-    Enter(
-        {_SpoilerPanel.Get(), _CustomizePanel.Get(), &MenuManager::SpoilerBack, "spoiler", &MouseOrbit::SpolierView, 0});
+    Enter({_SpoilerPanel.Get(), _CustomizePanel.Get(), &MenuManager::SpoilerBack, "spoiler",
+           &MouseOrbit::SpolierView, 0});
     ShowStoredSpoiler();
 }
 
@@ -217,8 +220,8 @@ void CustomizeScreens::SpoilerBack() {
 }
 
 void CustomizeScreens::ChangeVinyls() {
-    Enter({_VinylsPaintPanel.Get(), _CustomizePanel.Get(), &MenuManager::PaintVinylsBack, nullptr, &MouseOrbit::SmokeView,
-           0});
+    Enter({_VinylsPaintPanel.Get(), _CustomizePanel.Get(), &MenuManager::PaintVinylsBack, nullptr,
+           &MouseOrbit::SmokeView, 0});
 }
 
 void CustomizeScreens::PaintVinylsBack() {
@@ -239,8 +242,8 @@ void CustomizeScreens::SmokeBack() {
 }
 
 void CustomizeScreens::PaintBody() {
-    EnterPaint(PaintType::Body,
-               {_BodyPaintPanel.Get(), nullptr, &MenuManager::PaintBodyBack, "paint", &MouseOrbit::PaintBody, 0});
+    EnterPaint(PaintType::Body, {_BodyPaintPanel.Get(), nullptr, &MenuManager::PaintBodyBack, "paint",
+                                 &MouseOrbit::PaintBody, 0});
 }
 
 void CustomizeScreens::PaintRim() {

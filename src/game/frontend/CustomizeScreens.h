@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::Text> _SuspensionPercentage;
     engine::Ref<engine::Text> _ChangeWheelSizePercentage;
     std::vector<engine::Ref<engine::GameObject>> Border;  // a selection frame a spoiler option
-    engine::Ref<services::ColorPicker> colorPicker;      // the paint screens' colour picker
+    engine::Ref<services::ColorPicker> colorPicker;       // the paint screens' colour picker
     static constexpr int kSpoilerOptions = 3;
 
     // The widgets above, by their nodes in the customization screens' file (the upgrade

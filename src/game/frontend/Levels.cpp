@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
@@ -86,7 +86,8 @@ void Levels::Fields(engine::UiFields& f) {
     weatherCycle.assign(2, {});
     dayCycle.assign(3, {});
     for (size_t i = 0; i < weatherCycle.size(); ++i)
-        f.Add("weatherCycle[" + std::to_string(i) + "]", "Weather" + std::to_string(i), weatherCycle[i].image);
+        f.Add("weatherCycle[" + std::to_string(i) + "]", "Weather" + std::to_string(i),
+              weatherCycle[i].image);
     for (size_t i = 0; i < dayCycle.size(); ++i)
         f.Add("dayCycle[" + std::to_string(i) + "]", "Day" + std::to_string(i), dayCycle[i].image);
 }

@@ -582,7 +582,8 @@ TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) 
     PrefManager::SaveCustomization(P::CarWheelIndex, kVid, 2);
     PrefManager::SaveCustomization(P::CarWheelSizeIndex, kVid, 0);
     custom->SetSpoiler(2);
-    for (const auto& b : menu->screens.Border) b->SetActive(b == menu->screens.Border[0]);  // as the screen was built
+    for (const auto& b : menu->screens.Border)
+        b->SetActive(b == menu->screens.Border[0]);  // as the screen was built
     std::vector<std::string> writes;
     engine::PlayerPrefs::Store().SetWriteObserver(
         [&writes](std::string_view key, const engine::PrefValue&) { writes.emplace_back(key); });
@@ -594,7 +595,8 @@ TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) 
     EXPECT_EQ(menu->screens._ChangeWheelSizePercentage->text(), "01");
     menu->navigation.backBtn->onClick.Invoke();
     menu->ChangeSpoiler();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
     EXPECT_TRUE(writes.empty()) << writes.front();
     engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
     // Camber and height, never stored, open on what the shown bus has.
@@ -615,7 +617,8 @@ TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) 
     menu->navigation.backBtn->onClick.Invoke();
     testing_support::LogCapture log;
     menu->ChangeSpoiler();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 0) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 0) << i;
     EXPECT_EQ(log.errors.size(), 1u);
 }
 

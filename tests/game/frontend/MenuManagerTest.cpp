@@ -71,12 +71,17 @@ protected:
         m->MenuFields(fields);
         EXPECT_TRUE(screen.Fill(fields)) << screen.error();
         const game::MenuNavigation& n = m->navigation;
-        objects = {{"MenuPanel", n._MenuPanel.Get()},       {"GaragePanel", n._GaragePanel.Get()},
-                   {"SettingPanel", n._SettingPanel.Get()}, {"StorePanel", n._StorePanel.Get()},
+        objects = {{"MenuPanel", n._MenuPanel.Get()},
+                   {"GaragePanel", n._GaragePanel.Get()},
+                   {"SettingPanel", n._SettingPanel.Get()},
+                   {"StorePanel", n._StorePanel.Get()},
                    {"LevelPanel", n._LevelPanel.Get()},
-                   {"ExitPanel", n._ExitPanel.Get()},       {"BlackBG", n._BlackBG.Get()},
-                   {"StoreBack", n.storeBackBtn.Get()},     {"MoreOption", n._MoreOptionPanel.Get()},
-                   {"RewardedSuccess", m->rewards._RewardedSuccess.Get()}, {"Loading", m->_Loading.Get()},
+                   {"ExitPanel", n._ExitPanel.Get()},
+                   {"BlackBG", n._BlackBG.Get()},
+                   {"StoreBack", n.storeBackBtn.Get()},
+                   {"MoreOption", n._MoreOptionPanel.Get()},
+                   {"RewardedSuccess", m->rewards._RewardedSuccess.Get()},
+                   {"Loading", m->_Loading.Get()},
                    {"BackBtn", &n.backBtn->gameObject()}};
         m->navigation._Undo.name = "undo";
         m->navigation._setting.name = "setting";
@@ -85,7 +90,8 @@ protected:
         // The drawer slides out over 0.3 s and leaves itself inactive at the end.
         auto* drawer = m->navigation._MoreOptionPanel->AddComponent<engine::Animator>();
         drawer->AddState("MoreOptionIn").length = 0.3f;
-        drawer->AddState("MoreOptionOut").Active(m->navigation._MoreOptionPanel.Get(), {{0, true}, {0.3f, false}});
+        drawer->AddState("MoreOptionOut")
+            .Active(m->navigation._MoreOptionPanel.Get(), {{0, true}, {0.3f, false}});
         m->navigation._MoreOptionAniamtior = drawer;
         m->navigation._TopBarAnimator = m->navigation._TopBar->AddComponent<engine::Animator>();
         m->navigation._TopBarAnimator->AddState("TopBarShow").length = 0.3f;
@@ -230,7 +236,8 @@ TEST_F(MenuTest, NavigationTable) {
         // Start every row from the opposite of what it should leave.
         for (const char* n : r.shows) objects.at(n)->SetActive(false);
         for (const char* n : r.hides) objects.at(n)->SetActive(true);
-        menu->navigation._Setting_Back.SetSprite(game::MenuSprite{"before", nullptr, "", engine::Color::White()});
+        menu->navigation._Setting_Back.SetSprite(
+            game::MenuSprite{"before", nullptr, "", engine::Color::White()});
         menu->cameraOrbit->canRotate = r.rotate != 1;
         menu->cameraOrbit->rotX = 30;
         GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start Back");

@@ -177,7 +177,8 @@ TEST_F(Garage, FirstStartWithAnEmptyStoreShowsBusZeroOwnedAndSelected) {
     for (const engine::Ref<engine::Text>& t :
          {garage->EnginUpgradeLevelText, garage->TyreUpgradeLevelText, garage->SuspensionUpgradeLevelText})
         EXPECT_EQ(t->text(), "0");
-    for (const engine::Ref<engine::Text>& t : {garage->EnginPriceText, garage->TyrePriceText, garage->SuspensionPriceText})
+    for (const engine::Ref<engine::Text>& t :
+         {garage->EnginPriceText, garage->TyrePriceText, garage->SuspensionPriceText})
         EXPECT_EQ(t->text(), "500");
 }
 
