@@ -361,9 +361,9 @@ void AddCustomizeHandlers(engine::UiHandlers& h, MenuRef mr) {
             if (game::MenuManager* m = mr.Get()) (m->*fn)();
         });
     };
-    // The customization screens; their ways back are the shared button's. The upgrade dialog's
-    // own close control leaves it directly: a visit to the store (when cash is short) leaves
-    // the shared button on the settings.
+    // The customization screens; their ways back are the shared button's. The upgrade dialog
+    // has its own close control too (the shared button is hidden while the store, opened when
+    // cash is short, covers it).
     on("UpgradeVehicleBack", &game::MenuManager::UpgradeVehicleBack);
     on("UpgradeVehicle", &game::MenuManager::UpgradeVehicle);
     on("CustomizeVehicle", &game::MenuManager::CustomizeVehicle);

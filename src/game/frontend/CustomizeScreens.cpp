@@ -72,7 +72,7 @@ engine::GameObject* CustomizeScreens::GaragePanel() const {
 }
 
 void CustomizeScreens::BackIcon() const {
-    if (MenuManager* m = menu_.Get()) m->navigation._Setting_Back.SetSprite(m->navigation._Undo);
+    if (MenuManager* m = menu_.Get()) m->navigation.SetBackIcon(m->navigation._Undo);
 }
 
 void CustomizeScreens::Click() const {

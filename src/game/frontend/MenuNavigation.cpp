@@ -54,7 +54,7 @@ void MenuNavigation::Click() const {
     if (MenuManager* m = menu_.Get()) m->Click();
 }
 
-void MenuNavigation::SetBackAction(void (MenuManager::*action)()) {
+void MenuNavigation::SetAction(Action action) {
     backAction_ = action;
     if (!backBtn) return;
     backBtn->onClick.RemoveAllListeners();
@@ -64,15 +64,51 @@ void MenuNavigation::SetBackAction(void (MenuManager::*action)()) {
     });
 }
 
+void MenuNavigation::SetBackAction(Action action) {
+    if (TopBar* bar = panels_.topState<TopBar>()) bar->action = action;
+    SetAction(action);
+}
+
+void MenuNavigation::SetBackIcon(const MenuSprite& icon) {
+    if (TopBar* bar = panels_.topState<TopBar>()) bar->icon = icon;
+    _Setting_Back.SetSprite(icon);
+}
+
+void MenuNavigation::ShowTopBar() {
+    const TopBar* bar = panels_.topState<TopBar>();
+    if (!bar) return;
+    _Setting_Back.SetSprite(bar->icon);
+    SetAction(bar->action);
+}
+
+void MenuNavigation::Replace(const engine::Ref<engine::GameObject>& from, engine::GameObject* to, TopBar bar) {
+    panels_.Replace(to, std::move(bar));
+    if (from.Get() != to) Show(from, false);
+    ShowTopBar();
+}
+
+void MenuNavigation::Open(const engine::Ref<engine::GameObject>& panel, TopBar bar) {
+    panels_.Show(panel.Get(), true, std::move(bar));
+    ShowTopBar();
+}
+
+void MenuNavigation::Close(const engine::Ref<engine::GameObject>& panel) {
+    panels_.Hide(panel.Get());
+    ShowTopBar();
+}
+
+void MenuNavigation::Start() {
+    // The authored icon is already the settings one: only the action is set.
+    panels_.Replace(_MenuPanel.Get(), TopBar{_setting, &MenuManager::GameSetting});
+    SetAction(&MenuManager::GameSetting);
+}
+
 void MenuNavigation::GameMode(int task) {
     const int stored = task == 0 ? 0 : task == 1 ? 1 : task == 2 ? 2 : task == 4 ? -1 : 99;
-    if (stored != 99) {
-        PrefManager::SetGameMode(stored);
-        Show(_GaragePanel, true);
-    }
-    Show(_MenuPanel, false);
-    _Setting_Back.SetSprite(_Undo);
-    SetBackAction(&MenuManager::GameModeBack);
+    if (stored != 99) PrefManager::SetGameMode(stored);
+    // An unknown task shows no garage: an empty entry takes the main panel's place, and the
+    // way back still brings the main panel back.
+    Replace(_MenuPanel, stored != 99 ? _GaragePanel.Get() : nullptr, {_Undo, &MenuManager::GameModeBack});
     if (MouseOrbit* orbit = Orbit()) orbit->canRotate = true;
     if (MenuManager* m = menu_.Get()) {
         m->PlayShowroom("Start Back");
@@ -82,17 +118,13 @@ void MenuNavigation::GameMode(int task) {
 }
 
 void MenuNavigation::GotoLevel() {
-    Show(_LevelPanel, true);
-    Show(_GaragePanel, false);
-    SetBackAction(&MenuManager::GotoLevelBack);
+    Replace(_GaragePanel, _LevelPanel.Get(), {_Setting_Back.sprite(), &MenuManager::GotoLevelBack});
     if (MouseOrbit* orbit = Orbit()) orbit->canRotate = false;
     Click();
 }
 
 void MenuNavigation::GotoLevelBack() {
-    Show(_GaragePanel, true);
-    Show(_LevelPanel, false);
-    SetBackAction(&MenuManager::GameModeBack);
+    Replace(_LevelPanel, _GaragePanel.Get(), {_Setting_Back.sprite(), &MenuManager::GameModeBack});
     if (MouseOrbit* orbit = Orbit()) {
         orbit->canRotate = true;
         orbit->FrontView();
@@ -101,10 +133,7 @@ void MenuNavigation::GotoLevelBack() {
 }
 
 void MenuNavigation::GameModeBack() {
-    Show(_MenuPanel, true);
-    Show(_GaragePanel, false);
-    _Setting_Back.SetSprite(_setting);
-    SetBackAction(&MenuManager::GameSetting);
+    Replace(_GaragePanel, _MenuPanel.Get(), {_setting, &MenuManager::GameSetting});
     if (MouseOrbit* orbit = Orbit()) {
         orbit->FrontView();
         orbit->canRotate = false;
@@ -114,45 +143,34 @@ void MenuNavigation::GameModeBack() {
 }
 
 void MenuNavigation::GameSetting() {
-    Show(_SettingPanel, true);
-    _Setting_Back.SetSprite(_Undo);
-    SetBackAction(&MenuManager::GameSettingBack);
+    Open(_SettingPanel, {_Undo, &MenuManager::GameSettingBack});
     Click();
 }
 
 void MenuNavigation::GameSettingBack() {
-    Show(_SettingPanel, false);
-    _Setting_Back.SetSprite(_setting);
-    SetBackAction(&MenuManager::GameSetting);
+    Close(_SettingPanel);
     Click();
 }
 
 void MenuNavigation::GameStore() {
-    Show(_StorePanel, true);
+    // The store has its own back control: the shared button keeps what it had, hidden.
+    Open(_StorePanel, Current());
     Show(storeBackBtn, true);
     if (backBtn) backBtn->gameObject().SetActive(false);
     Click();
 }
 
 void MenuNavigation::GameStoreBack() {
-    Show(_StorePanel, false);
-    _Setting_Back.SetSprite(_setting);
-    SetBackAction(&MenuManager::GameSetting);
+    Close(_StorePanel);
     Click();
 }
 
 void MenuNavigation::Multiplayer() {
-    Show(_RoomPanel, true);
-    Show(_MenuPanel, false);
-    _Setting_Back.SetSprite(_Undo);
-    SetBackAction(&MenuManager::GameRoomBack);
+    Replace(_MenuPanel, _RoomPanel.Get(), {_Undo, &MenuManager::GameRoomBack});
 }
 
 void MenuNavigation::GameRoomBack() {
-    Show(_RoomPanel, false);
-    Show(_MenuPanel, true);
-    _Setting_Back.SetSprite(_setting);
-    SetBackAction(&MenuManager::GameSetting);
+    Replace(_RoomPanel, _MenuPanel.Get(), {_setting, &MenuManager::GameSetting});
     if (MouseOrbit* orbit = Orbit()) orbit->canRotate = true;
     Click();
 }

@@ -1,13 +1,17 @@
 // The menu's top-bar navigation: which panel is shown (main, garage, route selection,
 // settings, store, the online front), the more-options drawer, the exit confirmation, and the
 // top bar's one shared button, which opens settings on the main panel and goes back everywhere
-// else. Each change of screen sets that button's icon and makes the handler that leaves the
-// screen its only action. The menu controller's navigation operations forward here.
+// else. The panels open and close on a stack: the main panel is its base, the garage, route
+// selection and online panels take each other's place on it, settings and the store open over
+// what is shown. Each entry keeps the button's icon and only action while it is on top, so
+// closing settings or the store gives the button back to the screen under them. The menu
+// controller's navigation operations forward here.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/ScreenStack.h"
 #include "game/frontend/MenuSprite.h"
 
 namespace engine {
@@ -67,17 +71,38 @@ public:
     void GameMoreOption();
     void ExitClick(bool isExit);
 
-    // Makes `action` the shared button's only click action.
+    // The main panel the base of the stack, the settings its button's action (menu start).
+    void Start();
+    // Makes `action` the shared button's only click action, and `icon` its icon, for the screen
+    // on top (the screens below the garage change them in the garage's place).
     void SetBackAction(void (MenuManager::*action)());
+    void SetBackIcon(const MenuSprite& icon);
     void (MenuManager::*backAction() const)() { return backAction_; }
+    const engine::ScreenStack& panels() const { return panels_; }
 
     static void Show(const engine::Ref<engine::GameObject>& o, bool on);
 
 private:
+    using Action = void (MenuManager::*)();
+    // What the shared button shows and does while an entry is on top of the stack.
+    struct TopBar {
+        MenuSprite icon;
+        Action action = nullptr;
+    };
+    // `to` takes the top's place (`from` is the panel it replaces, hidden in any case).
+    void Replace(const engine::Ref<engine::GameObject>& from, engine::GameObject* to, TopBar bar);
+    // `panel` opens over what is shown; Close takes it off again.
+    void Open(const engine::Ref<engine::GameObject>& panel, TopBar bar);
+    void Close(const engine::Ref<engine::GameObject>& panel);
+    // The button as the top entry has it.
+    void ShowTopBar();
+    void SetAction(Action action);
+    TopBar Current() const { return {_Setting_Back.sprite(), backAction_}; }
     MouseOrbit* Orbit() const;
     void Click() const;
     engine::Ref<MenuManager> menu_;
-    void (MenuManager::*backAction_)() = nullptr;
+    engine::ScreenStack panels_;
+    Action backAction_ = nullptr;
 };
 
 }  // namespace game
