@@ -259,3 +259,47 @@ TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
     }
     engine::PlayerPrefs::Close();
 }
+
+// An upgrade beyond the wallet opens the store over the upgrade panel; once the store's own back
+// control closes it, the top bar's shared button still leads back out: to the garage, then to
+// the main panel (not to settings, which would leave the garage with no way back).
+TEST(MenuScene, AfterTheStoreOpenedByAnUpgradeTheSharedButtonLeadsBackToTheMainPanel) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime rt;
+        rt.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        game::PrefManager::SetPlayerLocalMoney(100);  // the first engine level costs 500
+        testing_support::LogCapture log;
+        rt.LoadSceneNow("Garage");
+        rt.Frame(1.f / 60.f);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        game::MenuManager* menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        const game::MenuNavigation& n = menu->navigation;
+        auto icon = [&] { return n._Setting_Back.sprite().name; };
+        Press(rt, "PlayBtn");
+        Press(rt, "UpgradeBtn");
+        Press(rt, "TrackUpgrade0");
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 100);
+        EXPECT_TRUE(n._StorePanel->activeSelf());
+        EXPECT_FALSE(n.backBtn->gameObject().activeSelf());
+        Press(rt, "StoreBackBtn");
+        EXPECT_FALSE(n._StorePanel->activeSelf());
+        EXPECT_TRUE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_EQ(icon(), "_Undo");
+        Press(rt, "BackBtn");
+        EXPECT_FALSE(n._SettingPanel->activeSelf());
+        EXPECT_FALSE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_TRUE(n._GaragePanel->activeSelf());
+        EXPECT_EQ(icon(), "_Undo");
+        Press(rt, "BackBtn");
+        EXPECT_FALSE(n._SettingPanel->activeSelf());
+        EXPECT_FALSE(n._GaragePanel->activeSelf());
+        EXPECT_TRUE(n._MenuPanel->activeSelf());
+        EXPECT_EQ(icon(), "_setting");
+        Press(rt, "BackBtn");  // and from there it opens settings, as ever
+        EXPECT_TRUE(n._SettingPanel->activeSelf());
+    }
+    engine::PlayerPrefs::Close();
+}

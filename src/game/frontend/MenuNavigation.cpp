@@ -77,8 +77,9 @@ void MenuNavigation::SetBackIcon(const MenuSprite& icon) {
 void MenuNavigation::ShowTopBar() {
     const TopBar* bar = panels_.topState<TopBar>();
     if (!bar) return;
-    _Setting_Back.SetSprite(bar->icon);
-    SetAction(bar->action);
+    // What the button has already is left as it is (the authored icon included).
+    if (!(bar->icon == _Setting_Back.sprite())) _Setting_Back.SetSprite(bar->icon);
+    if (bar->action != backAction_) SetAction(bar->action);
 }
 
 void MenuNavigation::Replace(const engine::Ref<engine::GameObject>& from, engine::GameObject* to, TopBar bar) {

@@ -408,6 +408,63 @@ TEST_F(UiFixture, ScreenStackGoesBackTheWayItCame) {
     EXPECT_EQ(stack.depth(), 1);
 }
 
+// Replace swaps the top panel for another in its place (an overlay's place stays an overlay),
+// an empty entry shows nothing until it is left, and each entry's state comes back with it.
+TEST_F(UiFixture, ScreenStackReplacesInPlaceAndGivesBackEachEntrysState) {
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Main", "kind": "panel"}, {"name": "Garage", "kind": "panel", "active": false},
+        {"name": "Level", "kind": "panel", "active": false}, {"name": "Store", "kind": "panel", "active": false},
+        {"name": "Offer", "kind": "panel", "active": false}]})"),
+                                                 "t");
+    engine::ScreenStack stack;
+    auto shown = [&](const char* n) { return s.Find(n)->activeSelf(); };
+    auto state = [&] {
+        const std::string* st = stack.topState<std::string>();
+        return st ? *st : std::string("none");
+    };
+    stack.Replace(s.Find("Main"), std::string("main"));  // on an empty stack: the base
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_EQ(state(), "main");
+    stack.Replace(s.Find("Garage"), std::string("garage"));
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_FALSE(shown("Main"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(state(), "garage");
+    EXPECT_FALSE(stack.Back());  // the garage took the main panel's place: nothing under it
+    stack.Show(s.Find("Store"), true, std::string("store"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(stack.topState<int>(), nullptr);  // a state of another type is none
+    stack.Replace(s.Find("Offer"), std::string("offer"));
+    EXPECT_FALSE(shown("Store"));
+    EXPECT_TRUE(shown("Offer"));
+    EXPECT_TRUE(shown("Garage"));  // the offer is in the store's place: over the garage
+    EXPECT_TRUE(stack.Back());
+    EXPECT_FALSE(shown("Offer"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(state(), "garage");
+    // An empty entry: nothing in the garage's place, and the way back still there.
+    stack.Replace(nullptr, std::string("nothing"));
+    EXPECT_FALSE(shown("Garage"));
+    EXPECT_EQ(stack.top(), nullptr);
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_EQ(state(), "nothing");
+    stack.Show(s.Find("Level"));
+    EXPECT_EQ(stack.depth(), 2);
+    EXPECT_TRUE(stack.Back());
+    EXPECT_FALSE(shown("Level"));
+    EXPECT_EQ(state(), "nothing");
+    stack.Replace(s.Find("Main"), std::string("main"));
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_EQ(stack.top(), s.Find("Main"));
+    // A panel lower down that takes the top's place moves up, once.
+    stack.Show(s.Find("Garage"));
+    stack.Replace(s.Find("Main"));
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_FALSE(shown("Garage"));
+}
+
 TEST(FontAtlas, StartsSmallAndGrowsKeepingEveryGlyphsPixels) {
     std::ifstream in(COACHWAY_FONT_PATH, std::ios::binary);
     engine::Font font(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));

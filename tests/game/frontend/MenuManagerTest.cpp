@@ -76,6 +76,7 @@ protected:
                    {"SettingPanel", n._SettingPanel.Get()},
                    {"StorePanel", n._StorePanel.Get()},
                    {"LevelPanel", n._LevelPanel.Get()},
+                   {"RoomPanel", n._RoomPanel.Get()},
                    {"ExitPanel", n._ExitPanel.Get()},
                    {"BlackBG", n._BlackBG.Get()},
                    {"StoreBack", n.storeBackBtn.Get()},
@@ -270,6 +271,126 @@ TEST_F(MenuTest, NavigationTable) {
     menu->cameraOrbit->rotX = 30;
     menu->GotoLevelBack();
     EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, 1);
+}
+
+// Each operation run on a menu just started, against its row of the navigation table: the
+// panels it shows and hides, the shared button's icon and only action, the camera and the
+// showroom state, and the click.
+TEST_F(MenuTest, EachOperationFromTheMainMenuDoesWhatItsRowSays) {
+    struct Row {
+        const char* what;
+        std::function<void(MenuManager&)> run;
+        std::vector<const char*> shows, hides;
+        const char* icon;  // "" unchanged
+        Handler back;      // null: unchanged
+        int rotate;        // -1 unchanged
+        bool frontView;
+        const char* showroom;  // "" unchanged
+        bool clicks;
+    };
+    using M = MenuManager;
+    const std::vector<Row> rows = {
+        {"GameMode(0)", [](M& m) { m.GameMode(0); }, {"GaragePanel"}, {"MenuPanel"}, "undo",
+         &M::GameModeBack, 1, false, "Start Back", true},
+        {"GameMode(4)", [](M& m) { m.GameMode(4); }, {"GaragePanel"}, {"MenuPanel"}, "undo",
+         &M::GameModeBack, 1, false, "Start Back", true},
+        // An unknown task shows no garage, yet leaves the main panel with its way back.
+        {"GameMode(3)", [](M& m) { m.GameMode(3); }, {}, {"MenuPanel", "GaragePanel"}, "undo",
+         &M::GameModeBack, 1, false, "Start Back", true},
+        {"GotoLevel", [](M& m) { m.GotoLevel(); }, {"LevelPanel"}, {"GaragePanel"}, "", &M::GotoLevelBack, 0,
+         false, "", true},
+        {"GotoLevelBack", [](M& m) { m.GotoLevelBack(); }, {"GaragePanel"}, {"LevelPanel"}, "",
+         &M::GameModeBack, 1, true, "", true},
+        {"GameModeBack", [](M& m) { m.GameModeBack(); }, {"MenuPanel"}, {"GaragePanel"}, "setting",
+         &M::GameSetting, 0, true, "Start", true},
+        {"GameSetting", [](M& m) { m.GameSetting(); }, {"SettingPanel", "MenuPanel"}, {}, "undo",
+         &M::GameSettingBack, -1, false, "", true},
+        {"GameSettingBack", [](M& m) { m.GameSettingBack(); }, {"MenuPanel"}, {"SettingPanel"}, "setting",
+         &M::GameSetting, -1, false, "", true},
+        {"GameStore", [](M& m) { m.GameStore(); }, {"StorePanel", "StoreBack", "MenuPanel"}, {"BackBtn"}, "",
+         nullptr, -1, false, "", true},
+        {"GameStoreBack", [](M& m) { m.GameStoreBack(); }, {"MenuPanel"}, {"StorePanel"}, "setting",
+         &M::GameSetting, -1, false, "", true},
+        // The online front opens in the main panel's place.
+        {"Multiplayer", [](M& m) { m.Multiplayer(); }, {"RoomPanel"}, {"MenuPanel"}, "undo", &M::GameRoomBack,
+         -1, false, "", false},
+        {"GameRoomBack", [](M& m) { m.GameRoomBack(); }, {"MenuPanel"}, {"RoomPanel"}, "setting",
+         &M::GameSetting, 1, false, "", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Start();  // a new menu scene each time
+        ASSERT_TRUE(Active("MenuPanel"));
+        const std::string iconBefore = menu->navigation._Setting_Back.sprite().name;
+        const Handler backBefore = menu->backAction();
+        ASSERT_TRUE(backBefore == &M::GameSetting);
+        const bool rotateBefore = menu->cameraOrbit->canRotate;
+        menu->cameraOrbit->rotX = 30;
+        const std::string showroomBefore = ShowroomState();
+        ArmClick();
+        r.run(*menu);
+        for (const char* n : r.shows) {
+            EXPECT_TRUE(Active(n)) << n;
+        }
+        for (const char* n : r.hides) {
+            EXPECT_FALSE(Active(n)) << n;
+        }
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, *r.icon ? r.icon : iconBefore);
+        EXPECT_TRUE(menu->backAction() == (r.back ? r.back : backBefore));
+        EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
+        EXPECT_EQ(menu->cameraOrbit->canRotate, r.rotate < 0 ? rotateBefore : r.rotate == 1);
+        EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, r.frontView ? 1 : 30);
+        EXPECT_EQ(ShowroomState(), *r.showroom ? r.showroom : showroomBefore);
+        EXPECT_EQ(Clicked(), r.clicks);
+    }
+}
+
+// Settings and the store open over the screen shown and give the shared button back to it when
+// they close, wherever they were opened: over the garage or route selection the button still
+// goes back, never to settings, which would leave no way out of the garage.
+TEST_F(MenuTest, ClosingSettingsOrTheStoreGivesTheButtonBackToTheScreenUnderThem) {
+    using M = MenuManager;
+    struct Screen {
+        const char* where;
+        std::function<void(M&)> to;  // from the main panel
+        const char* shown;
+        const char* icon;
+        Handler back;
+    };
+    const Screen screens[] = {
+        {"main panel", [](M&) {}, "MenuPanel", "setting", &M::GameSetting},
+        {"garage", [](M& m) { m.GameMode(0); }, "GaragePanel", "undo", &M::GameModeBack},
+        {"route selection",
+         [](M& m) {
+             m.GameMode(0);
+             m.GotoLevel();
+         },
+         "LevelPanel", "undo", &M::GotoLevelBack},
+    };
+    struct Overlay {
+        const char* what;
+        std::function<void(M&)> open, close;
+        const char* panel;
+    };
+    const Overlay overlays[] = {
+        {"settings", [](M& m) { m.GameSetting(); }, [](M& m) { m.GameSettingBack(); }, "SettingPanel"},
+        {"store", [](M& m) { m.GameStore(); }, [](M& m) { m.GameStoreBack(); }, "StorePanel"},
+    };
+    for (const auto& s : screens)
+        for (const auto& o : overlays) {
+            SCOPED_TRACE(std::string(o.what) + " over the " + s.where);
+            Start();
+            s.to(*menu);
+            o.open(*menu);
+            EXPECT_TRUE(Active(o.panel));
+            EXPECT_TRUE(Active(s.shown));  // the screen stays under it
+            o.close(*menu);
+            EXPECT_FALSE(Active(o.panel));
+            EXPECT_TRUE(Active(s.shown));
+            EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, s.icon);
+            EXPECT_TRUE(menu->backAction() == s.back);
+            EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
+        }
 }
 
 TEST_F(MenuTest, GameModeStoresTheModeAndTheSharedButtonGoesBackNeverToSettings) {
