@@ -75,7 +75,8 @@ GameObject* ScreenStack::top() const {
 }
 
 int ScreenStack::depth() const {
-    return static_cast<int>(std::count_if(stack_.begin(), stack_.end(), [](const Entry& e) { return !e.gone(); }));
+    return static_cast<int>(
+        std::count_if(stack_.begin(), stack_.end(), [](const Entry& e) { return !e.gone(); }));
 }
 
 void ScreenStack::Register(UiHandlers& handlers, const UiScreen& screen, const std::string& prefix) {

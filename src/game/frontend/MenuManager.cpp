@@ -84,7 +84,7 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::Init() {
     engine::Application::SetSleepTimeout(-1);  // never sleep while the menu is up
-    navigation.Start();  // the shared button opens settings from the main panel
+    navigation.Start();                        // the shared button opens settings from the main panel
     if (cameraOrbit) cameraOrbit->canRotate = false;
     UpdateDisplayCash();
     InitSFX();

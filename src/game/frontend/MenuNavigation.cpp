@@ -82,7 +82,8 @@ void MenuNavigation::ShowTopBar() {
     if (bar->action != backAction_) SetAction(bar->action);
 }
 
-void MenuNavigation::Replace(const engine::Ref<engine::GameObject>& from, engine::GameObject* to, TopBar bar) {
+void MenuNavigation::Replace(const engine::Ref<engine::GameObject>& from, engine::GameObject* to,
+                             TopBar bar) {
     panels_.Replace(to, std::move(bar));
     if (from.Get() != to) Show(from, false);
     ShowTopBar();
