@@ -78,7 +78,6 @@ public:
     void SetBackAction(void (MenuManager::*action)());
     void SetBackIcon(const MenuSprite& icon);
     void (MenuManager::*backAction() const)() { return backAction_; }
-    const engine::ScreenStack& panels() const { return panels_; }
 
     static void Show(const engine::Ref<engine::GameObject>& o, bool on);
 
