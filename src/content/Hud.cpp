@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/route/AdBreak.h"
@@ -134,52 +135,80 @@ engine::UiHandlers HudHandlers(game::GameManager* gmPtr, game::UIManager* ui,
 }
 
 namespace {
+// The nodes the player's controls sit on: pedals, the steering of each mode and the tilt's
+// indicator.
+struct ControlNodes {
+    engine::Ref<GameObject> gas, gradualGas, brake, wheel, joystick, tiltBar;
+    std::vector<engine::Ref<GameObject>> buttons;  // the steering buttons
+    std::vector<engine::Ref<GameObject>> tilt;     // the tilt's indicator and its recentre control
+    engine::Ref<engine::RectTransform> needle, deadZone;
+    engine::Ref<engine::Image> needleImage;
+
+    void Fields(engine::UiFields& f) {
+        f.Add("gas", "GasPedal", gas);
+        f.Add("gradualGas", "GradualGasPedal", gradualGas);
+        f.Add("brake", "BrakePedal", brake);
+        f.Add("wheel", "SteeringWheel", wheel);
+        f.Add("joystick", "Joystick", joystick);
+        buttons.resize(2);
+        f.Add("buttons[0]", "SteerLeftBtn", buttons[0]);
+        f.Add("buttons[1]", "SteerRightBtn", buttons[1]);
+        tilt.resize(2);
+        f.Add("tilt[0]", "TiltIndicator", tilt[0]);
+        f.Add("tilt[1]", "RecentreBtn", tilt[1]);
+        f.Add("tiltBar", "TiltBar", tiltBar);
+        f.Add("needle", "TiltNeedle", needle);
+        f.Add("needleImage", "TiltNeedle", needleImage);
+        f.Add("deadZone", "TiltDeadZone", deadZone);
+    }
+};
+
 // The player's controls: pedals, steering of the stored mode, gears, keyboard and gamepad.
 void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::GameManager* gm,
                           HudTargets& targets) {
+    ControlNodes nodes;
+    engine::UiFields fields("controls");
+    nodes.Fields(fields);
+    hud.screen.Fill(fields);
     GameObject* holder = GameObject::Create("DrivingControls");
     auto* controls = holder->AddComponent<vehicle::DrivingControls>();
     controls->drivingCamera = camera;
     targets.controls = controls;
-    if (GameObject* gas = hud.Find("GasPedal"))
-        controls->gasPedal = gas->AddComponent<vehicle::PedalButton>();
-    if (GameObject* gas = hud.Find("GradualGasPedal")) {
+    if (GameObject* gas = nodes.gas.Get()) controls->gasPedal = gas->AddComponent<vehicle::PedalButton>();
+    if (GameObject* gas = nodes.gradualGas.Get()) {
         auto* pedal = gas->AddComponent<vehicle::PedalButton>();
         pedal->gradual = true;
         controls->gradualGasPedal = pedal;
     }
-    if (GameObject* brake = hud.Find("BrakePedal"))
+    if (GameObject* brake = nodes.brake.Get())
         controls->brakePedal = brake->AddComponent<vehicle::PedalButton>();
     if (hud.controlsRoot) {
         auto* buttons = hud.controlsRoot->AddComponent<vehicle::SteeringButtons>();
         controls->steeringButtons = buttons;
         targets.steering = buttons;
     }
-    if (GameObject* wheel = hud.Find("SteeringWheel"))
+    if (GameObject* wheel = nodes.wheel.Get())
         controls->steeringWheel = wheel->AddComponent<vehicle::SteeringWheelControl>();
-    if (GameObject* stick = hud.Find("Joystick"))
+    if (GameObject* stick = nodes.joystick.Get())
         controls->joystick = stick->AddComponent<vehicle::JoystickControl>();
 
     // The steering of the stored option from the first frame, then of whatever mode the
     // settings choose during the route.
     auto* view = holder->AddComponent<vehicle::SteeringControlsView>();
-    for (const char* name : {"SteerLeftBtn", "SteerRightBtn"})
-        if (GameObject* o = hud.Find(name)) view->buttons.emplace_back(o);
-    view->wheel = hud.Find("SteeringWheel");
-    view->joystick = hud.Find("Joystick");
+    for (const auto& o : nodes.buttons)
+        if (o) view->buttons.emplace_back(o.Get());
+    view->wheel = nodes.wheel.Get();
+    view->joystick = nodes.joystick.Get();
     view->buttonSteering = controls->steeringButtons;
-    for (const char* name : {"TiltIndicator", "RecentreBtn"})
-        if (GameObject* o = hud.Find(name)) view->tilt.emplace_back(o);
-    if (GameObject* bar = hud.Find("TiltBar")) {
+    for (const auto& o : nodes.tilt)
+        if (o) view->tilt.emplace_back(o.Get());
+    if (GameObject* bar = nodes.tiltBar.Get()) {
         auto* indicator = bar->AddComponent<vehicle::TiltIndicator>();
         indicator->controls = controls;
         indicator->bar = bar->GetComponent<engine::RectTransform>();
-        if (GameObject* needle = hud.Find("TiltNeedle")) {
-            indicator->needle = needle->GetComponent<engine::RectTransform>();
-            indicator->needleImage = needle->GetComponent<engine::Image>();
-        }
-        if (GameObject* zone = hud.Find("TiltDeadZone"))
-            indicator->deadZone = zone->GetComponent<engine::RectTransform>();
+        indicator->needle = nodes.needle.Get();
+        indicator->needleImage = nodes.needleImage.Get();
+        indicator->deadZone = nodes.deadZone.Get();
     }
     view->Show(game::ApplySteeringOption(gm->setUp.steeringOption));
 
@@ -199,130 +228,108 @@ void BuildDrivingControls(const Hud& hud, vehicle::DrivingCamera* camera, game::
 }
 }  // namespace
 
-void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
-             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guideStart) {
-    game::GameManager* gm = &gmRef;
-    game::UIManager* ui = &uiRef;
-    // The HUD record.
-    ui->ControlsCanvas = hud.controlsRoot ? hud.controlsRoot->GetComponent<engine::Canvas>() : nullptr;
-    ui->loadingPanel = hud.Find("LoadingPanel");
-    ui->gameSettingCanvas = hud.Find("PausePanel");
-    ui->settingWindow = hud.Find("SettingWindow");
-    ui->TimeOverPanel = hud.Find("TimeOverPanel");
-    ui->TaxiFadePanel = hud.Find("TaxiFadePanel");
-    ui->CommercialBreak = hud.Find("CommercialBreak");
-    ui->rightMirror = hud.Find("RightMirror");
-    ui->GameCompletePanel = hud.Find("GameCompletePanel");
-    ui->GameFinishPanel = hud.Find("GameFinishPanel");
-    ui->ResultPanel = hud.Find("ResultPanel");
-    ui->DoubleCashBtn = hud.Find("DoubleCashBtn");
-    ui->ContinueBtn = hud.Find("ContinueBtn");
-    ui->NoThanksBtn = hud.Find("NoThanksBtn");
-    ui->timeText = hud.Get<engine::Text>("TimeValue");
-    ui->routText = hud.Get<engine::Text>("RouteValue");
-    ui->earningText = hud.Get<engine::Text>("EarningValue");
-    ui->penalityText = hud.Get<engine::Text>("PenaltyValue");
-    ui->speedText = hud.Get<engine::Text>("CruiseSpeedText");
-    ui->speedChange = hud.Find("SpeedChange");
-    ui->distanceTrackerText = hud.Get<engine::Text>("DistanceText");
-    ui->RightIndicator = hud.Find("RightIndicator");
-    ui->LeftIndicator = hud.Find("LeftIndicator");
-    ui->wiper = hud.Get<engine::Image>("WiperBtn");
-    ui->VehicleCamera = cameraObject;
-    ui->gateOpenBtn = hud.Find("GateOpenBtn");
-    auto targets = std::make_shared<HudTargets>();
-    targets->playerControls = playerControls;
-    targets->driving = driving;
-    targets->mirrorImage = hud.Get<engine::Image>("MirrorBtn");
-    targets->cruiseImage = hud.Get<engine::Image>("CruiseBtn");
-    if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
+namespace {
+// The first-drive guide and the comfort meter on the guide and comfort canvas.
+void AddGuideAndComfort(const Hud& hud, game::GameManager& gm, const game::UIManager& ui, HudTargets& targets,
+                        const GuideStart& guideStart) {
     GameObject* guideCanvas = hud.canvases.size() > 3 ? hud.canvases[3] : nullptr;
-    if (guideCanvas) {
-        auto* guide = guideCanvas->AddComponent<game::FirstDriveGuide>();
-        guide->card = hud.Find("GuideCard");
-        guide->titleText = hud.Get<engine::Text>("GuideTitle");
-        guide->bodyText = hud.Get<engine::Text>("GuideText");
-        guide->stepText = hud.Get<engine::Text>("GuideStep");
-        guide->giveWayTo = {ui->gameSettingCanvas, ui->TimeOverPanel, ui->GameCompletePanel, ui->CommercialBreak,
-                            ui->loadingPanel};
-        guide->show = guideStart.show;
-        guide->steeringOption = guideStart.steeringOption;
-        guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;
-        targets->guide = guide;
-
-        auto* comfort = guideCanvas->AddComponent<game::PassengerComfort>();
-        comfort->meter = hud.Find("ComfortMeter");
-        comfort->meterFill = hud.Get<engine::Image>("ComfortMeterFill");
-        comfort->resultPanel = hud.Find("ResultPanel");
-        comfort->reasonsText = hud.Get<engine::Text>("ComfortReasons");
-        for (int i = 0; i < 5; ++i) comfort->stars.push_back(hud.Get<engine::Text>("ComfortStar" + std::to_string(i)));
-        comfort->route = gm->setUp.route;
-    } else {
+    if (!guideCanvas) {
         engine::Log::Error("the gameplay HUD has no guide and comfort canvas");
+        return;
     }
-    if (GameObject* brake = hud.Find("BrakePedal"))
-        ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
+    auto* guide = guideCanvas->AddComponent<game::FirstDriveGuide>();
+    auto* comfort = guideCanvas->AddComponent<game::PassengerComfort>();
+    engine::UiFields fields;
+    guide->Fields(fields);
+    comfort->Fields(fields);
+    hud.screen.Fill(fields);
+    guide->giveWayTo = {ui.gameSettingCanvas, ui.TimeOverPanel, ui.GameCompletePanel, ui.CommercialBreak,
+                        ui.loadingPanel};
+    guide->show = guideStart.show;
+    guide->steeringOption = guideStart.steeringOption;
+    guide->input = guideStart.touch ? game::InputKind::Touch : game::InputKind::Keyboard;
+    targets.guide = guide;
+    comfort->route = gm.setUp.route;
+}
 
-    // HUD controls to the controller's handlers, as hud.json names them.
-    if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;
+// The commercial-break panel counts itself down: a second a step, then the ad.
+void AddCommercialBreak(const Hud& hud, GameObject* panel) {
+    if (!panel) return;
+    auto* brk = panel->AddComponent<game::AdBreak>();
+    engine::UiFields fields;
+    brk->Fields(fields);
+    hud.screen.Fill(fields);
+    auto* anim = panel->AddComponent<engine::Animator>();
+    auto& count = anim->AddState("Count");
+    for (float t : {1.f, 2.f, 3.f}) count.Event(t, [brk] { brk->ChnageTime(); });
+    count.Event(3.f, [brk] { brk->ShowAd(); });
+    count.length = 4.5f;
+    anim->SetDefaultState("Count");
+}
 
-    // The commercial-break panel counts itself down: a second a step, then the ad.
-    if (GameObject* panel = ui->CommercialBreak) {
-        auto* brk = panel->AddComponent<game::AdBreak>();
-        brk->BGFill = hud.Find("BGFill");
-        brk->commercialAdObj = panel;
-        brk->timeText = hud.Get<engine::Text>("CountText");
-        auto* anim = panel->AddComponent<engine::Animator>();
-        auto& count = anim->AddState("Count");
-        for (float t : {1.f, 2.f, 3.f}) count.Event(t, [brk] { brk->ChnageTime(); });
-        count.Event(3.f, [brk] { brk->ShowAd(); });
-        count.length = 4.5f;
-        anim->SetDefaultState("Count");
-    }
-    // A tow fades the screen out and back in.
-    if (GameObject* fade = ui->TaxiFadePanel) {
-        auto* image = fade->GetComponent<engine::Image>();
-        auto* anim = fade->AddComponent<engine::Animator>();
-        auto& state = anim->AddState("Fade");
-        state.Colour(
-            [image](const Color& c) {
-                if (image) image->color = c;
-            },
-            {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
-        state.Active(fade, {{0, true}, {0.8f, false}});
-        anim->SetDefaultState("Fade");
-    }
+// A tow fades the screen out and back in.
+void AddTowFade(GameObject* fade) {
+    if (!fade) return;
+    auto* image = fade->GetComponent<engine::Image>();
+    auto* anim = fade->AddComponent<engine::Animator>();
+    auto& state = anim->AddState("Fade");
+    state.Colour(
+        [image](const Color& c) {
+            if (image) image->color = c;
+        },
+        {{0, {0, 0, 0, 1}}, {0.8f, {0, 0, 0, 0}}});
+    state.Active(fade, {{0, true}, {0.8f, false}});
+    anim->SetDefaultState("Fade");
+}
 
-    auto* readout = hud.hudRoot ? hud.hudRoot->AddComponent<game::RouteHud>() : nullptr;
-    if (readout) {
-        readout->speedText = hud.Get<engine::Text>("SpeedText");
-        readout->speedUnitText = hud.Get<engine::Text>("SpeedUnit");
-        readout->gearText = hud.Get<engine::Text>("GearText");
-        readout->routeLabel = hud.Get<engine::Text>("DistancePanel/RouteLabel");
-        readout->cornerFL = hud.Get<engine::Image>("CornerFL");
-        readout->cornerFR = hud.Get<engine::Image>("CornerFR");
-        readout->cornerBL = hud.Get<engine::Image>("CornerBL");
-        readout->cornerBR = hud.Get<engine::Image>("CornerBR");
-        readout->parkAssist = hud.Find("ParkAssist");
-        const char* corners[] = {"CornerFL", "CornerFR", "CornerBL", "CornerBR"};
-        for (int i = 0; i < 4; ++i) {
-            readout->shapeIn[i] = hud.Find(std::string(corners[i]) + "In");
-            readout->shapeOut[i] = hud.Find(std::string(corners[i]) + "Out");
-        }
-    }
-    // The larger-text option works on the driving HUD's labels and controls.
+// The speed and gear readout with the parking assist, the larger-text option, and the right
+// mirror's view.
+void AddReadoutAndMirror(const Hud& hud, GameObject* mirror) {
     if (hud.hudRoot) {
+        auto* readout = hud.hudRoot->AddComponent<game::RouteHud>();
+        engine::UiFields fields;
+        readout->Fields(fields);
+        hud.screen.Fill(fields);
+        // The larger-text option works on the driving HUD's labels and controls.
         auto* size = hud.hudRoot->AddComponent<game::HudTextSize>();
         size->Collect(hud.hudRoot);
         size->Collect(hud.controlsRoot);
     }
-
-    if (GameObject* mirror = ui->rightMirror) {
+    if (mirror) {
         auto* link = mirror->AddComponent<game::RightMirrorView>();
         link->view = mirror->GetComponent<engine::Image>();
         link->texture = std::make_shared<engine::Texture>(360, 220);
         link->texture->SetRenderTarget(true);
     }
+}
+}  // namespace
+
+void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
+             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guideStart) {
+    game::GameManager* gm = &gmRef;
+    game::UIManager* ui = &uiRef;
+    // The HUD record.
+    engine::UiFields record("ui");
+    ui->Fields(record);
+    hud.screen.Fill(record);
+    ui->VehicleCamera = cameraObject;
+    auto targets = std::make_shared<HudTargets>();
+    targets->playerControls = playerControls;
+    targets->driving = driving;
+    engine::UiFields buttons("hud");
+    buttons.Add("mirrorImage", "MirrorBtn", targets->mirrorImage);
+    buttons.Add("cruiseImage", "CruiseBtn", targets->cruiseImage);
+    hud.screen.Fill(buttons);
+    if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
+    AddGuideAndComfort(hud, gmRef, uiRef, *targets, guideStart);
+    if (GameObject* brake = hud.Find("BrakePedal"))
+        ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
+
+    // HUD controls to the controller's handlers, as hud.json names them.
+    if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;
+    AddCommercialBreak(hud, ui->CommercialBreak);
+    AddTowFade(ui->TaxiFadePanel);
+    AddReadoutAndMirror(hud, ui->rightMirror);
 }
 
 }  // namespace content

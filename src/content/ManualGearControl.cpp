@@ -7,16 +7,30 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 #include "game/settings/ManualGear.h"
 
 namespace content {
 
 using engine::GameObject;
+
+engine::UiHandlers ManualGearHandlers(engine::Ref<game::ManualGear> g, engine::Ref<engine::Slider> lever) {
+    engine::UiHandlers h;
+    h.Add("gear.ChangeGear", [g](float v) {
+        if (game::ManualGear* m = g.Get()) m->ChangeGear(v);
+    });
+    // Let go, the lever springs back to the centre.
+    h.Add("gear.ResetValue", [g, lever] {
+        if (game::ManualGear* m = g.Get()) m->ResetValue(lever.Get());
+    });
+    h.Add("gear.Gear", [g](int i) {
+        if (game::ManualGear* m = g.Get()) m->Gear(i);
+    });
+    return h;
+}
 
 GameObject* BuildManualGear(const std::string& path, engine::Transform* parent) {
     std::string error;
@@ -26,36 +40,18 @@ GameObject* BuildManualGear(const std::string& path, engine::Transform* parent) 
         return nullptr;
     }
     const nlohmann::json& doc = *read;
-    GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, parent).root();
+    engine::UiScreen screen = engine::UiLayout::BuildDocument(doc, path, {}, parent);
+    GameObject* root = screen.root();
     if (!root) return nullptr;
     auto* gear = root->AddComponent<game::ManualGear>();
-    engine::Ref<game::ManualGear> g(gear);
-    auto find = [root](const char* name) -> GameObject* {
-        engine::Transform* t = root->transform().FindDeep(name);
-        if (!t) engine::Log::Error(std::string("manual gear layout has no ") + name);
-        return t ? &t->gameObject() : nullptr;
-    };
-    if (GameObject* leverObject = find("GearLever"))
-        if (auto* lever = leverObject->GetComponent<engine::Slider>()) {
-            lever->onValueChanged.AddListener([g](float v) {
-                if (game::ManualGear* m = g.Get()) m->ChangeGear(v);
-            });
-            // Let go, the lever springs back to the centre.
-            engine::Ref<engine::Slider> s(lever);
-            leverObject->AddComponent<engine::EventTrigger>()->onPointerUp.AddListener(
-                [g, s](engine::PointerEventData&) {
-                    if (game::ManualGear* m = g.Get()) m->ResetValue(s.Get());
-                });
-        }
+    engine::Ref<engine::Slider> lever;
+    engine::UiFields fields("gear");
+    fields.Add("lever", "GearLever", lever);
+    gear->GearBg.resize(3);
     const char* buttons[] = {"ManualDriveBtn", "ManualNeutralBtn", "ManualReverseBtn"};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* o = find(buttons[i]);
-        gear->GearBg.emplace_back(o ? o->GetComponent<engine::Image>() : nullptr);
-        if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr)
-            b->onClick.AddListener([g, i] {
-                if (game::ManualGear* m = g.Get()) m->Gear(i);
-            });
-    }
+    for (int i = 0; i < 3; ++i) fields.Add("GearBg[" + std::to_string(i) + "]", buttons[i], gear->GearBg[i]);
+    screen.Fill(fields);
+    screen.Bind(ManualGearHandlers(gear, lever));
     return root;
 }
 

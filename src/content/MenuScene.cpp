@@ -179,14 +179,14 @@ void AddDrawerMoves(GameObject* drawer, GameObject* topBar, game::MenuManager& m
     a->AddState("MoreOptionOut")
         .Position(drawer, {{0, in}, {0.25f, out}}, engine::Ease::EaseInOut)
         .Active(drawer, {{0, true}, {0.25f, false}});
-    m._MoreOptionAniamtior = a;
+    m.navigation._MoreOptionAniamtior = a;
     const engine::Vector3 shown = topBar->transform().localPosition();
     const engine::Vector3 hidden = shown + engine::Vector3{0, -150, 0};
     auto* t = topBar->AddComponent<engine::Animator>();
     t->AddState("TopBarIdle");
     t->AddState("TopBarShow").Position(topBar, {{0, hidden}, {0.25f, shown}}, engine::Ease::EaseInOut);
     t->AddState("TopBarHide").Position(topBar, {{0, shown}, {0.25f, hidden}}, engine::Ease::EaseInOut);
-    m._TopBarAnimator = t;
+    m.navigation._TopBarAnimator = t;
 }
 
 // The garage on the menu controller's object, its widgets from the garage panel. It places the
@@ -200,50 +200,9 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
     g->SpawnPoint = room.spawnPoint;
     g->menuManager = m;
     if (room.shownBus) GameObject::Destroy(room.shownBus);
-    auto text = [&](const char* name) { return screen.Get<engine::Text>(name); };
-    auto image = [&](const std::string& name) { return screen.Get<engine::Image>(name); };
-    auto caption = [&](const char* button) -> engine::Text* {
-        GameObject* b = screen.Require(button);
-        GameObject* t = b ? engine::UiScreen::FindIn(b, "Text") : nullptr;
-        return t ? t->GetComponent<engine::Text>() : nullptr;
-    };
-    g->SpeedText = text("SpeedText");
-    g->HandlingText = text("HandlingText");
-    g->BreakText = text("BreakText");
-    g->SpeedFill = image("SpeedFill");
-    g->HandlingFill = image("HandlingFill");
-    g->BreakFill = image("BreakFill");
-    g->buySelectAction = screen.Get<engine::Button>("BuySelect");
-    g->buySelectText = caption("BuySelect");
-    g->lockObj = screen.Require("Lock");
-    g->localMoneyObj = screen.Require("PriceTag");
-    g->localMoneyText = text("PriceText");
-    g->UnlockWiithAdText = caption("UnlockAd");
-    g->carPurchasePanel = screen.Require("PurchasePanel");
-    g->carPurchasePanelLocalMoney = screen.Require("CashLine");
-    g->carPurchasePanelLocalMoenyText = text("CashLineText");
-    g->carPurchasePanelPremiumMoney = screen.Require("PremiumLine");
-    g->moneyLackAlert = screen.Require("MoneyLack");
-    m->_UpgradePanel = screen.Require("UpgradePanel");
-    // Per track (engine, tyres, suspension): a flash over the gauge when a level is bought.
-    engine::Animator** effects[] = {&g->EnginEffect, &g->TyreEffect, &g->SuspensionEffect};
-    engine::Image** gauges[] = {&g->EnginFillCircle, &g->TyreFillCircle, &g->SuspensionFillCircle};
-    engine::Text** levelTexts[] = {&g->EnginUpgradeLevelText, &g->TyreUpgradeLevelText,
-                                   &g->SuspensionUpgradeLevelText};
-    engine::Text** priceTexts[] = {&g->EnginPriceText, &g->TyrePriceText, &g->SuspensionPriceText};
-    for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i);
-        *gauges[i] = image("TrackFill" + n);
-        *levelTexts[i] = screen.Get<engine::Text>("TrackLevel" + n);
-        *priceTexts[i] = screen.Get<engine::Text>("TrackPrice" + n);
-        GameObject* track = screen.Require("Track" + n);
-        GameObject* glow = screen.Require("TrackGlow" + n);
-        if (!track || !glow) continue;
-        auto* a = track->AddComponent<engine::Animator>();
-        a->AddState("Idle");
-        a->AddState("Upgrade Animation").Active(glow, {{0, true}, {0.4f, false}});
-        *effects[i] = a;
-    }
+    engine::UiFields fields("garage");
+    g->Fields(fields);
+    screen.Fill(fields);
     return g;
 }
 
@@ -251,42 +210,22 @@ game::VehicleGarage* AddGarage(GameObject* controller, game::MenuManager* m, eng
 // The wheel sliders start on the first shown bus's wheel model and size; after that they keep
 // their last positions.
 void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const BusEntry& shown) {
-    m->_CustomizePanel = screen.Require("CustomizePanel");
-    m->_ChangePaintPanel = screen.Require("ChangePaintPanel");
-    m->_BodyPaintPanel = screen.Require("BodyPaintPanel");
-    m->_ChangeRimPanel = screen.Require("ChangeRimPanel");
-    m->_ChangeSuspensionPanel = screen.Require("ChangeSuspensionPanel");
-    m->_SpoilerPanel = screen.Require("SpoilerPanel");
-    m->_VinylsPaintPanel = screen.Require("VinylsPaintPanel");
-    m->_ColorCanvas = screen.Get<engine::Canvas>("ColorCanvas");
-    if (m->_ColorCanvas) m->_ColorCanvas->SetEnabled(false);
-    m->colorPicker = screen.Get<services::ColorPicker>("ColorPicker");
-    m->_glossinessSlider = screen.Get<engine::Slider>("GlossSlider");
-    m->_matlicSlider = screen.Get<engine::Slider>("MetallicSlider");
-    m->_ChangeWheelSlider = screen.Get<engine::Slider>("RimStyleSlider");
-    m->_WheelSizeSlider = screen.Get<engine::Slider>("WheelSizeSlider");
-    m->_CamberSlider = screen.Get<engine::Slider>("CamberSlider");
-    m->_HeightSlider = screen.Get<engine::Slider>("HeightSlider");
-    m->_glossinessPercentage = screen.Get<engine::Text>("GlossValue");
-    m->_matlicPercentage = screen.Get<engine::Text>("MetallicValue");
-    m->_ChangewheelPercentage = screen.Get<engine::Text>("RimStyleValue");
-    m->_ChangeWheelSizePercentage = screen.Get<engine::Text>("WheelSizeValue");
-    m->_camberPercentage = screen.Get<engine::Text>("CamberValue");
-    m->_SuspensionPercentage = screen.Get<engine::Text>("HeightValue");
-    m->Border.clear();
-    for (int i = 0; GameObject* frame = screen.Find("Border" + std::to_string(i)); ++i)
-        m->Border.push_back(frame);
+    engine::UiFields fields("menu");
+    m->CustomizeFields(fields);
+    screen.Fill(fields);
+    if (m->screens._ColorCanvas) m->screens._ColorCanvas->SetEnabled(false);
     const auto& wheels = vehicle::VehicleSettings::Instance().changableWheels;
-    if (engine::Slider* s = m->_ChangeWheelSlider) {
+    if (engine::Slider* s = m->screens._ChangeWheelSlider.Get()) {
         s->SetRange(0, std::max(0.f, static_cast<float>(wheels.size()) - 1));
         const int vid = shown.vehicleId;
         s->SetValueWithoutNotify(
             game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelIndex, vid)
                 ? game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelIndex, vid)
                 : static_cast<float>(DefaultWheelIndex(shown)));
-        if (m->_ChangewheelPercentage) m->_ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
+        if (m->screens._ChangewheelPercentage)
+            m->screens._ChangewheelPercentage->SetText(game::Format00(s->value() + 1));
     }
-    if (engine::Slider* s = m->_WheelSizeSlider) {
+    if (engine::Slider* s = m->screens._WheelSizeSlider.Get()) {
         // Every wheel model has the same sizes; the stored default, 6, is one of them.
         s->SetRange(0, static_cast<float>(
                            std::max(kTyreSizes, game::VehicleCustomization::kDefaultWheelSize + 1) - 1));
@@ -294,8 +233,8 @@ void AddCustomizeScreens(game::MenuManager* m, engine::UiScreen& screen, const B
         if (game::PrefManager::HasKey(game::PrefManager::Prefix::CarWheelSizeIndex, vid))
             s->SetValueWithoutNotify(
                 game::PrefManager::GetSavedCustomization(game::PrefManager::Prefix::CarWheelSizeIndex, vid));
-        if (m->_ChangeWheelSizePercentage)
-            m->_ChangeWheelSizePercentage->SetText(game::Format00(s->value() + 1));
+        if (m->screens._ChangeWheelSizePercentage)
+            m->screens._ChangeWheelSizePercentage->SetText(game::Format00(s->value() + 1));
     }
 }
 
@@ -323,86 +262,66 @@ void BuildMenuScene(Prepared& p) {
     auto* m = controller->AddComponent<game::MenuManager>();
     m->_Garage = room.root;
     m->cameraOrbit = room.orbit;
-    m->_TopBar = screen.Require("TopBar");
-    m->_MenuPanel = screen.Require("MenuPanel");
-    m->_GaragePanel = screen.Require("GaragePanel");
-    m->_LevelPanel = screen.Require("LevelPanel");
-    m->_SettingPanel = screen.Require("SettingPanel");
-    m->_StorePanel = screen.Require("StorePanel");
-    m->_RoomPanel = screen.Require("RoomPanel");
-    m->_MoreOptionPanel = screen.Require("MoreOptionPanel");
-    m->_BlackBG = screen.Require("BlackBG");
-    m->_ExitPanel = screen.Require("ExitPanel");
-    m->_RewardedSuccess = screen.Require("RewardedSuccess");
-    m->_Loading = screen.Require("Loading");
-    m->storeBackBtn = screen.Require("StoreBackBtn");
-    m->rewardedBtn = screen.Require("RewardBtn");
-    m->_MainCashText = screen.Get<engine::Text>("CashText");
-    m->backBtn = screen.Get<engine::Button>("BackBtn");
-    m->_Setting_Back.glyph = IconOf(screen.Find("BackBtn"));
-    m->_MoreOptionBG.glyph = IconOf(screen.Find("MoreBtn"));
-    m->_Undo = Glyph("_Undo", "arrow_back", Color::White());
-    m->_setting = Glyph("_setting", "settings", Color::White());
-    m->_MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
-    m->_MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
-    if (m->_MoreOptionPanel && m->_TopBar) AddDrawerMoves(m->_MoreOptionPanel, m->_TopBar, *m);
-    if (auto* name = screen.Get<engine::Text>("BusName")) name->SetText(Upper(bus.name));
+    // Where the scene builds into the menu's screen: the settings dialog and the map.
+    engine::Ref<GameObject> settingsDialog, mapArea;
+    engine::UiFields fields("menu");
+    m->MenuFields(fields);
+    fields.Add("settingsDialog", "SettingsDialog", settingsDialog);
+    fields.Add("mapArea", "MapArea", mapArea);
+    screen.Fill(fields);
+    m->navigation._Undo = Glyph("_Undo", "arrow_back", Color::White());
+    m->navigation._setting = Glyph("_setting", "settings", Color::White());
+    m->navigation._MoreptionIn = Glyph("_MoreptionIn", "more_vert", Color::White());
+    m->navigation._MoreptionOut = Glyph("_MoreptionOut", "close", Color::White());
+    if (m->navigation._MoreOptionPanel && m->navigation._TopBar)
+        AddDrawerMoves(m->navigation._MoreOptionPanel.Get(), m->navigation._TopBar.Get(), *m);
     // The settings screen in the settings panel's dialog. Its manager sits outside the (hidden)
     // panel, so the stored settings, the menu music among them, apply when the menu starts.
-    if (GameObject* dialog = screen.Require("SettingsDialog"))
+    if (GameObject* dialog = settingsDialog.Get())
         BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &dialog->transform(),
                             GameObject::Create("SettingManager"), {.isMenu = true});
 
     auto* garage = AddGarage(controller, m, screen, room, p.buses);
+    if (garage->busName) garage->busName->SetText(Upper(bus.name));
     engine::UiScreen& customize = p.customize;
     if (customize.root()) AddCustomizeScreens(m, customize, bus);
 
-    auto* levels = m->_LevelPanel ? m->_LevelPanel->AddComponent<game::Levels>() : nullptr;
+    auto* levels =
+        m->navigation._LevelPanel ? m->navigation._LevelPanel->AddComponent<game::Levels>() : nullptr;
     const engine::UiHandlers handlers = MenuHandlers(m, levels, garage);
     if (levels) {
         levels->routes = RouteCards(p.routes);
-        levels->fromText = screen.Get<engine::Text>("FromText");
-        levels->toText = screen.Get<engine::Text>("ToText");
-        levels->distance = screen.Get<engine::Text>("DistanceText");
-        for (int i = 0; i < 5; ++i) levels->bestStars.push_back(screen.Get<engine::Text>("BestStar" + std::to_string(i)));
+        engine::UiFields fields("levels");
+        levels->Fields(fields);
+        screen.Fill(fields);
         levels->grayPinSprite = Glyph("grayPinSprite", "location_on", *engine::ParseHexColor("#8A96A3"));
         levels->orangePinSprite = Glyph("orangePinSprite", "location_on", *engine::ParseHexColor("#FF8C1A"));
         levels->blackWeatherSprite = {"blackWeatherSprite", nullptr, "", *engine::ParseHexColor("#1E3550")};
         levels->orangeWeatherSprite = {"orangeWeatherSprite", nullptr, "", *engine::ParseHexColor("#E8820C")};
-        GameObject* mapArea = screen.Require("MapArea");
         engine::UiLayout::Options mapOptions;
         mapOptions.handlers = &handlers;
         if (mapArea)
             for (const json& node : MapNodes(p.map, p.routes))
                 engine::UiLayout::Build(node, &mapArea->transform(), mapOptions);
-        auto choices = [&](const char* prefix, size_t count) {
-            std::vector<game::SpriteImage> images;
-            for (size_t i = 0; i < count; ++i) {
-                GameObject* o = (prefix == std::string("Pin") && mapArea)
-                                    ? engine::UiScreen::FindIn(mapArea, prefix + std::to_string(i))
-                                    : screen.Require(prefix + std::to_string(i));
-                game::SpriteImage s;
-                if (prefix == std::string("Pin"))
-                    s.glyph = IconOf(o);
-                else
-                    s.image = o ? o->GetComponent<engine::Image>() : nullptr;
-                images.push_back(s);
-            }
-            return images;
-        };
-        levels->pins = choices("Pin", p.routes.size());
-        levels->weatherCycle = choices("Weather", 2);
-        levels->dayCycle = choices("Day", 3);
+        // The pins are the map's own, one a route.
+        for (size_t i = 0; i < p.routes.size(); ++i) {
+            GameObject* pin =
+                mapArea ? engine::UiScreen::FindIn(mapArea.Get(), "Pin" + std::to_string(i)) : nullptr;
+            game::SpriteImage s;
+            s.glyph = IconOf(pin);
+            levels->pins.push_back(s);
+        }
     }
     screen.Bind(handlers);
     customize.Bind(handlers);
 }
 }  // namespace
 
-engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, game::VehicleGarage* garage) {
-    engine::Ref<game::MenuManager> mr(menu);
-    engine::Ref<game::Levels> lr(levels);
-    engine::UiHandlers h;
+namespace {
+using MenuRef = engine::Ref<game::MenuManager>;
+
+// The top bar's navigation, the store pages, the rewarded cash and the route's start.
+void AddNavigationHandlers(engine::UiHandlers& h, MenuRef mr) {
     auto on = [&h, mr](const std::string& name, void (game::MenuManager::*fn)()) {
         h.Add("menu." + name, [mr, fn] {
             if (game::MenuManager* m = mr.Get()) (m->*fn)();
@@ -423,9 +342,30 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     on("MoreGame", &game::MenuManager::MoreGame);
     on("NormalCashReward", &game::MenuManager::NormalCashReward);
     on("LoadGameplay", &game::MenuManager::LoadGameplay);
-    // The customization screens; their ways back are the shared button's. The upgrade dialog's
-    // own close control leaves it directly: a visit to the store (when cash is short) leaves
-    // the shared button on the settings.
+    h.Add("menu.GameMode", [mr](int task) {
+        if (game::MenuManager* m = mr.Get()) m->GameMode(task);
+    });
+    h.Add("menu.ExitClick", [mr](bool isExit) {
+        if (game::MenuManager* m = mr.Get()) m->ExitClick(isExit);
+    });
+    h.Add("menu.SterGameWithMode", [mr](int mode) {
+        if (game::MenuManager* m = mr.Get()) m->SterGameWithMode(mode);
+    });
+    h.Add("menu.ChangeRegion", [mr](int index) {
+        if (game::MenuManager* m = mr.Get()) m->ChangeRegion(index);
+    });
+}
+
+// The upgrade panel and the customization screens, with their sliders and options.
+void AddCustomizeHandlers(engine::UiHandlers& h, MenuRef mr) {
+    auto on = [&h, mr](const std::string& name, void (game::MenuManager::*fn)()) {
+        h.Add("menu." + name, [mr, fn] {
+            if (game::MenuManager* m = mr.Get()) (m->*fn)();
+        });
+    };
+    // The customization screens; their ways back are the shared button's. The upgrade dialog
+    // has its own close control too (the shared button is hidden while the store, opened when
+    // cash is short, covers it).
     on("UpgradeVehicleBack", &game::MenuManager::UpgradeVehicleBack);
     on("UpgradeVehicle", &game::MenuManager::UpgradeVehicle);
     on("CustomizeVehicle", &game::MenuManager::CustomizeVehicle);
@@ -456,33 +396,27 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("menu.SetVinyls", [mr](int vid) {
         if (game::MenuManager* m = mr.Get()) m->SetVinyls(vid);
     });
-    h.Add("menu.GameMode", [mr](int task) {
-        if (game::MenuManager* m = mr.Get()) m->GameMode(task);
-    });
-    h.Add("menu.ExitClick", [mr](bool isExit) {
-        if (game::MenuManager* m = mr.Get()) m->ExitClick(isExit);
-    });
-    h.Add("menu.SterGameWithMode", [mr](int mode) {
-        if (game::MenuManager* m = mr.Get()) m->SterGameWithMode(mode);
-    });
-    h.Add("menu.ChangeRegion", [mr](int index) {
-        if (game::MenuManager* m = mr.Get()) m->ChangeRegion(index);
-    });
-    // Scene bindings around the handlers: the store's own back control gives the top bar its
-    // button again; the confirmations close; the room fields are the room panel's own.
+}
+
+// Scene bindings around the handlers: the store's own back control gives the top bar its
+// button again; the confirmations close; the room fields are the room panel's own.
+void AddSceneBindings(engine::UiHandlers& h, MenuRef mr) {
     h.Add("menu.StoreBack", [mr] {
         game::MenuManager* m = mr.Get();
         if (!m) return;
         m->GameStoreBack();
-        if (m->backBtn) m->backBtn->gameObject().SetActive(true);
-        if (m->storeBackBtn) m->storeBackBtn->SetActive(false);
+        if (m->navigation.backBtn) m->navigation.backBtn->gameObject().SetActive(true);
+        if (m->navigation.storeBackBtn) m->navigation.storeBackBtn->SetActive(false);
     });
     h.Add("menu.CloseRewarded", [mr] {
-        if (game::MenuManager* m = mr.Get(); m && m->_RewardedSuccess) m->_RewardedSuccess->SetActive(false);
+        if (game::MenuManager* m = mr.Get(); m && m->rewards._RewardedSuccess)
+            m->rewards._RewardedSuccess->SetActive(false);
     });
     auto field = [mr](const char* name) -> engine::InputField* {
         game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->_RoomPanel ? engine::UiScreen::FindIn(m->_RoomPanel, name) : nullptr;
+        GameObject* o = m && m->navigation._RoomPanel
+                            ? engine::UiScreen::FindIn(m->navigation._RoomPanel.Get(), name)
+                            : nullptr;
         return o ? o->GetComponent<engine::InputField>() : nullptr;
     };
     h.Add("menu.PlayerNickName", [mr, field](const std::string&) {
@@ -491,36 +425,10 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
         if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
     });
-    // The garage: stepping through the catalogue (the bus card follows), buying, the rewarded
-    // unlock, the purchase panel and alert, and the upgrade panel with its three tracks.
-    engine::Ref<game::VehicleGarage> gr(garage);
-    auto step = [mr, gr](bool isNext) {
-        game::VehicleGarage* g = gr.Get();
-        if (!g) return;
-        g->ChooseVehicle(isNext);
-        game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->_GaragePanel ? engine::UiScreen::FindIn(m->_GaragePanel, "BusName") : nullptr;
-        auto* name = o ? o->GetComponent<engine::Text>() : nullptr;
-        if (name && g->Shown()) name->SetText(Upper(g->Shown()->CarName));
-    };
-    h.Add("garage.Previous", [step] { step(false); });
-    h.Add("garage.Next", [step] { step(true); });
-    auto onGarage = [&h, gr](const std::string& name, void (game::VehicleGarage::*fn)()) {
-        h.Add("garage." + name, [gr, fn] {
-            if (game::VehicleGarage* g = gr.Get()) (g->*fn)();
-        });
-    };
-    onGarage("BuyVehicle", &game::VehicleGarage::BuyVehicle);
-    onGarage("CancelPurchase", &game::VehicleGarage::CancelPurchase);
-    onGarage("CloseMoneyLackAlert", &game::VehicleGarage::CloseMoneyLackAlert);
-    onGarage("UnlockWithRewardedAd", &game::VehicleGarage::UnlockWithRewardedAd);
-    h.Add("garage.Upgrade", [gr](int track) {
-        game::VehicleGarage* g = gr.Get();
-        if (!g) return;
-        if (track == 0) g->UpgradeEngin();
-        if (track == 1) g->UpgradeTireGrip();
-        if (track == 2) g->UpgradeSuspension();
-    });
+}
+
+// Route selection: the map's pins, the weather and the time of day.
+void AddLevelHandlers(engine::UiHandlers& h, engine::Ref<game::Levels> lr) {
     h.Add("levels.SelectMap", [lr](int mp) {
         if (game::Levels* l = lr.Get()) l->SelectMap(mp);
     });
@@ -530,6 +438,16 @@ engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, g
     h.Add("levels.DayCycle", [lr](int dc) {
         if (game::Levels* l = lr.Get()) l->DayCycle(dc);
     });
+}
+}  // namespace
+
+engine::UiHandlers MenuHandlers(game::MenuManager* menu, game::Levels* levels, game::VehicleGarage* garage) {
+    engine::UiHandlers h;
+    AddNavigationHandlers(h, menu);
+    AddCustomizeHandlers(h, menu);
+    AddSceneBindings(h, menu);
+    game::VehicleGarage::Handlers(h, garage);
+    AddLevelHandlers(h, levels);
     return h;
 }
 

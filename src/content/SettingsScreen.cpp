@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteFile.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 #include "game/settings/SettingManager.h"
 
@@ -27,52 +28,142 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-struct Binder {
-    GameObject* root;
-    Ref<game::SettingManager> manager;
+using M = game::SettingManager;
 
-    GameObject* Find(const std::string& name) const {
-        engine::Transform* t = root->transform().FindDeep(name);
-        if (!t) engine::Log::Error("settings layout has no " + name);
-        return t ? &t->gameObject() : nullptr;
-    }
-    template <typename T>
-    Ref<T> Get(const std::string& name) const {
-        GameObject* o = Find(name);
-        return Ref<T>(o ? o->GetComponent<T>() : nullptr);
-    }
-    Ref<GameObject> Obj(const std::string& name) const { return Ref<GameObject>(Find(name)); }
-
-    // An option row: buttons prefix0.. with outlines prefix0Outline..; a click calls op(i).
-    game::ObjectRow Row(const std::string& prefix, int count, void (game::SettingManager::*op)(int)) const {
-        game::ObjectRow outlines;
-        for (int i = 0; i < count; ++i) {
-            const std::string name = prefix + std::to_string(i);
-            outlines.push_back(Obj(name + "Outline"));
-            OnClick(name, [m = manager, op, i] {
-                if (game::SettingManager* s = m.Get()) (s->*op)(i);
-            });
-        }
-        return outlines;
-    }
-    void OnClick(const std::string& name, std::function<void()> fn) const {
-        if (auto b = Get<engine::Button>(name)) b->onClick.AddListener(std::move(fn));
-    }
-    void OnClick(const std::string& name, void (game::SettingManager::*op)()) const {
-        OnClick(name, [m = manager, op] {
-            if (game::SettingManager* s = m.Get()) (s->*op)();
-        });
-    }
-    Ref<engine::Slider> Slider(const std::string& name, void (game::SettingManager::*op)(float)) const {
-        auto slider = Get<engine::Slider>(name);
-        if (slider)
-            slider->onValueChanged.AddListener([m = manager, op](float v) {
-                if (game::SettingManager* s = m.Get()) (s->*op)(v);
-            });
-        return slider;
-    }
-};
+// An option row's outlines: prefix0Outline.. (the buttons prefix0.. call the row's handler).
+void Row(engine::UiFields& f, const std::string& field, const std::string& prefix, int count,
+         game::ObjectRow& row) {
+    row.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        f.Add(field + "[" + std::to_string(i) + "]", prefix + std::to_string(i) + "Outline",
+              row[static_cast<size_t>(i)]);
+}
 }  // namespace
+
+void SettingsFields(engine::UiFields& f, game::SettingManager& manager) {
+    const char* tabNames[] = {"Controls", "Graphics", "GamePlay", "Audio"};
+    const char* bodies[] = {"ControlBody", "GraphicBody", "GamePlayBody", "AudioBody"};
+    manager.Header.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        game::HeaderSetting& h = manager.Header[static_cast<size_t>(i)];
+        const std::string tab = "Tab" + std::to_string(i), field = "Header[" + std::to_string(i) + "].";
+        h.name = tabNames[i];
+        f.Add(field + "heading", tab + "Caption", h.heading);
+        f.Add(field + "bottomLine", tab + "Line", h.bottomLine);
+        f.Add(field + "controlBody", bodies[i], h.controlBody);
+    }
+
+    game::ControlSetting& c = manager.controllSettings;
+    Row(f, "ControllOutLine", "Steer", 4, c.ControllOutLine);
+    Row(f, "gasPedalOutLine", "Gas", 2, c.gasPedalOutLine);
+    Row(f, "gearOutLine", "Gear", 2, c.gearOutLine);
+    Row(f, "vibrationOutLine", "Vibration", 2, c.vibrationOutLine);
+    f.Add("abs", "AbsMark", c.abs);
+    f.Add("esp", "EspMark", c.esp);
+    f.Add("tcs", "TcsMark", c.tcs);
+    f.Add("steeringHealper", "SteeringHelperMark", c.steeringHealper);
+    f.Add("steeringSensitivirtText", "SteerSensText", c.steeringSensitivirtText);
+    f.Add("steeringSensitivirtSlider", "SteerSensSlider", c.steeringSensitivirtSlider);
+    f.Add("buttonSensitivirtText", "ButtonSensText", c.buttonSensitivirtText);
+    f.Add("buttonSensitivirtSlider", "ButtonSensSlider", c.buttonSensitivirtSlider);
+    f.Add("gyroSensitivirtText", "GyroSensText", c.gyroSensitivirtText);
+    f.Add("gyroSensitivirtSlider", "GyroSensSlider", c.gyroSensitivirtSlider);
+    f.Add("trafficDensityText", "TrafficDensityText", c.trafficDensityText);
+    f.Add("trafficDensitySlider", "TrafficDensitySlider", c.trafficDensitySlider);
+
+    game::GraphicSetting& g = manager.GraphicSettings;
+    g.qualityLevel.resize(4);
+    for (int i = 0; i < 4; ++i)
+        f.Add("qualityLevel[" + std::to_string(i) + "]", "Quality" + std::to_string(i) + "Radio",
+              g.qualityLevel[static_cast<size_t>(i)]);
+    Row(f, "shadowOutLine", "Shadow", 2, g.shadowOutLine);
+    Row(f, "fpsOutLine", "Fps", 2, g.fpsOutLine);
+    f.Add("batteryWarning", "BatteryWarning", g.batteryWarning);
+    f.Add("shadowDistanceText", "ShadowDistanceText", g.shadowDistanceText);
+    f.Add("shadowDistanceSlider", "ShadowDistanceSlider", g.shadowDistanceSlider);
+    f.Add("cameraFarText", "CameraFarText", g.cameraFarText);
+    f.Add("cameraFarSlider", "CameraFarSlider", g.cameraFarSlider);
+
+    game::GamePlaySetting& p = manager.gamePlaySettings;
+    Row(f, "SpeedUnit", "SpeedUnit", 2, p.SpeedUnit);
+    Row(f, "sideCamera", "SideCamera", 2, p.sideCamera);
+    Row(f, "driver", "Driver", 2, p.driver);
+    Row(f, "driverHand", "DriverHand", 2, p.driverHand);
+    Row(f, "steeringAssist", "SteeringAssist", 2, p.steeringAssist);
+    Row(f, "speedHold", "SpeedHold", 2, p.speedHold);
+    Row(f, "zoneCue", "ZoneCue", 2, p.zoneCue);
+    Row(f, "cornerShapes", "CornerShapes", 2, p.cornerShapes);
+    Row(f, "largeText", "LargeText", 2, p.largeText);
+    p.keyCaptions.resize(4);
+    for (int i = 0; i < 4; ++i)
+        f.Add("keyCaptions[" + std::to_string(i) + "]", "Key" + std::to_string(i) + "/Text",
+              p.keyCaptions[static_cast<size_t>(i)]);
+    Row(f, "flagBorders", "Flag", 4, manager.flagBorders);
+
+    game::MusicSetting& a = manager.musicSettings;
+    Row(f, "music", "Music", 2, a.music);
+    Row(f, "soundEffect", "SoundEffect", 2, a.soundEffect);
+    Row(f, "engineSoundEffect", "EngineSound", 2, a.engineSoundEffect);
+    f.Add("musicVolumeText", "MusicVolumeText", a.musicVolumeText);
+    f.Add("musicVolumeSlider", "MusicVolumeSlider", a.musicVolumeSlider);
+}
+
+engine::UiHandlers SettingsHandlers(engine::Ref<game::SettingManager> manager) {
+    engine::UiHandlers h;
+    auto pick = [&h, manager](const char* name, void (M::*op)(int)) {
+        h.Add(std::string("settings.") + name, [manager, op](int i) {
+            if (M* s = manager.Get()) (s->*op)(i);
+        });
+    };
+    auto press = [&h, manager](const char* name, void (M::*op)()) {
+        h.Add(std::string("settings.") + name, [manager, op] {
+            if (M* s = manager.Get()) (s->*op)();
+        });
+    };
+    auto slide = [&h, manager](const char* name, void (M::*op)(float)) {
+        h.Add(std::string("settings.") + name, [manager, op](float v) {
+            if (M* s = manager.Get()) (s->*op)(v);
+        });
+    };
+    pick("HeaderSelect", &M::HeaderSelect);
+    // Controls.
+    pick("CarControll", &M::CarControll);
+    pick("GasPedal", &M::GasPedal);
+    pick("GearType", &M::GearType);
+    pick("TuchVibration", &M::TuchVibration);
+    press("ABS", &M::ABS);
+    press("ESP", &M::ESP);
+    press("TCS", &M::TCS);
+    press("SteeringHelper", &M::SteeringHelper);
+    slide("SteeringSensitivity", &M::SteeringSensitivity);
+    slide("ButtonSensitivity", &M::ButtonSensitivity);
+    slide("GyroSensitivity", &M::GyroSensitivity);
+    slide("TrafficDensity", &M::TrafficDensity);
+    // Graphics.
+    pick("GameQuality", &M::GameQuality);
+    pick("Shadow", &M::Shadow);
+    pick("FPS", &M::FPS);
+    slide("ShadowDistance", &M::ShadowDistance);
+    slide("CameraFar", &M::CameraFar);
+    // Gameplay.
+    pick("SpeedUnit", &M::SpeedUnit);
+    pick("SideViewCamera", &M::SideViewCamera);
+    pick("Driver", &M::Driver);
+    pick("DriverHand", &M::DriverHand);
+    pick("SteeringAssist", &M::SteeringAssist);
+    pick("SpeedHold", &M::SpeedHold);
+    pick("ZoneCue", &M::ZoneCue);
+    pick("CornerShapes", &M::CornerShapes);
+    pick("LargeText", &M::LargeText);
+    pick("RemapKey", &M::RemapKey);
+    pick("FlagBroder", &M::FlagBroder);
+    // Audio.
+    pick("Music", &M::Music);
+    pick("SoundEffect", &M::SoundEffect);
+    pick("EnginSound", &M::EnginSound);
+    slide("MusicVolume", &M::MusicVolume);
+    return h;
+}
 
 game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window,
                                           GameObject* holder, const SettingsScreenPlace& place) {
@@ -84,7 +175,8 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     }
     const nlohmann::json& doc = *read;
     // The radio marks are sprites of assets/ui/sprites/.
-    GameObject* root = engine::UiLayout::BuildDocument(doc, path, {}, window).root();
+    engine::UiScreen screen = engine::UiLayout::BuildDocument(doc, path, {}, window);
+    GameObject* root = screen.root();
     if (!root) return nullptr;
     // The window grows to hold the screen, with room for its title above and its close button below.
     if (auto* box = window ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr)
@@ -98,86 +190,13 @@ game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Trans
     manager->isMenu = place.isMenu;
     manager->isGamePlay = place.isGamePlay;
     manager->isRaceTrack = place.isRaceTrack;
-    using M = game::SettingManager;
-    const Binder b{root, Ref<M>(manager)};
-
-    const char* tabNames[] = {"Controls", "Graphics", "GamePlay", "Audio"};
-    const char* bodies[] = {"ControlBody", "GraphicBody", "GamePlayBody", "AudioBody"};
-    for (int i = 0; i < 4; ++i) {
-        const std::string tab = "Tab" + std::to_string(i);
-        manager->Header.push_back(
-            {tabNames[i], b.Get<engine::Text>(tab + "Caption"), b.Obj(tab + "Line"), b.Obj(bodies[i])});
-        b.OnClick(tab, [m = b.manager, i] {
-            if (M* s = m.Get()) s->HeaderSelect(i);
-        });
-    }
-
-    game::ControlSetting& c = manager->controllSettings;
-    c.ControllOutLine = b.Row("Steer", 4, &M::CarControll);
-    c.gasPedalOutLine = b.Row("Gas", 2, &M::GasPedal);
-    c.gearOutLine = b.Row("Gear", 2, &M::GearType);
-    c.vibrationOutLine = b.Row("Vibration", 2, &M::TuchVibration);
-    c.abs = b.Obj("AbsMark");
-    c.esp = b.Obj("EspMark");
-    c.tcs = b.Obj("TcsMark");
-    c.steeringHealper = b.Obj("SteeringHelperMark");
-    b.OnClick("AbsBtn", &M::ABS);
-    b.OnClick("EspBtn", &M::ESP);
-    b.OnClick("TcsBtn", &M::TCS);
-    b.OnClick("SteeringHelperBtn", &M::SteeringHelper);
-    c.steeringSensitivirtText = b.Get<engine::Text>("SteerSensText");
-    c.steeringSensitivirtSlider = b.Slider("SteerSensSlider", &M::SteeringSensitivity);
-    c.buttonSensitivirtText = b.Get<engine::Text>("ButtonSensText");
-    c.buttonSensitivirtSlider = b.Slider("ButtonSensSlider", &M::ButtonSensitivity);
-    c.gyroSensitivirtText = b.Get<engine::Text>("GyroSensText");
-    c.gyroSensitivirtSlider = b.Slider("GyroSensSlider", &M::GyroSensitivity);
-    c.trafficDensityText = b.Get<engine::Text>("TrafficDensityText");
-    c.trafficDensitySlider = b.Slider("TrafficDensitySlider", &M::TrafficDensity);
-
+    engine::UiFields fields("settings");
+    SettingsFields(fields, *manager);
     game::GraphicSetting& g = manager->GraphicSettings;
     g.uncheckSprite = engine::SpriteFile::Named("radioOff");
     g.radioSprite = engine::SpriteFile::Named("radioOn");
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "Quality" + std::to_string(i);
-        g.qualityLevel.push_back(b.Get<engine::Image>(name + "Radio"));
-        b.OnClick(name, [m = b.manager, i] {
-            if (M* s = m.Get()) s->GameQuality(i);
-        });
-    }
-    g.shadowOutLine = b.Row("Shadow", 2, &M::Shadow);
-    g.fpsOutLine = b.Row("Fps", 2, &M::FPS);
-    g.batteryWarning = b.Obj("BatteryWarning");
-    g.shadowDistanceText = b.Get<engine::Text>("ShadowDistanceText");
-    g.shadowDistanceSlider = b.Slider("ShadowDistanceSlider", &M::ShadowDistance);
-    g.cameraFarText = b.Get<engine::Text>("CameraFarText");
-    g.cameraFarSlider = b.Slider("CameraFarSlider", &M::CameraFar);
-
-    game::GamePlaySetting& p = manager->gamePlaySettings;
-    p.SpeedUnit = b.Row("SpeedUnit", 2, &M::SpeedUnit);
-    p.sideCamera = b.Row("SideCamera", 2, &M::SideViewCamera);
-    p.driver = b.Row("Driver", 2, &M::Driver);
-    p.driverHand = b.Row("DriverHand", 2, &M::DriverHand);
-    p.steeringAssist = b.Row("SteeringAssist", 2, &M::SteeringAssist);
-    p.speedHold = b.Row("SpeedHold", 2, &M::SpeedHold);
-    p.zoneCue = b.Row("ZoneCue", 2, &M::ZoneCue);
-    p.cornerShapes = b.Row("CornerShapes", 2, &M::CornerShapes);
-    p.largeText = b.Row("LargeText", 2, &M::LargeText);
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "Key" + std::to_string(i);
-        GameObject* key = b.Find(name);
-        p.keyCaptions.emplace_back(key ? key->GetComponentInChildren<engine::Text>(true) : nullptr);
-        b.OnClick(name, [m = b.manager, i] {
-            if (M* s = m.Get()) s->RemapKey(i);
-        });
-    }
-    manager->flagBorders = b.Row("Flag", 4, &M::FlagBroder);
-
-    game::MusicSetting& a = manager->musicSettings;
-    a.music = b.Row("Music", 2, &M::Music);
-    a.soundEffect = b.Row("SoundEffect", 2, &M::SoundEffect);
-    a.engineSoundEffect = b.Row("EngineSound", 2, &M::EnginSound);
-    a.musicVolumeText = b.Get<engine::Text>("MusicVolumeText");
-    a.musicVolumeSlider = b.Slider("MusicVolumeSlider", &M::MusicVolume);
+    screen.Fill(fields);
+    screen.Bind(SettingsHandlers(manager));
     return manager;
 }
 

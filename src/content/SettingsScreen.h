@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiFields.h"
+#include "engine/ui/UiHandlers.h"
 
 namespace game {
 class SettingManager;
@@ -19,6 +22,12 @@ struct SettingsScreenPlace {
     bool isGamePlay = false;
     bool isRaceTrack = false;
 };
+
+// The manager's widget fields, by their nodes in settings.json.
+void SettingsFields(engine::UiFields& f, game::SettingManager& manager);
+// The "settings.*" handlers settings.json binds: the tabs, each option row (its index), the
+// driving aids, the sliders and the key remapping. They do nothing once `manager` is gone.
+engine::UiHandlers SettingsHandlers(engine::Ref<game::SettingManager> manager);
 
 // Builds the widgets under `window` and the manager on `holder`; null when the layout cannot be read.
 game::SettingManager* BuildSettingsScreen(const std::string& path, engine::Transform* window,

@@ -1,7 +1,10 @@
 #include "content/UiScreens.h"
 
 #include "content/Hud.h"
+#include "content/ManualGearControl.h"
 #include "content/MenuScene.h"
+#include "content/MenuStartup.h"
+#include "content/SettingsScreen.h"
 #include "services/ads/AdViewUi.h"
 
 namespace content {
@@ -14,10 +17,9 @@ const std::map<std::string, std::function<engine::UiHandlers()>>& LayoutHandlerT
         // The splash binds nothing: it only shows the load.
         {"splash.json", [] { return engine::UiHandlers{}; }},
         {"ads.json", [] { return services::AdViewUi::Handlers(nullptr); }},
-        // Wired in code by their builders (SettingsScreen, ManualGearControl, MenuStartup).
-        {"settings.json", [] { return engine::UiHandlers{}; }},
-        {"manual_gear.json", [] { return engine::UiHandlers{}; }},
-        {"update_popup.json", [] { return engine::UiHandlers{}; }},
+        {"settings.json", [] { return SettingsHandlers(nullptr); }},
+        {"manual_gear.json", [] { return ManualGearHandlers(nullptr, nullptr); }},
+        {"update_popup.json", [] { return UpdatePopUpHandlers(nullptr, nullptr); }},
         // The engine's proof panel binds nothing.
         {"TestPanel.json", [] { return engine::UiHandlers{}; }},
     };

@@ -65,8 +65,8 @@ TEST(CustomizeInMenu, ARimStyleChangeKeepsTheStoredSizeAndTheRimScreenOpensOnEac
         menu->GameMode(4);
         menu->CustomizeVehicle();
         menu->ChangeRim();
-        engine::Slider* style = menu->_ChangeWheelSlider;
-        engine::Slider* size = menu->_WheelSizeSlider;
+        engine::Slider* style = menu->screens._ChangeWheelSlider.Get();
+        engine::Slider* size = menu->screens._WheelSizeSlider.Get();
         ASSERT_TRUE(style && size);
 
         // Bus 0: the smallest size, then another rim style.
@@ -77,8 +77,8 @@ TEST(CustomizeInMenu, ARimStyleChangeKeepsTheStoredSizeAndTheRimScreenOpensOnEac
         EXPECT_EQ(WornSize(*shown()), 0);  // the new rims in the stored size, not their own
         EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization(P::CarWheelIndex, 0), 2);
         EXPECT_FLOAT_EQ(PrefManager::GetSavedCustomization(P::CarWheelSizeIndex, 0), 0);
-        EXPECT_EQ(menu->_ChangewheelPercentage->text(), "03");
-        EXPECT_EQ(menu->_ChangeWheelSizePercentage->text(), "01");
+        EXPECT_EQ(menu->screens._ChangewheelPercentage->text(), "03");
+        EXPECT_EQ(menu->screens._ChangeWheelSizePercentage->text(), "01");
 
         // Back to the garage and on to bus 1: its rim screen shows its own wheels, as it wears them.
         menu->RimBack();
@@ -91,8 +91,8 @@ TEST(CustomizeInMenu, ARimStyleChangeKeepsTheStoredSizeAndTheRimScreenOpensOnEac
         menu->ChangeRim();
         EXPECT_FLOAT_EQ(style->value(), 3);
         EXPECT_FLOAT_EQ(size->value(), 4);
-        EXPECT_EQ(menu->_ChangewheelPercentage->text(), "04");
-        EXPECT_EQ(menu->_ChangeWheelSizePercentage->text(), "05");
+        EXPECT_EQ(menu->screens._ChangewheelPercentage->text(), "04");
+        EXPECT_EQ(menu->screens._ChangeWheelSizePercentage->text(), "05");
         style->SetValue(0);
         frames(1);
         EXPECT_EQ(WornSize(*shown()), 4);

@@ -74,10 +74,10 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         EXPECT_TRUE(music);
 
         Press(rt, "PlayBtn");
-        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._GaragePanel->activeSelf());
         EXPECT_TRUE(menu->cameraOrbit->canRotate);
         Press(rt, "Next");
-        ASSERT_TRUE(menu->_LevelPanel->activeSelf());
+        ASSERT_TRUE(menu->navigation._LevelPanel->activeSelf());
         rt.Frame(1.f / 60.f);
         EXPECT_EQ(TextOf(rt, "FromText"), "MORBI");
         EXPECT_EQ(TextOf(rt, "DistanceText"), "172 KM");
@@ -95,10 +95,10 @@ TEST(MenuScene, FromTheMainPanelThroughTheGarageAndTheMapToTheStoredRoute) {
         EXPECT_EQ(game::PrefManager::WeatherCycle(), 1);
         EXPECT_EQ(game::PrefManager::DayCycle(), 2);
         // The shared button goes back to the garage, then to the main panel.
-        menu->backBtn->onClick.Invoke();
-        EXPECT_TRUE(menu->_GaragePanel->activeSelf());
-        menu->backBtn->onClick.Invoke();
-        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->navigation._GaragePanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_TRUE(menu->navigation._MenuPanel->activeSelf());
         Press(rt, "PlayBtn");
         Press(rt, "Next");
         Press(rt, "StartBtn");
@@ -122,12 +122,12 @@ TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
         game::MenuManager* menu = game::MenuManager::Instance.Get();
         ASSERT_NE(menu, nullptr);
         Press(rt, "StoreBtn");
-        EXPECT_TRUE(menu->_StorePanel->activeSelf());
-        EXPECT_FALSE(menu->backBtn->gameObject().activeSelf());
+        EXPECT_TRUE(menu->navigation._StorePanel->activeSelf());
+        EXPECT_FALSE(menu->navigation.backBtn->gameObject().activeSelf());
         Press(rt, "StoreBackBtn");
-        EXPECT_FALSE(menu->_StorePanel->activeSelf());
-        EXPECT_TRUE(menu->backBtn->gameObject().activeSelf());
-        EXPECT_FALSE(menu->storeBackBtn->activeSelf());
+        EXPECT_FALSE(menu->navigation._StorePanel->activeSelf());
+        EXPECT_TRUE(menu->navigation.backBtn->gameObject().activeSelf());
+        EXPECT_FALSE(menu->navigation.storeBackBtn->activeSelf());
 
         Press(rt, "MoreBtn");
         for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
@@ -137,16 +137,16 @@ TEST(MenuScene, TheStoreTheDrawerAndTheOnlinePanelOpenAndClose) {
                   std::string::npos);
         Press(rt, "BlackBG");  // a tap beside the drawer closes it
         for (int i = 0; i < 30; ++i) rt.Frame(1.f / 60.f);
-        EXPECT_FALSE(menu->_MoreOptionPanel->activeSelf());
+        EXPECT_FALSE(menu->navigation._MoreOptionPanel->activeSelf());
         Press(rt, "MoreBtn");  // and the next press opens it again
-        EXPECT_TRUE(menu->_MoreOptionPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._MoreOptionPanel->activeSelf());
 
         Press(rt, "OnlineBtn");
-        EXPECT_TRUE(menu->_RoomPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._RoomPanel->activeSelf());
         EXPECT_NE(TextOf(rt, "RoomBody").find("not available"), std::string::npos);
-        menu->backBtn->onClick.Invoke();
-        EXPECT_FALSE(menu->_RoomPanel->activeSelf());
-        EXPECT_TRUE(menu->_MenuPanel->activeSelf());
+        menu->navigation.backBtn->onClick.Invoke();
+        EXPECT_FALSE(menu->navigation._RoomPanel->activeSelf());
+        EXPECT_TRUE(menu->navigation._MenuPanel->activeSelf());
     }
     engine::PlayerPrefs::Close();
 }
@@ -256,6 +256,50 @@ TEST(MenuScene, TheGaragePanelStepsBuysSelectsAndUpgradesTheShownBus) {
         EXPECT_FALSE(Named(rt, "MoneyLack")->activeSelf());
         EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 13500);
         EXPECT_EQ(game::PrefManager::PlayerSelectedCar(), 1);
+    }
+    engine::PlayerPrefs::Close();
+}
+
+// An upgrade beyond the wallet opens the store over the upgrade panel; once the store's own back
+// control closes it, the top bar's shared button still leads back out: to the garage, then to
+// the main panel (not to settings, which would leave the garage with no way back).
+TEST(MenuScene, AfterTheStoreOpenedByAnUpgradeTheSharedButtonLeadsBackToTheMainPanel) {
+    engine::PlayerPrefs::OpenInMemory();
+    {
+        engine::Runtime rt;
+        rt.AddSystem<engine::AudioSystem>();
+        content::RegisterAll();
+        game::PrefManager::SetPlayerLocalMoney(100);  // the first engine level costs 500
+        testing_support::LogCapture log;
+        rt.LoadSceneNow("Garage");
+        rt.Frame(1.f / 60.f);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        game::MenuManager* menu = game::MenuManager::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        const game::MenuNavigation& n = menu->navigation;
+        auto icon = [&] { return n._Setting_Back.sprite().name; };
+        Press(rt, "PlayBtn");
+        Press(rt, "UpgradeBtn");
+        Press(rt, "TrackUpgrade0");
+        EXPECT_EQ(game::PrefManager::PlayerLocalMoney(), 100);
+        EXPECT_TRUE(n._StorePanel->activeSelf());
+        EXPECT_FALSE(n.backBtn->gameObject().activeSelf());
+        Press(rt, "StoreBackBtn");
+        EXPECT_FALSE(n._StorePanel->activeSelf());
+        EXPECT_TRUE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_EQ(icon(), "_Undo");
+        Press(rt, "BackBtn");
+        EXPECT_FALSE(n._SettingPanel->activeSelf());
+        EXPECT_FALSE(Named(rt, "UpgradePanel")->activeSelf());
+        EXPECT_TRUE(n._GaragePanel->activeSelf());
+        EXPECT_EQ(icon(), "_Undo");
+        Press(rt, "BackBtn");
+        EXPECT_FALSE(n._SettingPanel->activeSelf());
+        EXPECT_FALSE(n._GaragePanel->activeSelf());
+        EXPECT_TRUE(n._MenuPanel->activeSelf());
+        EXPECT_EQ(icon(), "_setting");
+        Press(rt, "BackBtn");  // and from there it opens settings, as ever
+        EXPECT_TRUE(n._SettingPanel->activeSelf());
     }
     engine::PlayerPrefs::Close();
 }

@@ -48,15 +48,16 @@ TEST_F(SettingsInMenu, TheScreenSitsInTheSettingsPanelTheBackButtonOpensAndClose
     EXPECT_TRUE(settings->isMenu);
     EXPECT_FALSE(settings->isGamePlay);
     EXPECT_TRUE(settings->isLoad);  // started with the menu, while its panel is still closed
-    EXPECT_FALSE(menu->_SettingPanel->activeSelf());
-    EXPECT_TRUE(settings->Header[0].controlBody->transform().IsChildOf(menu->_SettingPanel->transform()));
+    EXPECT_FALSE(menu->navigation._SettingPanel->activeSelf());
+    EXPECT_TRUE(
+        settings->Header[0].controlBody->transform().IsChildOf(menu->navigation._SettingPanel->transform()));
     // The shared back button opens the panel and, pressed again, closes it.
-    menu->backBtn->onClick.Invoke();
-    EXPECT_TRUE(menu->_SettingPanel->activeSelf());
+    menu->navigation.backBtn->onClick.Invoke();
+    EXPECT_TRUE(menu->navigation._SettingPanel->activeSelf());
     EXPECT_TRUE(settings->Header[0].controlBody->activeInHierarchy());  // the first tab is shown
     EXPECT_FALSE(settings->Header[1].controlBody->activeInHierarchy());
-    menu->backBtn->onClick.Invoke();
-    EXPECT_FALSE(menu->_SettingPanel->activeSelf());
+    menu->navigation.backBtn->onClick.Invoke();
+    EXPECT_FALSE(menu->navigation._SettingPanel->activeSelf());
 }
 
 TEST_F(SettingsInMenu, StoredSettingsAreRestoredWithoutAClick) {

@@ -64,7 +64,7 @@ TEST(Showroom, EveryPresetAndEveryDragAngleKeepsTheCameraInsideTheRoom) {
         content::RegisterAll();
         rt.LoadSceneNow("Garage");
         rt.Frame(1.f / 60.f);
-        MouseOrbit* orbit = game::MenuManager::Instance->cameraOrbit;
+        MouseOrbit* orbit = game::MenuManager::Instance->cameraOrbit.Get();
         ASSERT_NE(orbit, nullptr);
         orbit->inputMode = MouseOrbit::InputMode::Mouse;  // the mode every preset, TopView too, turns
         engine::Transform* target = orbit->target;
@@ -178,7 +178,7 @@ TEST(Showroom, OnTheGarageScreenOnlyADragFromTheOpenFloorTurnsTheView) {
         frames(2);
         game::MenuManager* menu = game::MenuManager::Instance.Get();
         ASSERT_NE(menu, nullptr);
-        MouseOrbit* orbit = menu->cameraOrbit;
+        MouseOrbit* orbit = menu->cameraOrbit.Get();
         orbit->inputMode = MouseOrbit::InputMode::Mouse;
         menu->GameMode(4);  // the garage, where the view turns
         frames(2);
@@ -210,7 +210,8 @@ TEST(Showroom, OnTheGarageScreenOnlyADragFromTheOpenFloorTurnsTheView) {
                 drag(centre(button), by);
                 EXPECT_FLOAT_EQ(orbit->rotX, 1);
                 EXPECT_FLOAT_EQ(orbit->rotY, 17);
-                if (!menu->_GaragePanel->activeSelf()) menu->GameMode(4);  // the back button's click
+                if (!menu->navigation._GaragePanel->activeSelf())
+                    menu->GameMode(4);  // the back button's click
                 frames(2);
             }
         // Under the hint that tells the player to drag, the floor takes the drag.

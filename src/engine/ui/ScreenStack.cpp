@@ -10,56 +10,73 @@
 namespace engine {
 
 void ScreenStack::Prune() {
-    std::erase_if(stack_, [](const Entry& e) { return !e.panel; });
+    std::erase_if(stack_, [](const Entry& e) { return e.gone(); });
 }
 
-void ScreenStack::Show(GameObject* panel, bool overlay) {
+void ScreenStack::Show(GameObject* panel, bool overlay, std::any state) {
     if (!panel) return;
     Prune();
     std::erase_if(stack_, [panel](const Entry& e) { return e.panel.Get() == panel; });
     if (!overlay && !stack_.empty())
         if (GameObject* under = stack_.back().panel.Get()) under->SetActive(false);
-    stack_.push_back({Ref<GameObject>(panel), overlay});
+    stack_.push_back({Ref<GameObject>(panel), overlay, std::move(state)});
     panel->SetActive(true);
+    onChanged.Invoke();
+}
+
+void ScreenStack::Replace(GameObject* panel, std::any state) {
+    Prune();
+    bool overlay = false;
+    if (!stack_.empty()) {
+        overlay = stack_.back().overlay;
+        if (GameObject* old = stack_.back().panel.Get(); old && old != panel) old->SetActive(false);
+        stack_.pop_back();
+    }
+    if (panel) std::erase_if(stack_, [panel](const Entry& e) { return e.panel.Get() == panel; });
+    stack_.push_back({Ref<GameObject>(panel), overlay, std::move(state)});
+    if (panel) panel->SetActive(true);
+    onChanged.Invoke();
+}
+
+void ScreenStack::Remove(size_t i) {
+    const bool wasTop = i + 1 == stack_.size();
+    const bool overlay = stack_[i].overlay;
+    if (GameObject* o = stack_[i].panel.Get()) o->SetActive(false);
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (wasTop && !overlay && !stack_.empty())
+        if (GameObject* under = stack_.back().panel.Get()) under->SetActive(true);
     onChanged.Invoke();
 }
 
 void ScreenStack::Hide(GameObject* panel) {
     if (!panel) return;
     Prune();
-    auto it = std::find_if(stack_.begin(), stack_.end(),
-                           [panel](const Entry& e) { return e.panel.Get() == panel; });
     panel->SetActive(false);
-    if (it == stack_.end()) return;
-    const bool wasTop = it + 1 == stack_.end();
-    const bool overlay = it->overlay;
-    stack_.erase(it);
-    if (wasTop && !overlay && !stack_.empty())
-        if (GameObject* under = stack_.back().panel.Get()) under->SetActive(true);
-    onChanged.Invoke();
+    for (size_t i = stack_.size(); i-- > 0;)
+        if (stack_[i].panel.Get() == panel) return Remove(i);
 }
 
 bool ScreenStack::Back() {
     Prune();
     if (stack_.size() < 2) return false;
-    Hide(stack_.back().panel.Get());
+    Remove(stack_.size() - 1);
     return true;
 }
 
 void ScreenStack::Clear() {
     Prune();
-    while (stack_.size() > 1) Hide(stack_.back().panel.Get());
+    while (stack_.size() > 1) Remove(stack_.size() - 1);
 }
 
 GameObject* ScreenStack::top() const {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-        if (GameObject* o = it->panel.Get()) return o;
+        if (!it->gone()) return it->panel.Get();
     return nullptr;
 }
 
 int ScreenStack::depth() const {
     return static_cast<int>(
-        std::count_if(stack_.begin(), stack_.end(), [](const Entry& e) { return e.panel; }));
+        std::count_if(stack_.begin(), stack_.end(), [](const Entry& e) { return !e.gone(); }));
 }
 
 void ScreenStack::Register(UiHandlers& handlers, const UiScreen& screen, const std::string& prefix) {

@@ -116,10 +116,17 @@ void Substitute(json& j, const std::map<std::string, std::string>& values) {
     }
 }
 
-// Gives every authored name at and below `j` the copy's index.
+// Whether a name places the copy's index itself ("Gas{index}Outline").
+bool PlacesIndex(const std::string& name) {
+    return name.find("{index}") != std::string::npos || name.find("{number}") != std::string::npos;
+}
+
+// Gives every authored name at and below `j` the copy's index, at its end unless the name
+// places it itself.
 void Suffix(json& j, const std::string& suffix) {
     if (!j.is_object()) return;
-    if (j.contains("name") && j["name"].is_string()) j["name"] = j["name"].get<std::string>() + suffix;
+    if (j.contains("name") && j["name"].is_string() && !PlacesIndex(j["name"].get<std::string>()))
+        j["name"] = j["name"].get<std::string>() + suffix;
     if (j.contains("children") && j["children"].is_array())
         for (json& c : j["children"]) Suffix(c, suffix);
 }
@@ -160,8 +167,8 @@ std::vector<json> Expand(const json& node, LayoutContext& ctx) {
         } else if (item.is_number()) {
             values["{item}"] = item.dump();
         }
-        Substitute(copy, values);
         Suffix(copy, std::to_string(i));
+        Substitute(copy, values);
         out.push_back(std::move(copy));
     }
     return out;
@@ -294,132 +301,151 @@ void AddCaption(UiLayout::Node& r, GameObject* go) {
     }
 }
 
+// A label: its text, size, colour, alignment and face.
+void BuildText(UiLayout::Node& n) {
+    auto* t = n.object()->AddComponent<Text>();
+    t->SetText(n.Str("text", ""));
+    t->fontSize = FontSize(n);
+    t->color = n.Col("color", Color::Black());
+    t->alignment = ParseAnchor(n.Str("align", ""), TextAnchor::UpperLeft);
+    t->wrap = n.Bool("wrap", true);
+    t->raycastTarget = n.Bool("raycastTarget", false);
+    t->font = n.Face();
+}
+
+// A glyph of the icon font, by name or code point.
+void BuildIcon(UiLayout::Node& n) {
+    auto* t = n.object()->AddComponent<Text>();
+    t->SetText(IconText(n, "icon"));
+    t->fontSize = FontSize(n);
+    t->color = n.Col("color", Color::Black());
+    t->alignment = ParseAnchor(n.Str("align", ""), TextAnchor::MiddleCenter);
+    t->wrap = false;
+    t->raycastTarget = n.Bool("raycastTarget", false);
+    t->font = &Font::Icons();
+}
+
+// A button with its frame, its caption and icon, and its onClick binding.
+void BuildButton(UiLayout::Node& n) {
+    Image* img = AddImage(n, Color::White());
+    auto* b = n.object()->AddComponent<Button>();
+    ApplySelectable(n, *b, img);
+    AddCaption(n, n.object());
+    Ref<Button> ref(b);
+    n.Bindable("onClick", UiArgKind::None, [ref](UiHandlers::Call call) {
+        if (Button* x = ref.Get()) x->onClick.AddListener([call] { call({}); });
+    });
+}
+
+// A slider with its fill and handle, its range and value, and its onValueChanged binding.
+void BuildSlider(UiLayout::Node& n) {
+    Image* bg = AddImage(n, Color{0.8f, 0.8f, 0.8f, 1});
+    auto* s = n.object()->AddComponent<Slider>();
+    ApplySelectable(n, *s, bg);
+    const std::string dir = n.Str("direction", "leftToRight");
+    s->direction = dir == "rightToLeft"   ? Slider::Direction::RightToLeft
+                   : dir == "bottomToTop" ? Slider::Direction::BottomToTop
+                   : dir == "topToBottom" ? Slider::Direction::TopToBottom
+                                          : Slider::Direction::LeftToRight;
+    s->fillRect = AddPart(n.object(), "Fill", n.Col("fillColor", Color{0.2f, 0.5f, 0.9f, 1}));
+    RectTransform* handle = AddPart(n.object(), "Handle", n.Col("handleColor", Color::White()));
+    const float hs = n.Num("handleSize", 20);
+    const bool horizontal =
+        s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
+    handle->sizeDelta = horizontal ? Vector2{hs, 0} : Vector2{0, hs};
+    handle->SetAnchoredPosition({0, 0});
+    s->handleRect = handle;
+    s->SetRange(n.Num("min", 0), n.Num("max", 1));
+    s->SetWholeNumbers(n.Bool("wholeNumbers", false));
+    s->SetValueWithoutNotify(n.Num("value", s->minValue()));
+    s->UpdateVisuals();
+    Ref<Slider> ref(s);
+    n.Bindable("onValueChanged", UiArgKind::Value, [ref](UiHandlers::Call call) {
+        if (Slider* x = ref.Get()) x->onValueChanged.AddListener([call](float v) { call(double(v)); });
+    });
+}
+
+// A toggle with its check mark (an icon or a filled square) and its onValueChanged binding.
+void BuildToggle(UiLayout::Node& n) {
+    Image* box = AddImage(n, Color::White());
+    auto* t = n.object()->AddComponent<Toggle>();
+    ApplySelectable(n, *t, box);
+    GameObject* mark = nullptr;
+    if (n.Has("checkIcon")) {
+        // The mark as an icon (a check or radio mark) instead of a filled square.
+        Text* icon = AddLabel(n.object(), "Checkmark", IconText(n, "checkIcon"), FontSize(n),
+                              n.Col("checkColor", Color{0.2f, 0.5f, 0.9f, 1}), TextAnchor::MiddleCenter,
+                              &Font::Icons());
+        mark = &icon->gameObject();
+    } else {
+        RectTransform* part =
+            AddPart(n.object(), "Checkmark", n.Col("checkColor", Color{0.2f, 0.5f, 0.9f, 1}));
+        part->Stretch(4);
+        part->GetComponent<Image>()->cornerRadius = std::max(0.f, n.Num("radius", 0) - 4);
+        mark = &part->gameObject();
+    }
+    t->checkmark = mark;
+    t->SetIsOnWithoutNotify(n.Bool("isOn", false));
+    Ref<Toggle> ref(t);
+    n.Bindable("onValueChanged", UiArgKind::Flag, [ref](UiHandlers::Call call) {
+        if (Toggle* x = ref.Get()) x->onValueChanged.AddListener([call](bool v) { call(v); });
+    });
+}
+
+// A drop-down list with its caption and options, and its onValueChanged binding (the index).
+void BuildDropdown(UiLayout::Node& n) {
+    Image* img = AddImage(n, Color::White());
+    auto* d = n.object()->AddComponent<Dropdown>();
+    ApplySelectable(n, *d, img);
+    d->captionText =
+        AddLabel(n.object(), "Label", "", FontSize(n), n.Col("textColor", Color{0.1f, 0.1f, 0.1f, 1}),
+                 ParseAnchor(n.Str("align", ""), TextAnchor::MiddleLeft), n.Face());
+    std::vector<std::string> options;
+    if (n.Has("options") && n.data()["options"].is_array())
+        for (const json& opt : n.data()["options"])
+            if (opt.is_string()) options.push_back(opt.get<std::string>());
+    d->SetOptions(options);
+    d->SetValueWithoutNotify(n.Int("value", 0, 0, 1 << 20));
+    Ref<Dropdown> ref(d);
+    n.Bindable("onValueChanged", UiArgKind::Index, [ref](UiHandlers::Call call) {
+        if (Dropdown* x = ref.Get()) x->onValueChanged.AddListener([call](int v) { call(double(v)); });
+    });
+}
+
+// A text field with its placeholder and text, and its onValueChanged and onEndEdit bindings.
+void BuildInputField(UiLayout::Node& n) {
+    Image* img = AddImage(n, Color::White());
+    auto* f = n.object()->AddComponent<InputField>();
+    ApplySelectable(n, *f, img);
+    const int size = FontSize(n);
+    const Color textColor = n.Col("textColor", Color{0.1f, 0.1f, 0.1f, 1});
+    Text* ph = AddLabel(n.object(), "Placeholder", n.Str("placeholder", ""), size, Color{0.5f, 0.5f, 0.5f, 1},
+                        TextAnchor::MiddleLeft, n.Face());
+    f->placeholder = &ph->gameObject();
+    f->textComponent = AddLabel(n.object(), "Text", "", size, textColor, TextAnchor::MiddleLeft, n.Face());
+    f->characterLimit = n.Int("characterLimit", 0, 0, 1 << 20);
+    f->SetTextWithoutNotify(n.Str("text", ""));
+    Ref<InputField> ref(f);
+    n.Bindable("onValueChanged", UiArgKind::Text, [ref](UiHandlers::Call call) {
+        if (InputField* x = ref.Get())
+            x->onValueChanged.AddListener([call](const std::string& v) { call(v); });
+    });
+    n.Bindable("onEndEdit", UiArgKind::Text, [ref](UiHandlers::Call call) {
+        if (InputField* x = ref.Get()) x->onEndEdit.AddListener([call](const std::string& v) { call(v); });
+    });
+}
+
 void RegisterBuiltIns(std::map<std::string, UiLayout::KindBuilder>& k) {
     k["empty"] = [](UiLayout::Node&) {};
     k["canvas"] = [](UiLayout::Node&) {};  // the loader makes the canvas itself
     k["panel"] = k["image"] = [](UiLayout::Node& n) { AddImage(n, Color::White()); };
-    k["text"] = [](UiLayout::Node& n) {
-        auto* t = n.object()->AddComponent<Text>();
-        t->SetText(n.Str("text", ""));
-        t->fontSize = FontSize(n);
-        t->color = n.Col("color", Color::Black());
-        t->alignment = ParseAnchor(n.Str("align", ""), TextAnchor::UpperLeft);
-        t->wrap = n.Bool("wrap", true);
-        t->raycastTarget = n.Bool("raycastTarget", false);
-        t->font = n.Face();
-    };
-    k["icon"] = [](UiLayout::Node& n) {
-        auto* t = n.object()->AddComponent<Text>();
-        t->SetText(IconText(n, "icon"));
-        t->fontSize = FontSize(n);
-        t->color = n.Col("color", Color::Black());
-        t->alignment = ParseAnchor(n.Str("align", ""), TextAnchor::MiddleCenter);
-        t->wrap = false;
-        t->raycastTarget = n.Bool("raycastTarget", false);
-        t->font = &Font::Icons();
-    };
-    k["button"] = [](UiLayout::Node& n) {
-        Image* img = AddImage(n, Color::White());
-        auto* b = n.object()->AddComponent<Button>();
-        ApplySelectable(n, *b, img);
-        AddCaption(n, n.object());
-        Ref<Button> ref(b);
-        n.Bindable("onClick", UiArgKind::None, [ref](UiHandlers::Call call) {
-            if (Button* x = ref.Get()) x->onClick.AddListener([call] { call({}); });
-        });
-    };
-    k["slider"] = [](UiLayout::Node& n) {
-        Image* bg = AddImage(n, Color{0.8f, 0.8f, 0.8f, 1});
-        auto* s = n.object()->AddComponent<Slider>();
-        ApplySelectable(n, *s, bg);
-        const std::string dir = n.Str("direction", "leftToRight");
-        s->direction = dir == "rightToLeft"   ? Slider::Direction::RightToLeft
-                       : dir == "bottomToTop" ? Slider::Direction::BottomToTop
-                       : dir == "topToBottom" ? Slider::Direction::TopToBottom
-                                              : Slider::Direction::LeftToRight;
-        s->fillRect = AddPart(n.object(), "Fill", n.Col("fillColor", Color{0.2f, 0.5f, 0.9f, 1}));
-        RectTransform* handle = AddPart(n.object(), "Handle", n.Col("handleColor", Color::White()));
-        const float hs = n.Num("handleSize", 20);
-        const bool horizontal =
-            s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
-        handle->sizeDelta = horizontal ? Vector2{hs, 0} : Vector2{0, hs};
-        handle->SetAnchoredPosition({0, 0});
-        s->handleRect = handle;
-        s->SetRange(n.Num("min", 0), n.Num("max", 1));
-        s->SetWholeNumbers(n.Bool("wholeNumbers", false));
-        s->SetValueWithoutNotify(n.Num("value", s->minValue()));
-        s->UpdateVisuals();
-        Ref<Slider> ref(s);
-        n.Bindable("onValueChanged", UiArgKind::Value, [ref](UiHandlers::Call call) {
-            if (Slider* x = ref.Get()) x->onValueChanged.AddListener([call](float v) { call(double(v)); });
-        });
-    };
-    k["toggle"] = [](UiLayout::Node& n) {
-        Image* box = AddImage(n, Color::White());
-        auto* t = n.object()->AddComponent<Toggle>();
-        ApplySelectable(n, *t, box);
-        GameObject* mark = nullptr;
-        if (n.Has("checkIcon")) {
-            // The mark as an icon (a check or radio mark) instead of a filled square.
-            Text* icon = AddLabel(n.object(), "Checkmark", IconText(n, "checkIcon"), FontSize(n),
-                                  n.Col("checkColor", Color{0.2f, 0.5f, 0.9f, 1}), TextAnchor::MiddleCenter,
-                                  &Font::Icons());
-            mark = &icon->gameObject();
-        } else {
-            RectTransform* part =
-                AddPart(n.object(), "Checkmark", n.Col("checkColor", Color{0.2f, 0.5f, 0.9f, 1}));
-            part->Stretch(4);
-            part->GetComponent<Image>()->cornerRadius = std::max(0.f, n.Num("radius", 0) - 4);
-            mark = &part->gameObject();
-        }
-        t->checkmark = mark;
-        t->SetIsOnWithoutNotify(n.Bool("isOn", false));
-        Ref<Toggle> ref(t);
-        n.Bindable("onValueChanged", UiArgKind::Flag, [ref](UiHandlers::Call call) {
-            if (Toggle* x = ref.Get()) x->onValueChanged.AddListener([call](bool v) { call(v); });
-        });
-    };
-    k["dropdown"] = [](UiLayout::Node& n) {
-        Image* img = AddImage(n, Color::White());
-        auto* d = n.object()->AddComponent<Dropdown>();
-        ApplySelectable(n, *d, img);
-        d->captionText =
-            AddLabel(n.object(), "Label", "", FontSize(n), n.Col("textColor", Color{0.1f, 0.1f, 0.1f, 1}),
-                     ParseAnchor(n.Str("align", ""), TextAnchor::MiddleLeft), n.Face());
-        std::vector<std::string> options;
-        if (n.Has("options") && n.data()["options"].is_array())
-            for (const json& opt : n.data()["options"])
-                if (opt.is_string()) options.push_back(opt.get<std::string>());
-        d->SetOptions(options);
-        d->SetValueWithoutNotify(n.Int("value", 0, 0, 1 << 20));
-        Ref<Dropdown> ref(d);
-        n.Bindable("onValueChanged", UiArgKind::Index, [ref](UiHandlers::Call call) {
-            if (Dropdown* x = ref.Get()) x->onValueChanged.AddListener([call](int v) { call(double(v)); });
-        });
-    };
-    k["inputField"] = [](UiLayout::Node& n) {
-        Image* img = AddImage(n, Color::White());
-        auto* f = n.object()->AddComponent<InputField>();
-        ApplySelectable(n, *f, img);
-        const int size = FontSize(n);
-        const Color textColor = n.Col("textColor", Color{0.1f, 0.1f, 0.1f, 1});
-        Text* ph = AddLabel(n.object(), "Placeholder", n.Str("placeholder", ""), size,
-                            Color{0.5f, 0.5f, 0.5f, 1}, TextAnchor::MiddleLeft, n.Face());
-        f->placeholder = &ph->gameObject();
-        f->textComponent =
-            AddLabel(n.object(), "Text", "", size, textColor, TextAnchor::MiddleLeft, n.Face());
-        f->characterLimit = n.Int("characterLimit", 0, 0, 1 << 20);
-        f->SetTextWithoutNotify(n.Str("text", ""));
-        Ref<InputField> ref(f);
-        n.Bindable("onValueChanged", UiArgKind::Text, [ref](UiHandlers::Call call) {
-            if (InputField* x = ref.Get())
-                x->onValueChanged.AddListener([call](const std::string& v) { call(v); });
-        });
-        n.Bindable("onEndEdit", UiArgKind::Text, [ref](UiHandlers::Call call) {
-            if (InputField* x = ref.Get())
-                x->onEndEdit.AddListener([call](const std::string& v) { call(v); });
-        });
-    };
+    k["text"] = BuildText;
+    k["icon"] = BuildIcon;
+    k["button"] = BuildButton;
+    k["slider"] = BuildSlider;
+    k["toggle"] = BuildToggle;
+    k["dropdown"] = BuildDropdown;
+    k["inputField"] = BuildInputField;
     // Containers: an empty node whose children sit in a row, a column or a grid.
     k["row"] = k["column"] = k["grid"] = [](UiLayout::Node&) {};
 }
@@ -491,6 +517,58 @@ void BuildChildren(const json& j, GameObject* go, LayoutContext& ctx, int depth)
             BuildNode(copy, &go->transform(), ctx, depth + 1);
 }
 
+// A canvas: its reference resolution, how it scales, its drawing order; it fills the screen.
+void ApplyCanvas(UiLayout::Node& node) {
+    GameObject* go = node.object();
+    auto* c = go->AddComponent<Canvas>();
+    c->referenceResolution = node.Vec("referenceResolution", c->referenceResolution);
+    if (node.Has("match") && node.data()["match"].is_string()) {
+        if (node.Str("match", "") == "expand")
+            c->expand = true;
+        else
+            node.Bad("match", "a number from 0 to 1 or \"expand\"");
+    } else {
+        c->matchWidthOrHeight = Clamp01(node.Num("match", c->matchWidthOrHeight));
+    }
+    c->sortingOrder = node.Int("sortingOrder", 0, -32768, 32767);
+    if (node.Str("scaleMode", "scale") == "constant") {
+        c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+        c->scaleFactor = node.Num("scaleFactor", 1);
+    }
+    go->AddComponent<RectTransform>()->Stretch();
+}
+
+// Press and release, for any widget (a horn held down).
+void BindPointer(UiLayout::Node& node) {
+    Ref<GameObject> self(node.object());
+    auto trigger = [self]() -> EventTrigger* {
+        GameObject* o = self.Get();
+        if (!o) return nullptr;
+        auto* t = o->GetComponent<EventTrigger>();
+        return t ? t : o->AddComponent<EventTrigger>();
+    };
+    node.Bindable("onPointerDown", UiArgKind::None, [trigger](UiHandlers::Call call) {
+        if (auto* t = trigger()) t->onPointerDown.AddListener([call](PointerEventData&) { call({}); });
+    });
+    node.Bindable("onPointerUp", UiArgKind::None, [trigger](UiHandlers::Call call) {
+        if (auto* t = trigger()) t->onPointerUp.AddListener([call](PointerEventData&) { call({}); });
+    });
+}
+
+// An input group over the branch: whether it is interactable, takes touches, and its alpha.
+void ApplyGroup(UiLayout::Node& node, const json& group, LayoutContext& ctx) {
+    if (!group.is_object()) {
+        node.Bad("group", "an object");
+        return;
+    }
+    const UiLayout::Node g(group, node.object(), ctx);
+    auto* grp = node.object()->AddComponent<InputGroup>();
+    grp->interactable = g.Bool("interactable", true);
+    grp->blocksRaycasts = g.Bool("blocksRaycasts", true);
+    grp->alpha = Clamp01(g.Num("alpha", 1));
+    grp->ignoreParentGroups = g.Bool("ignoreParentGroups", false);
+}
+
 GameObject* BuildNode(const json& raw, Transform* parent, LayoutContext& ctx, int depth) {
     if (!raw.is_object()) {
         Log::Error(ctx.origin + ": a node is not an object; skipped");
@@ -514,26 +592,10 @@ GameObject* BuildNode(const json& raw, Transform* parent, LayoutContext& ctx, in
 
     GameObject* go = GameObject::Create(name, parent);
     UiLayout::Node node(j, go, ctx);
-    if (kind == "canvas") {
-        auto* c = go->AddComponent<Canvas>();
-        c->referenceResolution = node.Vec("referenceResolution", c->referenceResolution);
-        if (node.Has("match") && node.data()["match"].is_string()) {
-            if (node.Str("match", "") == "expand")
-                c->expand = true;
-            else
-                node.Bad("match", "a number from 0 to 1 or \"expand\"");
-        } else {
-            c->matchWidthOrHeight = Clamp01(node.Num("match", c->matchWidthOrHeight));
-        }
-        c->sortingOrder = node.Int("sortingOrder", 0, -32768, 32767);
-        if (node.Str("scaleMode", "scale") == "constant") {
-            c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
-            c->scaleFactor = node.Num("scaleFactor", 1);
-        }
-        go->AddComponent<RectTransform>()->Stretch();
-    } else {
+    if (kind == "canvas")
+        ApplyCanvas(node);
+    else
         ApplyRect(node, *go->AddComponent<RectTransform>());
-    }
 
     auto& kinds = Kinds();
     if (auto it = kinds.find(kind); it != kinds.end()) {
@@ -543,38 +605,14 @@ GameObject* BuildNode(const json& raw, Transform* parent, LayoutContext& ctx, in
                    "\"; built as an empty node");
     }
 
-    // Press and release, for any widget (a horn held down).
-    Ref<GameObject> self(go);
-    auto trigger = [self]() -> EventTrigger* {
-        GameObject* o = self.Get();
-        if (!o) return nullptr;
-        auto* t = o->GetComponent<EventTrigger>();
-        return t ? t : o->AddComponent<EventTrigger>();
-    };
-    node.Bindable("onPointerDown", UiArgKind::None, [trigger](UiHandlers::Call call) {
-        if (auto* t = trigger()) t->onPointerDown.AddListener([call](PointerEventData&) { call({}); });
-    });
-    node.Bindable("onPointerUp", UiArgKind::None, [trigger](UiHandlers::Call call) {
-        if (auto* t = trigger()) t->onPointerUp.AddListener([call](PointerEventData&) { call({}); });
-    });
+    BindPointer(node);
     // A key that looks like a binding but that this kind does not offer is a mistake in the file.
     for (auto& [key, value] : j.items())
         if (key.size() > 2 && key.rfind("on", 0) == 0 && std::isupper(static_cast<unsigned char>(key[2])) &&
             !node.Offers(key))
             ctx.screen.Fail("node \"" + name + "\": a " + kind + " has no event \"" + key + "\"");
 
-    if (j.contains("group")) {
-        if (j["group"].is_object()) {
-            const UiLayout::Node g(j["group"], go, ctx);
-            auto* grp = go->AddComponent<InputGroup>();
-            grp->interactable = g.Bool("interactable", true);
-            grp->blocksRaycasts = g.Bool("blocksRaycasts", true);
-            grp->alpha = Clamp01(g.Num("alpha", 1));
-            grp->ignoreParentGroups = g.Bool("ignoreParentGroups", false);
-        } else {
-            node.Bad("group", "an object");
-        }
-    }
+    if (j.contains("group")) ApplyGroup(node, j["group"], ctx);
     ApplyContainer(kind, j, go, ctx);
     BuildChildren(j, go, ctx, depth);
     if (auto* g = go->GetComponent<LayoutGroup>()) g->Arrange();
@@ -773,6 +811,7 @@ UiScreen UiLayout::BuildDocument(const json& doc, const std::string& origin, con
         for (const json& copy : Expand(WithStyles(*r, ctx), ctx))
             if (GameObject* go = BuildNode(copy, parent, ctx, 0)) screen.AddCanvas(go);
     if (options.handlers) screen.Bind(*options.handlers);
+    if (options.fields) screen.Fill(*options.fields);
     return screen;
 }
 
@@ -803,6 +842,10 @@ GameObject* UiLayout::Build(const json& node, Transform* parent, const Options& 
     LayoutContext ctx{"layout", options, screen};
     GameObject* go = BuildNode(node, parent, ctx, 0);
     if (options.handlers) screen.Bind(*options.handlers);
+    if (options.fields && go) {
+        screen.AddCanvas(go);
+        screen.Fill(*options.fields);
+    }
     return go;
 }
 

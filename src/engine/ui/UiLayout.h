@@ -34,6 +34,8 @@ struct UiLayoutOptions {
     std::function<Texture*(const std::string&)> sprites;
     // Binds the controls while building; unset: the caller binds with UiScreen::Bind.
     const UiHandlers* handlers = nullptr;
+    // Fills these fields once the screen is built; unset: the caller fills with UiScreen::Fill.
+    const UiFields* fields = nullptr;
 };
 
 class UiLayout {

@@ -99,11 +99,16 @@ void UiScreen::Fail(const std::string& what) {
 }
 
 bool UiScreen::Bind(const UiHandlers& handlers) {
+    return Bind(handlers, "");
+}
+
+bool UiScreen::Bind(const UiHandlers& handlers, const std::string& prefix) {
     bool all = true;
     for (Binding& b : bindings_) {
         if (b.bound) continue;
         std::string why;
         const auto ref = UiHandlerRef::Parse(b.ref, &why);
+        if (!prefix.empty() && (!ref || ref->handler.rfind(prefix, 0) != 0)) continue;
         UiHandlers::Call call = ref ? handlers.Resolve(*ref, b.eventArg, &why) : nullptr;
         if (!call) {
             Fail("node \"" + b.nodeName + "\", " + b.event + ": " + why);
@@ -112,6 +117,18 @@ bool UiScreen::Bind(const UiHandlers& handlers) {
         }
         if (b.node) b.attach(std::move(call));
         b.bound = true;
+    }
+    return all;
+}
+
+bool UiScreen::Fill(const UiFields& fields) {
+    bool all = true;
+    for (const UiFields::Entry& e : fields.entries()) {
+        std::string why = "no such node";
+        GameObject* o = Find(e.node);
+        if (o && e.fill(*o, &why)) continue;
+        Fail("node \"" + e.node + "\", field " + e.field + ": " + why);
+        all = false;
     }
     return all;
 }

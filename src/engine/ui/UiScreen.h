@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiHandlers.h"
 
 namespace engine {
@@ -47,6 +48,12 @@ public:
     // Ties every control binding not yet bound to `handlers`; false (and the screen failed)
     // when a handler is missing or takes another argument.
     bool Bind(const UiHandlers& handlers);
+    // Ties only the bindings whose handler name starts with `prefix` ("garage."): the part of
+    // a screen one component owns, when several share it. The rest stay for a later Bind.
+    bool Bind(const UiHandlers& handlers, const std::string& prefix);
+    // Fills every field of `fields` from its node; false (and the screen failed, one line a
+    // field) when a node is missing or is not the kind its field needs.
+    bool Fill(const UiFields& fields);
     // Handler names the layout's controls ask for, in file order.
     std::vector<std::string> HandlerNames() const;
     // Fails the screen with `what`, logged as one line after the file's name.

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 
@@ -65,6 +67,20 @@ void Levels::UpdateRout(int mp) {
 void Levels::Click() {
     if (!isLoad) return;
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->AudioOneShot("Button Click");
+}
+
+void Levels::Fields(engine::UiFields& f) {
+    f.Add("fromText", "FromText", fromText);
+    f.Add("toText", "ToText", toText);
+    f.Add("distance", "DistanceText", distance);
+    f.AddEach("bestStars", "BestStar", 5, bestStars);
+    weatherCycle.assign(2, {});
+    dayCycle.assign(3, {});
+    for (size_t i = 0; i < weatherCycle.size(); ++i)
+        f.Add("weatherCycle[" + std::to_string(i) + "]", "Weather" + std::to_string(i),
+              weatherCycle[i].image);
+    for (size_t i = 0; i < dayCycle.size(); ++i)
+        f.Add("dayCycle[" + std::to_string(i) + "]", "Day" + std::to_string(i), dayCycle[i].image);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/frontend/MenuSprite.h"
 
 namespace engine {
+class UiFields;
 class Text;
 }
 
@@ -36,6 +37,10 @@ public:
     std::vector<SpriteImage> pins;
     // The chosen route's best passenger-comfort rating, one star icon each (lit up to it).
     std::vector<engine::Text*> bestStars;
+
+    // The texts, stars and weather and time-of-day choices, by their nodes in the menu's
+    // screen file (the map's pins are built from the catalogue and set by the scene).
+    void Fields(engine::UiFields& f);
     bool isLoad = false;
     static constexpr engine::Color kStarLit{0.95f, 0.72f, 0.02f, 1};
     static constexpr engine::Color kStarDim{1, 1, 1, 0.25f};

@@ -1,6 +1,7 @@
 #include "game/garage/VehicleGarage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
+#include "engine/ui/UiHandlers.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/garage/GarageMenu.h"
@@ -22,10 +25,13 @@ namespace {
 void SetText(engine::Text* t, std::string s) {
     if (t) t->SetText(std::move(s));
 }
-void SetFill(engine::Image* i, float amount) {
+void SetText(const engine::Ref<engine::Text>& t, std::string s) {
+    SetText(t.Get(), std::move(s));
+}
+void SetFill(const engine::Ref<engine::Image>& i, float amount) {
     if (i) i->SetFillAmount(amount);
 }
-void SetActive(engine::GameObject* o, bool active) {
+void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
     if (o) o->SetActive(active);
 }
 
@@ -50,10 +56,10 @@ namespace {
 struct Track {
     float (*get)(int);
     void (*set)(int, float);
-    engine::Animator* VehicleGarage::*effect;
-    engine::Image* VehicleGarage::*gauge;
-    engine::Text* VehicleGarage::*levelText;
-    engine::Text* VehicleGarage::*priceText;
+    engine::Ref<engine::Animator> VehicleGarage::*effect;
+    engine::Ref<engine::Image> VehicleGarage::*gauge;
+    engine::Ref<engine::Text> VehicleGarage::*levelText;
+    engine::Ref<engine::Text> VehicleGarage::*priceText;
 };
 using G = VehicleGarage;
 const Track kTracks[] = {
@@ -70,6 +76,90 @@ void VehicleGarage::Awake() {
     Init();
 }
 
+void VehicleGarage::Fields(engine::UiFields& f) {
+    f.Add("SpeedText", "SpeedText", SpeedText);
+    f.Add("HandlingText", "HandlingText", HandlingText);
+    f.Add("BreakText", "BreakText", BreakText);
+    f.Add("SpeedFill", "SpeedFill", SpeedFill);
+    f.Add("HandlingFill", "HandlingFill", HandlingFill);
+    f.Add("BreakFill", "BreakFill", BreakFill);
+    f.Add("buySelectAction", "BuySelect", buySelectAction);
+    f.Add("buySelectText", "BuySelect/Text", buySelectText);
+    f.Add("lockObj", "Lock", lockObj);
+    f.Add("localMoneyObj", "PriceTag", localMoneyObj);
+    f.Add("localMoneyText", "PriceText", localMoneyText);
+    f.Add("UnlockWiithAdText", "UnlockAd/Text", UnlockWiithAdText);
+    f.Add("carPurchasePanel", "PurchasePanel", carPurchasePanel);
+    f.Add("carPurchasePanelLocalMoney", "CashLine", carPurchasePanelLocalMoney);
+    f.Add("carPurchasePanelLocalMoenyText", "CashLineText", carPurchasePanelLocalMoenyText);
+    f.Add("carPurchasePanelPremiumMoney", "PremiumLine", carPurchasePanelPremiumMoney);
+    f.Add("moneyLackAlert", "MoneyLack", moneyLackAlert);
+    f.Add("busName", "BusCard/BusName", busName);
+    // The upgrade tracks are one repeated card: engine, tyres, suspension.
+    engine::Ref<engine::Image>* gauges[] = {&EnginFillCircle, &TyreFillCircle, &SuspensionFillCircle};
+    engine::Ref<engine::Text>* levels[] = {&EnginUpgradeLevelText, &TyreUpgradeLevelText,
+                                           &SuspensionUpgradeLevelText};
+    engine::Ref<engine::Text>* prices[] = {&EnginPriceText, &TyrePriceText, &SuspensionPriceText};
+    const char* names[] = {"Engin", "Tyre", "Suspension"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = names[i];
+        f.Add(n + "FillCircle", engine::UiFields::Indexed("TrackFill", i), *gauges[i]);
+        f.Add(n + "UpgradeLevelText", engine::UiFields::Indexed("TrackLevel", i), *levels[i]);
+        f.Add(n + "PriceText", engine::UiFields::Indexed("TrackPrice", i), *prices[i]);
+    }
+    f.AddEach("trackCards", "Track", 3, trackCards);
+    f.AddEach("trackGlows", "TrackGlow", 3, trackGlows);
+}
+
+namespace {
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void VehicleGarage::Handlers(engine::UiHandlers& h, engine::Ref<VehicleGarage> self) {
+    auto step = [self](bool isNext) {
+        VehicleGarage* g = self.Get();
+        if (!g) return;
+        g->ChooseVehicle(isNext);
+        if (g->busName && g->Shown()) g->busName->SetText(Upper(g->Shown()->CarName));
+    };
+    h.Add("garage.Previous", [step] { step(false); });
+    h.Add("garage.Next", [step] { step(true); });
+    auto on = [&h, self](const std::string& name, void (VehicleGarage::*fn)()) {
+        h.Add("garage." + name, [self, fn] {
+            if (VehicleGarage* g = self.Get()) (g->*fn)();
+        });
+    };
+    on("BuySelect", &VehicleGarage::BuySelect);
+    on("BuyVehicle", &VehicleGarage::BuyVehicle);
+    on("CancelPurchase", &VehicleGarage::CancelPurchase);
+    on("CloseMoneyLackAlert", &VehicleGarage::CloseMoneyLackAlert);
+    on("UnlockWithRewardedAd", &VehicleGarage::UnlockWithRewardedAd);
+    h.Add("garage.Upgrade", [self](int track) {
+        VehicleGarage* g = self.Get();
+        if (!g) return;
+        if (track == 0) g->UpgradeEngin();
+        if (track == 1) g->UpgradeTireGrip();
+        if (track == 2) g->UpgradeSuspension();
+    });
+}
+
+// Per track (engine, tyres, suspension): a flash over the gauge when a level is bought.
+void VehicleGarage::MakeUpgradeEffects() {
+    engine::Ref<engine::Animator>* effects[] = {&EnginEffect, &TyreEffect, &SuspensionEffect};
+    for (size_t i = 0; i < 3 && i < trackCards.size() && i < trackGlows.size(); ++i) {
+        engine::GameObject* card = trackCards[i].Get();
+        engine::GameObject* glow = trackGlows[i].Get();
+        if (*effects[i] || !card || !glow) continue;
+        auto* a = card->AddComponent<engine::Animator>();
+        a->AddState("Idle");
+        a->AddState("Upgrade Animation").Active(glow, {{0, true}, {0.4f, false}});
+        *effects[i] = a;
+    }
+}
+
 const CarManagers* VehicleGarage::Shown() const {
     const auto& cars = vehicleManager.carManager;
     if (index < 0 || index >= static_cast<int>(cars.size())) return nullptr;
@@ -77,6 +167,7 @@ const CarManagers* VehicleGarage::Shown() const {
 }
 
 void VehicleGarage::Init() {
+    MakeUpgradeEffects();
     index = PrefManager::PlayerSelectedCar();
     PrefManager::SetCarLockStatus(0);
     if (!PrefManager::HasPlayerSelectedCar()) PrefManager::SetPlayerSelectedCar(0);
@@ -139,16 +230,11 @@ void VehicleGarage::CheckLockStatus() {
     const CarManagers* e = Shown();
     if (!e) return;
     engine::Image* buttonImage = buySelectAction ? buySelectAction->GetComponent<engine::Image>() : nullptr;
-    if (buySelectAction) buySelectAction->onClick.RemoveAllListeners();
-    engine::Ref<VehicleGarage> self(this);
     if (PrefManager::GetCarLockStatus(index)) {
         PrefManager::SetPlayerSelectedCar(index);  // showing an owned bus selects it
+        buySelects_ = true;
         if (buySelectText) buySelectText->color = engine::Color{0, 0, 0, 1};
         SetText(buySelectText, "SELECT");
-        if (buySelectAction)
-            buySelectAction->onClick.AddListener([self] {
-                if (VehicleGarage* g = self.Get()) g->SelectVehicle();
-            });
         if (buttonImage) buttonImage->color = engine::Color{1, 1, 1, 1};
         SetActive(lockObj, false);
         SetActive(localMoneyObj, false);
@@ -159,10 +245,7 @@ void VehicleGarage::CheckLockStatus() {
         SetText(buySelectText, "BUY");
         if (buySelectAction) buySelectAction->gameObject().SetActive(true);
         SetActive(lockObj, true);
-        if (buySelectAction)
-            buySelectAction->onClick.AddListener([self] {
-                if (VehicleGarage* g = self.Get()) g->BuyVehicleConfirm();
-            });
+        buySelects_ = false;
         if (buttonImage) buttonImage->color = engine::Color{1, 0, 0, 1};
         SetText(localMoneyText, e->displayPrice);
         SetActive(localMoneyObj, true);
@@ -170,6 +253,13 @@ void VehicleGarage::CheckLockStatus() {
         SetText(UnlockWiithAdText,
                 std::to_string(PrefManager::GetCarRVCount(index)) + "/" + std::to_string(e->rewardCount));
     }
+}
+
+void VehicleGarage::BuySelect() {
+    if (buySelects_)
+        SelectVehicle();
+    else
+        BuyVehicleConfirm();
 }
 
 void VehicleGarage::BuyVehicleConfirm() {
@@ -287,7 +377,7 @@ void VehicleGarage::Upgrade(int track) {
     PrefManager::SetPlayerLocalMoney(PrefManager::PlayerLocalMoney() - price);
     if (menuManager) menuManager->UpdateDisplayCash();
     t.set(index, level + 1);
-    if (engine::Animator* effect = this->*t.effect) effect->Play("Upgrade Animation");
+    if (engine::Animator* effect = (this->*t.effect).Get()) effect->Play("Upgrade Animation");
     UpGradeStats();
     UpdateStats();  // the stats show the upgraded bus
     SFX("Upgrade");

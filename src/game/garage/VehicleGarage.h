@@ -1,10 +1,11 @@
 // The garage's showroom: one bus of the catalogue at a time on the stand, its stats, buying
 // it for cash or unlocking it with rewarded videos, selecting the owned bus the route will
 // spawn, and the three upgrade tracks of the shown bus. Sits on the menu controller's object;
-// every widget is a reference filled in by the scene.
+// every widget is a reference filled from the menu's screen file.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,8 @@ class Button;
 class Image;
 class Text;
 class Transform;
+class UiFields;
+class UiHandlers;
 }  // namespace engine
 
 namespace game {
@@ -31,30 +34,46 @@ public:
     VehicleManager vehicleManager;
     engine::Transform* SpawnPoint = nullptr;
     GarageMenu* menuManager = nullptr;  // the menu controller on the same object
-    engine::Text *SpeedText = nullptr, *HandlingText = nullptr, *BreakText = nullptr;
-    engine::Image *SpeedFill = nullptr, *HandlingFill = nullptr, *BreakFill = nullptr;
-    engine::Button* buySelectAction = nullptr;
-    engine::Text* buySelectText = nullptr;
-    engine::GameObject* lockObj = nullptr;
-    engine::GameObject* localMoneyObj = nullptr;
-    engine::Text* localMoneyText = nullptr;
-    engine::Text* UnlockWiithAdText = nullptr;
-    engine::GameObject* carPurchasePanel = nullptr;
-    engine::GameObject* carPurchasePanelLocalMoney = nullptr;
-    engine::Text* carPurchasePanelLocalMoenyText = nullptr;
-    engine::GameObject* carPurchasePanelPremiumMoney = nullptr;
-    engine::GameObject* moneyLackAlert = nullptr;
+    // The garage panel's and the upgrade panel's widgets (Fields names their nodes).
+    engine::Ref<engine::Text> SpeedText, HandlingText, BreakText;
+    engine::Ref<engine::Image> SpeedFill, HandlingFill, BreakFill;
+    engine::Ref<engine::Button> buySelectAction;
+    engine::Ref<engine::Text> buySelectText;
+    engine::Ref<engine::GameObject> lockObj;
+    engine::Ref<engine::GameObject> localMoneyObj;
+    engine::Ref<engine::Text> localMoneyText;
+    engine::Ref<engine::Text> UnlockWiithAdText;
+    engine::Ref<engine::GameObject> carPurchasePanel;
+    engine::Ref<engine::GameObject> carPurchasePanelLocalMoney;
+    engine::Ref<engine::Text> carPurchasePanelLocalMoenyText;
+    engine::Ref<engine::GameObject> carPurchasePanelPremiumMoney;
+    engine::Ref<engine::GameObject> moneyLackAlert;
     // Upgrade panel: per track an effect animator, a gauge, a level text and a price text.
-    engine::Animator *EnginEffect = nullptr, *TyreEffect = nullptr, *SuspensionEffect = nullptr;
-    engine::Image *EnginFillCircle = nullptr, *TyreFillCircle = nullptr, *SuspensionFillCircle = nullptr;
-    engine::Text *EnginUpgradeLevelText = nullptr, *TyreUpgradeLevelText = nullptr,
-                 *SuspensionUpgradeLevelText = nullptr;
-    engine::Text *EnginPriceText = nullptr, *TyrePriceText = nullptr, *SuspensionPriceText = nullptr;
+    engine::Ref<engine::Animator> EnginEffect, TyreEffect, SuspensionEffect;
+    engine::Ref<engine::Image> EnginFillCircle, TyreFillCircle, SuspensionFillCircle;
+    engine::Ref<engine::Text> EnginUpgradeLevelText, TyreUpgradeLevelText, SuspensionUpgradeLevelText;
+    engine::Ref<engine::Text> EnginPriceText, TyrePriceText, SuspensionPriceText;
+    // Each track's card and the glow its effect flashes; Init gives a card without an effect
+    // animator one that shows the glow for 0.4 s.
+    std::vector<engine::Ref<engine::GameObject>> trackCards, trackGlows;
+
+    engine::Ref<engine::Text> busName;  // the bus card's name
+
+    // The widgets above, by their nodes in the menu's screen file.
+    void Fields(engine::UiFields& f);
+    // The "garage.*" handlers the screen file binds: stepping through the catalogue (the bus
+    // card follows), buying or selecting, the rewarded unlock, the purchase panel and alert,
+    // and the upgrade panel's three tracks. They do nothing once `garage` is gone (or when it
+    // is null: the table a screen file is checked against).
+    static void Handlers(engine::UiHandlers& h, engine::Ref<VehicleGarage> garage);
 
     void Awake() override;  // Init
 
     void Init();
     void ChooseVehicle(bool isNext);
+    // The buy-or-select button: buys the shown bus while it is locked, else selects it (as
+    // the last CheckLockStatus found it).
+    void BuySelect();
     void UpdateStats();
     void CheckLockStatus();
     void BuyVehicleConfirm();
@@ -81,6 +100,8 @@ public:
 private:
     void Upgrade(int track);  // 0 engine, 1 tyre grip, 2 suspension
     void PlaceShownVehicle();
+    void MakeUpgradeEffects();
+    bool buySelects_ = false;  // the button selects (the shown bus is owned)
 };
 
 // A number as the garage shows it: no fixed decimals (180, 72.5).

@@ -1,4 +1,5 @@
 #include "game/route/AdBreak.h"
+#include "engine/ui/UiFields.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,12 @@ engine::Sequence AdBreak::DisplayAds() {
     co_await engine::Wait(1);
     services::AdService::Get().ShowInterstitial();
     if (commercialAdObj) commercialAdObj->SetActive(false);
+}
+
+void AdBreak::Fields(engine::UiFields& f) {
+    f.Add("BGFill", "BGFill", BGFill);
+    f.Add("commercialAdObj", "CommercialBreak", commercialAdObj);
+    f.Add("timeText", "CountText", timeText);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class UiFields;
 class Text;
 }
 
@@ -15,6 +16,9 @@ public:
     engine::GameObject* BGFill = nullptr;
     engine::GameObject* commercialAdObj = nullptr;
     engine::Text* timeText = nullptr;
+
+    // The widgets above, by their nodes in the HUD's screen file.
+    void Fields(engine::UiFields& f);
 
     void OnEnable() override;
     void ChnageTime();

@@ -1,4 +1,5 @@
 #include "game/route/FirstDriveGuide.h"
+#include "engine/ui/UiFields.h"
 
 #include <cmath>
 #include <string>
@@ -90,6 +91,13 @@ void FirstDriveGuide::Record() {
     RouteStats& stats = RouteStats::Current();
     stats.guideSteps = steps_.completed();
     stats.guideSkipped = steps_.skipped();
+}
+
+void FirstDriveGuide::Fields(engine::UiFields& f) {
+    f.Add("card", "GuideCard", card);
+    f.Add("titleText", "GuideTitle", titleText);
+    f.Add("bodyText", "GuideText", bodyText);
+    f.Add("stepText", "GuideStep", stepText);
 }
 
 }  // namespace game

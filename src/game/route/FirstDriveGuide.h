@@ -10,6 +10,7 @@
 #include "game/route/GuideSteps.h"
 
 namespace engine {
+class UiFields;
 class Text;
 }
 
@@ -21,6 +22,9 @@ public:
     engine::Text* titleText = nullptr;
     engine::Text* bodyText = nullptr;
     engine::Text* stepText = nullptr;  // "STEP 2 OF 7"
+
+    // The widgets above, by their nodes in the HUD's screen file.
+    void Fields(engine::UiFields& f);
     // Panels of the game's own (pause, time over, result, commercial break, loading): the card
     // steps aside while one is up.
     std::vector<engine::GameObject*> giveWayTo;

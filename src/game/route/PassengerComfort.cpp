@@ -1,4 +1,5 @@
 #include "game/route/PassengerComfort.h"
+#include "engine/ui/UiFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,14 @@ void PassengerComfort::LateUpdate() {
                                            : engine::Color{1.f, 0.35f, 0.25f, 1};
     }
     if (!resultShown_ && resultPanel && resultPanel->activeInHierarchy()) ShowResult();
+}
+
+void PassengerComfort::Fields(engine::UiFields& f) {
+    f.Add("meter", "ComfortMeter", meter);
+    f.Add("meterFill", "ComfortMeterFill", meterFill);
+    f.Add("resultPanel", "ResultPanel", resultPanel);
+    f.Add("reasonsText", "ComfortReasons", reasonsText);
+    f.AddEach("stars", "ComfortStar", 5, stars);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/route/ComfortModel.h"
 
 namespace engine {
+class UiFields;
 class Image;
 class Text;
 }  // namespace engine
@@ -29,6 +30,9 @@ public:
     std::vector<engine::Text*> stars;
     engine::Text* reasonsText = nullptr;
     engine::GameObject* resultPanel = nullptr;
+
+    // The widgets above, by their nodes in the HUD's screen file.
+    void Fields(engine::UiFields& f);
     int route = 0;  // index of the route driven, for its best rating
 
     void FixedUpdate() override;

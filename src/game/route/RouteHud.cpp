@@ -1,4 +1,5 @@
 #include "game/route/RouteHud.h"
+#include "engine/ui/UiFields.h"
 
 #include <cmath>
 
@@ -71,6 +72,24 @@ void RouteHud::LateUpdate() {
     if (CueSounds(allIn, allIn_, zoneCue))
         if (AudioManager* audio = AudioManager::Instance.Get()) audio->AudioOneShot(kZoneCueClip);
     allIn_ = allIn;
+}
+
+void RouteHud::Fields(engine::UiFields& f) {
+    f.Add("speedText", "SpeedText", speedText);
+    f.Add("speedUnitText", "SpeedUnit", speedUnitText);
+    f.Add("gearText", "GearText", gearText);
+    f.Add("routeLabel", "DistancePanel/RouteLabel", routeLabel);
+    f.Add("cornerFL", "CornerFL", cornerFL);
+    f.Add("cornerFR", "CornerFR", cornerFR);
+    f.Add("cornerBL", "CornerBL", cornerBL);
+    f.Add("cornerBR", "CornerBR", cornerBR);
+    f.Add("parkAssist", "ParkAssist", parkAssist);
+    const char* corners[] = {"CornerFL", "CornerFR", "CornerBL", "CornerBR"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        f.Add("shapeIn[" + n + "]", std::string(corners[i]) + "In", shapeIn[i]);
+        f.Add("shapeOut[" + n + "]", std::string(corners[i]) + "Out", shapeOut[i]);
+    }
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class UiFields;
 class Image;
 class Text;
 }  // namespace engine
@@ -30,6 +31,9 @@ public:
     // Per corner FL, FR, BL, BR: the shape shown inside the zone and the one outside.
     engine::GameObject* shapeIn[4] = {};
     engine::GameObject* shapeOut[4] = {};
+
+    // The widgets above, by their nodes in the HUD's screen file.
+    void Fields(engine::UiFields& f);
     bool zoneCue = false;
     bool cornerShapes = false;
 

@@ -8,6 +8,7 @@
 #include "game/route/BusLevel.h"
 
 namespace engine {
+class UiFields;
 class Canvas;
 class Text;
 class Image;
@@ -48,6 +49,9 @@ public:
     engine::GameObject* VehicleCamera = nullptr;
     std::vector<BusLevel> LevelTaxi;  // indexed by the stored MapId
     engine::GameObject* gateOpenBtn = nullptr;
+
+    // The widgets above, by their nodes in the HUD's screen file.
+    void Fields(engine::UiFields& f);
 
     // The names of the references route play needs that are not filled: a wiring fault.
     std::vector<std::string> MissingReferences() const;

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 
 namespace services {
@@ -61,12 +62,6 @@ const char* kInnerLayout = R"({
     {"name": "Swatch", "kind": "image", "anchorMin": [0.66, 0.935], "anchorMax": [1, 1], "size": [0, 0], "radius": 8}
   ]})";
 
-template <typename T>
-T* Widget(engine::GameObject& root, const char* name) {
-    engine::Transform* t = root.transform().FindDeep(name);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
 void PlaceAt(engine::Image* image, float x, float y) {
     if (!image) return;
     if (auto* rt = image->GetComponent<engine::RectTransform>()) {
@@ -102,7 +97,11 @@ void ColorPicker::RegisterKind() {
             picker->rgb_ = {c.r, c.g, c.b, 1.f};
             RgbToHsv(picker->rgb_, picker->h_, picker->s_, picker->v_);
         }
-        engine::UiLayout::Build(nlohmann::json::parse(kInnerLayout), &n.object()->transform());
+        engine::UiFields fields("colorPicker");
+        picker->Fields(fields);
+        engine::UiLayout::Options options;
+        options.fields = &fields;
+        engine::UiLayout::Build(nlohmann::json::parse(kInnerLayout), &n.object()->transform(), options);
     });
 }
 
@@ -225,24 +224,22 @@ void ColorPicker::Update() {
     Send();
 }
 
-void ColorPicker::FindWidgets() {
-    engine::GameObject& root = gameObject();
-    if (!field) field = Widget<engine::Image>(root, "Field");
-    if (!cursor) cursor = Widget<engine::Image>(root, "Cursor");
-    if (!hueBar) hueBar = Widget<engine::Image>(root, "Hue");
-    if (!hueCursor) hueCursor = Widget<engine::Image>(root, "HueCursor");
-    if (!swatch) swatch = Widget<engine::Image>(root, "Swatch");
-    if (!red) red = Widget<engine::Slider>(root, "Red");
-    if (!green) green = Widget<engine::Slider>(root, "Green");
-    if (!blue) blue = Widget<engine::Slider>(root, "Blue");
-    if (!redValue) redValue = Widget<engine::Text>(root, "RedValue");
-    if (!greenValue) greenValue = Widget<engine::Text>(root, "GreenValue");
-    if (!blueValue) blueValue = Widget<engine::Text>(root, "BlueValue");
-    if (!hex) hex = Widget<engine::InputField>(root, "Hex");
+void ColorPicker::Fields(engine::UiFields& f) {
+    f.Add("field", "Field", field);
+    f.Add("cursor", "Cursor", cursor);
+    f.Add("hueBar", "Hue", hueBar);
+    f.Add("hueCursor", "HueCursor", hueCursor);
+    f.Add("swatch", "Swatch", swatch);
+    f.Add("red", "Red", red);
+    f.Add("green", "Green", green);
+    f.Add("blue", "Blue", blue);
+    f.Add("redValue", "RedValue", redValue);
+    f.Add("greenValue", "GreenValue", greenValue);
+    f.Add("blueValue", "BlueValue", blueValue);
+    f.Add("hex", "Hex", hex);
 }
 
 void ColorPicker::Start() {
-    FindWidgets();
     if (engine::Image* f = field.Get()) {
         fieldTexture_ = std::make_unique<engine::Texture>(32, 32);
         f->SetSprite(fieldTexture_.get());

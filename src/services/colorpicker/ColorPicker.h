@@ -19,6 +19,7 @@
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
+class UiFields;
 class Image;
 class InputField;
 class Slider;
@@ -71,12 +72,12 @@ public:
     // Six hex digits with or without a leading "#"; empty for anything else.
     static std::optional<engine::Color> ParseHexEntry(std::string_view text);
 
-    // The widgets (found by name under the picker when it starts): "Field", "Cursor", "Hue",
-    // "HueCursor", "Red", "Green", "Blue", "RedValue", "GreenValue", "BlueValue", "Hex", "Swatch".
+    // The widgets the kind builds inside the picker, filled as it builds them (Fields).
     engine::Ref<engine::Image> field, cursor, hueBar, hueCursor, swatch;
     engine::Ref<engine::Slider> red, green, blue;
     engine::Ref<engine::Text> redValue, greenValue, blueValue;
     engine::Ref<engine::InputField> hex;
+    void Fields(engine::UiFields& f);
 
     ColorPicker();
     ~ColorPicker() override;
@@ -88,7 +89,6 @@ private:
     void Send();
     void ShowColour();
     void PaintFieldTexture();
-    void FindWidgets();
 
     float h_ = 0, s_ = 0, v_ = 1;
     engine::Color rgb_ = engine::Color::White();

@@ -2,18 +2,21 @@
 // to a handler table, duplicate names, the kind registry, the screen stack, icons and frames.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "UiFixture.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Icons.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScreenStack.h"
-#include "engine/ui/SpriteFile.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLayout.h"
@@ -141,6 +144,25 @@ TEST_F(UiFixture, RepeatMakesIndexedCopiesWithTheirOwnValues) {
             EXPECT_NE(pin->transform().Find("Dot" + std::to_string(i)), nullptr);
         }
     }
+}
+
+// A name may place the copy's index itself, so a repeat keeps names like "Gas0Outline".
+TEST_F(UiFixture, RepeatNamesThatPlaceTheIndexKeepTheirShape) {
+    const char* doc = R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Gas{index}", "kind": "button", "repeat": [{"text": "NORMAL"}, {"text": "GRADUAL"}],
+         "children": [{"name": "Gas{index}Outline", "kind": "image"}, {"name": "Dot", "kind": "panel"},
+                      {"name": "Step{number}", "kind": "panel"}]}]})";
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(doc), "t");
+    ASSERT_TRUE(s.ok()) << s.error();
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        GameObject* gas = s.Find("Gas" + n);
+        ASSERT_NE(gas, nullptr) << n;
+        EXPECT_NE(gas->transform().Find("Gas" + n + "Outline"), nullptr) << n;
+        EXPECT_NE(gas->transform().Find("Dot" + n), nullptr) << n;  // still suffixed
+        EXPECT_NE(gas->transform().Find("Step" + std::to_string(i + 1)), nullptr) << n;
+    }
+    EXPECT_EQ(s.Find("Gas{index}"), nullptr);
 }
 
 TEST_F(UiFixture, RepeatedBindingsPassTheirIndex) {
@@ -272,6 +294,72 @@ TEST_F(UiFixture, BindingFaultsFailTheScreenWithOneLine) {
     EXPECT_EQ(two.error(), "two.json: no node \"WalletText\", which the screen needs");
 }
 
+// A component's declared fields are filled from the file as its handlers are bound: a
+// missing, misspelt or mistyped node fails the screen with one line naming file, node and field.
+TEST_F(UiFixture, DeclaredFieldsAreFilledAndCheckedFromTheFile) {
+    const char* doc = R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Card", "kind": "panel", "children": [{"name": "Title", "kind": "text", "text": "BUS"}]},
+        {"name": "Buy", "kind": "button", "text": "BUY"},
+        {"name": "Pin", "kind": "image", "repeat": 3}]})";
+    struct Widgets {
+        engine::Ref<engine::Text> title;
+        engine::Button* buy = nullptr;
+        engine::Ref<GameObject> card;
+        engine::Text* buyCaption = nullptr;
+        std::vector<engine::Ref<engine::Image>> pins;
+    } w;
+    engine::UiFields f("garage");
+    f.Add("title", "Card/Title", w.title);
+    f.Add("buy", "Buy", w.buy);
+    f.Add("card", "Card", w.card);
+    f.Add("buyCaption", "Buy/Text", w.buyCaption);
+    f.AddEach("pins", "Pin", 3, w.pins);
+    UiLayout::Options o;
+    o.fields = &f;
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(doc), "menu.json", o);
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(w.title);
+    EXPECT_EQ(w.title->text(), "BUS");
+    ASSERT_NE(w.buy, nullptr);
+    EXPECT_EQ(&w.buy->gameObject(), s.Find("Buy"));
+    EXPECT_EQ(w.card.Get(), s.Find("Card"));
+    ASSERT_NE(w.buyCaption, nullptr);
+    EXPECT_EQ(w.buyCaption->text(), "BUY");
+    ASSERT_EQ(w.pins.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(&w.pins[i]->gameObject(), s.Find("Pin" + std::to_string(i)));
+
+    struct Case {
+        std::function<void(engine::UiFields&)> declare;
+        const char* message;
+    };
+    engine::Ref<engine::Text> text;
+    engine::Slider* slider = nullptr;
+    std::vector<engine::Ref<engine::Image>> images;
+    const Case cases[] = {
+        {[&](engine::UiFields& x) { x.Add("title", "Card/Titel", text); },
+         "menu.json: node \"Card/Titel\", field garage.title: no such node"},
+        {[&](engine::UiFields& x) { x.Add("buy", "Buy", slider); },
+         "menu.json: node \"Buy\", field garage.buy: not a Slider"},
+        {[&](engine::UiFields& x) { x.Add("title", "Card", text); },
+         "menu.json: node \"Card\", field garage.title: not a Text"},
+        {[&](engine::UiFields& x) { x.AddEach("pins", "Pin", 4, images); },
+         "menu.json: node \"Pin3\", field garage.pins[3]: no such node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        engine::UiFields bad("garage");
+        c.declare(bad);
+        testing_support::LogCapture log;
+        UiLayout::Options ob;
+        ob.fields = &bad;
+        engine::UiScreen b = UiLayout::BuildDocument(json::parse(doc), "menu.json", ob);
+        EXPECT_FALSE(b.ok());
+        EXPECT_EQ(b.error(), c.message);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0], c.message);
+    }
+}
+
 TEST_F(UiFixture, NewKindsAreOneRegistration) {
     UiLayout::RegisterKind("swatch", [](UiLayout::Node& n) {
         n.object()->AddComponent<engine::Image>()->color = n.Col("value", engine::Color::Black());
@@ -318,6 +406,63 @@ TEST_F(UiFixture, ScreenStackGoesBackTheWayItCame) {
     GameObject::Destroy(s.Find("Store"));
     Frame();
     EXPECT_EQ(stack.depth(), 1);
+}
+
+// Replace swaps the top panel for another in its place (an overlay's place stays an overlay),
+// an empty entry shows nothing until it is left, and each entry's state comes back with it.
+TEST_F(UiFixture, ScreenStackReplacesInPlaceAndGivesBackEachEntrysState) {
+    engine::UiScreen s = UiLayout::BuildDocument(json::parse(R"({"name": "C", "kind": "canvas", "children": [
+        {"name": "Main", "kind": "panel"}, {"name": "Garage", "kind": "panel", "active": false},
+        {"name": "Level", "kind": "panel", "active": false}, {"name": "Store", "kind": "panel", "active": false},
+        {"name": "Offer", "kind": "panel", "active": false}]})"),
+                                                 "t");
+    engine::ScreenStack stack;
+    auto shown = [&](const char* n) { return s.Find(n)->activeSelf(); };
+    auto state = [&] {
+        const std::string* st = stack.topState<std::string>();
+        return st ? *st : std::string("none");
+    };
+    stack.Replace(s.Find("Main"), std::string("main"));  // on an empty stack: the base
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_EQ(state(), "main");
+    stack.Replace(s.Find("Garage"), std::string("garage"));
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_FALSE(shown("Main"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(state(), "garage");
+    EXPECT_FALSE(stack.Back());  // the garage took the main panel's place: nothing under it
+    stack.Show(s.Find("Store"), true, std::string("store"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(stack.topState<int>(), nullptr);  // a state of another type is none
+    stack.Replace(s.Find("Offer"), std::string("offer"));
+    EXPECT_FALSE(shown("Store"));
+    EXPECT_TRUE(shown("Offer"));
+    EXPECT_TRUE(shown("Garage"));  // the offer is in the store's place: over the garage
+    EXPECT_TRUE(stack.Back());
+    EXPECT_FALSE(shown("Offer"));
+    EXPECT_TRUE(shown("Garage"));
+    EXPECT_EQ(state(), "garage");
+    // An empty entry: nothing in the garage's place, and the way back still there.
+    stack.Replace(nullptr, std::string("nothing"));
+    EXPECT_FALSE(shown("Garage"));
+    EXPECT_EQ(stack.top(), nullptr);
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_EQ(state(), "nothing");
+    stack.Show(s.Find("Level"));
+    EXPECT_EQ(stack.depth(), 2);
+    EXPECT_TRUE(stack.Back());
+    EXPECT_FALSE(shown("Level"));
+    EXPECT_EQ(state(), "nothing");
+    stack.Replace(s.Find("Main"), std::string("main"));
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_EQ(stack.top(), s.Find("Main"));
+    // A panel lower down that takes the top's place moves up, once.
+    stack.Show(s.Find("Garage"));
+    stack.Replace(s.Find("Main"));
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(shown("Main"));
+    EXPECT_FALSE(shown("Garage"));
 }
 
 TEST(FontAtlas, StartsSmallAndGrowsKeepingEveryGlyphsPixels) {

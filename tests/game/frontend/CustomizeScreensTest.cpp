@@ -11,6 +11,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/garage/CustomizationHooks.h"
@@ -113,51 +115,48 @@ protected:
         auto* m = mgr->AddComponent<MenuManager>();
         mgr->AddComponent<game::VehicleGarage>()->carObj = bus;
         m->cameraOrbit = orbit;
-        m->_MenuPanel = Panel("MenuPanel", true);
-        for (const char* name :
-             {"GaragePanel", "UpgradePanel", "CustomizePanel", "ChangePaintPanel", "ChangeRimPanel",
-              "ChangeSuspensionPanel", "BodyPaintPanel", "VinylsPaintPanel", "SpoilerPanel"})
-            Panel(name);
-        m->_GaragePanel = panels["GaragePanel"];
-        m->_UpgradePanel = panels["UpgradePanel"];
-        m->_CustomizePanel = panels["CustomizePanel"];
-        m->_ChangePaintPanel = panels["ChangePaintPanel"];
-        m->_ChangeRimPanel = panels["ChangeRimPanel"];
-        m->_ChangeSuspensionPanel = panels["ChangeSuspensionPanel"];
-        m->_BodyPaintPanel = panels["BodyPaintPanel"];
-        m->_VinylsPaintPanel = panels["VinylsPaintPanel"];
-        m->_SpoilerPanel = panels["SpoilerPanel"];
-        GameObject* back = GameObject::Create("BackBtn", &root->transform());
-        m->backBtn = back->AddComponent<engine::Button>();
-        m->_Setting_Back.image = back->AddComponent<engine::Image>();
-        m->_Undo.name = "undo";
-        m->_setting.name = "setting";
-        GameObject* colours = GameObject::Create("ColorCanvas");
-        m->_ColorCanvas = colours->AddComponent<engine::Canvas>();
-        m->_ColorCanvas->SetEnabled(false);
-        colours->SetActive(false);
-        m->colorPicker =
-            GameObject::Create("ColorPicker", &colours->transform())->AddComponent<services::ColorPicker>();
-        m->_glossinessSlider = Slider("Gloss", 0, 1, 1);
-        m->_matlicSlider = Slider("Metallic", 0, 1, 0);
-        m->_ChangeWheelSlider = Slider("RimStyle", 0, 3, 0);
-        m->_ChangeWheelSlider->SetWholeNumbers(true);
-        m->_WheelSizeSlider = Slider("WheelSize", 0, 7, 6);
-        m->_WheelSizeSlider->SetWholeNumbers(true);
-        m->_CamberSlider = Slider("Camber", -2, 2, 0);
-        m->_HeightSlider = Slider("Height", 0, 1, 0.5f);
-        m->_glossinessPercentage = Label("GlossValue");
-        m->_matlicPercentage = Label("MetallicValue");
-        m->_ChangewheelPercentage = Label("RimStyleValue");
-        m->_ChangeWheelSizePercentage = Label("WheelSizeValue");
-        m->_camberPercentage = Label("CamberValue");
-        m->_SuspensionPercentage = Label("HeightValue");
-        for (int i = 0; i < 3; ++i)
-            m->Border.push_back(GameObject::Create("Border" + std::to_string(i), &root->transform()));
+        // The menu's and the customization screens' own files, their fields filled as the menu
+        // scene fills them; the sliders get the ranges and values the scene would give them.
+        services::ColorPicker::RegisterKind();
+        menuScreen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
+        customizeScreen = engine::UiLayout::Load(engine::Assets::Path("ui/customize.json"));
+        engine::UiFields menuFields("menu"), customizeFields("menu");
+        m->MenuFields(menuFields);
+        m->CustomizeFields(customizeFields);
+        EXPECT_TRUE(menuScreen.Fill(menuFields)) << menuScreen.error();
+        EXPECT_TRUE(customizeScreen.Fill(customizeFields)) << customizeScreen.error();
+        const game::CustomizeScreens& c = m->screens;
+        panels = {{"GaragePanel", m->navigation._GaragePanel.Get()},
+                  {"UpgradePanel", c._UpgradePanel.Get()},
+                  {"CustomizePanel", c._CustomizePanel.Get()},
+                  {"ChangePaintPanel", c._ChangePaintPanel.Get()},
+                  {"ChangeRimPanel", c._ChangeRimPanel.Get()},
+                  {"ChangeSuspensionPanel", c._ChangeSuspensionPanel.Get()},
+                  {"BodyPaintPanel", c._BodyPaintPanel.Get()},
+                  {"VinylsPaintPanel", c._VinylsPaintPanel.Get()},
+                  {"SpoilerPanel", c._SpoilerPanel.Get()}};
+        for (const auto& [name, o] : panels) o->SetActive(false);
+        m->navigation._MenuPanel->SetActive(true);
+        m->navigation._Undo.name = "undo";
+        m->navigation._setting.name = "setting";
+        m->screens._ColorCanvas->SetEnabled(false);
+        m->screens._ColorCanvas->gameObject().SetActive(false);
+        auto range = [](engine::Slider* s, float min, float max, float value) {
+            s->SetRange(min, max);
+            s->SetValueWithoutNotify(value);
+        };
+        range(c._glossinessSlider.Get(), 0, 1, 1);
+        range(c._matlicSlider.Get(), 0, 1, 0);
+        range(c._ChangeWheelSlider.Get(), 0, 3, 0);
+        c._ChangeWheelSlider->SetWholeNumbers(true);
+        range(c._WheelSizeSlider.Get(), 0, 7, 6);
+        c._WheelSizeSlider->SetWholeNumbers(true);
+        range(c._CamberSlider.Get(), -2, 2, 0);
+        range(c._HeightSlider.Get(), 0, 1, 0.5f);
     }
 
     bool CanvasOn() const {
-        return menu->_ColorCanvas->enabled() && menu->_ColorCanvas->gameObject().activeSelf();
+        return menu->screens._ColorCanvas->enabled() && menu->screens._ColorCanvas->gameObject().activeSelf();
     }
     std::string RigState() {
         return GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->currentState();
@@ -167,6 +166,7 @@ protected:
     MenuManager* menu = nullptr;
     game::VehicleCustomization* custom = nullptr;
     std::map<std::string, GameObject*> panels;
+    engine::UiScreen menuScreen, customizeScreen;
     std::shared_ptr<engine::Material> body =
         std::make_shared<engine::Material>("Body", Color(0.9f, 0.7f, 0.1f));
     std::shared_ptr<engine::Material> tint =
@@ -408,21 +408,21 @@ TEST_F(CustomizeTest, EveryLeafIsReachedDownTheTreeAndTheBackButtonWalksBackUpTo
         menu->cameraOrbit->rotY = 999;
         menu->cameraOrbit->canRotate = r.orbit != 1;
         const bool canvasBefore = CanvasOn();
-        menu->colorPicker->paintType = 0;
+        menu->screens.colorPicker->paintType = 0;
         GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start");
         ArmClick();
         run();
         for (const char* n : r.on) EXPECT_TRUE(panels.at(n)->activeSelf()) << n;
         for (const char* n : r.off) EXPECT_FALSE(panels.at(n)->activeSelf()) << n;
         EXPECT_TRUE(menu->backAction() == r.back);
-        EXPECT_EQ(menu->backBtn->onClick.listenerCount(), 1u);
+        EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
         EXPECT_EQ(RigState(), *r.rig ? r.rig : "Start");
         EXPECT_FLOAT_EQ(menu->cameraOrbit->rotY, r.yaw > 0 ? r.yaw : 999);
         if (r.orbit >= 0) {
             EXPECT_EQ(menu->cameraOrbit->canRotate, r.orbit == 1);
         }
         EXPECT_EQ(CanvasOn(), r.canvas < 0 ? canvasBefore : r.canvas == 1);
-        EXPECT_EQ(menu->colorPicker->paintType, r.picker < 0 ? 0 : r.picker);
+        EXPECT_EQ(menu->screens.colorPicker->paintType, r.picker < 0 ? 0 : r.picker);
         EXPECT_TRUE(Clicked());
     };
     const std::vector<std::vector<Handler>> leaves = {
@@ -447,7 +447,7 @@ TEST_F(CustomizeTest, EveryLeafIsReachedDownTheTreeAndTheBackButtonWalksBackUpTo
         int presses = 0;
         while (menu->backAction() != &M::GameModeBack && presses++ < 5) {
             const Handler next = menu->backAction();
-            check(next, [&] { menu->backBtn->onClick.Invoke(); });
+            check(next, [&] { menu->navigation.backBtn->onClick.Invoke(); });
         }
         EXPECT_EQ(presses, static_cast<int>(path.size()));
         EXPECT_TRUE(panels.at("GaragePanel")->activeSelf());
@@ -460,13 +460,13 @@ TEST_F(CustomizeTest, EveryLeafIsReachedDownTheTreeAndTheBackButtonWalksBackUpTo
     // The garage's two ways in show the back icon and ask for an interstitial when ads are on.
     ads.calls.clear();
     PrefManager::SetIsShowAd(true);
-    menu->_Setting_Back.SetSprite(menu->_setting);
+    menu->navigation._Setting_Back.SetSprite(menu->navigation._setting);
     menu->UpgradeVehicle();
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
-    menu->backBtn->onClick.Invoke();
-    menu->_Setting_Back.SetSprite(menu->_setting);
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
+    menu->navigation.backBtn->onClick.Invoke();
+    menu->navigation._Setting_Back.SetSprite(menu->navigation._setting);
     menu->CustomizeVehicle();
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
     EXPECT_EQ(ads.Count("ShowInterstitial"), 2);
 }
 
@@ -480,17 +480,17 @@ TEST_F(CustomizeTest, ValueLabels) {
     using M = MenuManager;
     MenuManager& m = *menu;
     const Case cases[] = {
-        {&M::MaterialSmoothness, 0.5f, m._glossinessPercentage, "% 50"},
-        {&M::MaterialSmoothness, 1.f, m._glossinessPercentage, "% 100"},
-        {&M::MaterialMatlic, 0.034f, m._matlicPercentage, "% 03"},
-        {&M::MaterialMatlic, 0.f, m._matlicPercentage, "% 00"},
-        {&M::SetCambersBySlider, 1.f, m._camberPercentage, "% 50"},
-        {&M::SetCambersBySlider, -0.2f, m._camberPercentage, "% -10"},
-        {&M::SetCambersBySlider, -0.06f, m._camberPercentage, "% -03"},
-        {&M::SetSuspensionTargetsBySlider, 0.05f, m._SuspensionPercentage, "% 05"},
-        {&M::ChangeWheelSize, 6.f, m._ChangeWheelSizePercentage, "07"},
-        {&M::ChangeWheelsBySlider, 0.f, m._ChangewheelPercentage, "01"},
-        {&M::ChangeWheelsBySlider, 3.f, m._ChangewheelPercentage, "04"},
+        {&M::MaterialSmoothness, 0.5f, m.screens._glossinessPercentage.Get(), "% 50"},
+        {&M::MaterialSmoothness, 1.f, m.screens._glossinessPercentage.Get(), "% 100"},
+        {&M::MaterialMatlic, 0.034f, m.screens._matlicPercentage.Get(), "% 03"},
+        {&M::MaterialMatlic, 0.f, m.screens._matlicPercentage.Get(), "% 00"},
+        {&M::SetCambersBySlider, 1.f, m.screens._camberPercentage.Get(), "% 50"},
+        {&M::SetCambersBySlider, -0.2f, m.screens._camberPercentage.Get(), "% -10"},
+        {&M::SetCambersBySlider, -0.06f, m.screens._camberPercentage.Get(), "% -03"},
+        {&M::SetSuspensionTargetsBySlider, 0.05f, m.screens._SuspensionPercentage.Get(), "% 05"},
+        {&M::ChangeWheelSize, 6.f, m.screens._ChangeWheelSizePercentage.Get(), "07"},
+        {&M::ChangeWheelsBySlider, 0.f, m.screens._ChangewheelPercentage.Get(), "01"},
+        {&M::ChangeWheelsBySlider, 3.f, m.screens._ChangewheelPercentage.Get(), "04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -528,19 +528,19 @@ TEST_F(CustomizeTest, APaintScreenOpensOnThePartsOwnFinishAndStoresNothingUntilT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         // Where the last paint screen left the sliders.
-        menu->_glossinessSlider->SetValueWithoutNotify(0.8f);
-        menu->_matlicSlider->SetValueWithoutNotify(0.1f);
+        menu->screens._glossinessSlider->SetValueWithoutNotify(0.8f);
+        menu->screens._matlicSlider->SetValueWithoutNotify(0.1f);
         const std::string screen = c.screen;
         if (screen == "PaintBody") menu->PaintBody();
         if (screen == "PaintRim") menu->PaintRim();
         if (screen == "PaintCliper") menu->PaintCliper();
         if (screen == "PaintWindowTint") menu->PaintWindowTint();
         Frames(2);  // the picker starts on the first screen that shows it
-        EXPECT_NEAR(menu->_glossinessSlider->value(), c.gloss, 1e-5f);
-        EXPECT_NEAR(menu->_matlicSlider->value(), c.metal, 1e-5f);
-        EXPECT_EQ(menu->_glossinessPercentage->text(), c.glossText);
-        EXPECT_EQ(menu->_matlicPercentage->text(), c.metalText);
-        menu->backBtn->onClick.Invoke();  // left untouched
+        EXPECT_NEAR(menu->screens._glossinessSlider->value(), c.gloss, 1e-5f);
+        EXPECT_NEAR(menu->screens._matlicSlider->value(), c.metal, 1e-5f);
+        EXPECT_EQ(menu->screens._glossinessPercentage->text(), c.glossText);
+        EXPECT_EQ(menu->screens._matlicPercentage->text(), c.metalText);
+        menu->navigation.backBtn->onClick.Invoke();  // left untouched
         Frames(1);
     }
     EXPECT_TRUE(writes.empty()) << writes.size() << " writes, the first " << writes.front();
@@ -564,9 +564,9 @@ TEST_F(CustomizeTest, APaintScreenOpensOnThePartsOwnFinishAndStoresNothingUntilT
 }
 
 TEST_F(CustomizeTest, OnTheWindowTintScreenMetallicZeroMakesTheTintClear) {
-    menu->_matlicSlider->SetValueWithoutNotify(0.2f);
+    menu->screens._matlicSlider->SetValueWithoutNotify(0.2f);
     menu->PaintWindowTint();  // opens on the tint's own opacity, and leaves it
-    EXPECT_NEAR(menu->_matlicSlider->value(), 0.7f, 1e-5f);
+    EXPECT_NEAR(menu->screens._matlicSlider->value(), 0.7f, 1e-5f);
     EXPECT_NEAR(tint->color().a, 0.7f, 1e-5f);
     menu->MaterialMatlic(0.6f);
     EXPECT_NEAR(tint->color().a, 0.6f, 1e-5f);
@@ -582,40 +582,43 @@ TEST_F(CustomizeTest, TheWheelSuspensionAndSpoilerScreensOpenOnWhatTheBusWears) 
     PrefManager::SaveCustomization(P::CarWheelIndex, kVid, 2);
     PrefManager::SaveCustomization(P::CarWheelSizeIndex, kVid, 0);
     custom->SetSpoiler(2);
-    for (GameObject* b : menu->Border) b->SetActive(b == menu->Border[0]);  // as the screen was built
+    for (const auto& b : menu->screens.Border)
+        b->SetActive(b == menu->screens.Border[0]);  // as the screen was built
     std::vector<std::string> writes;
     engine::PlayerPrefs::Store().SetWriteObserver(
         [&writes](std::string_view key, const engine::PrefValue&) { writes.emplace_back(key); });
     menu->CustomizeVehicle();
     menu->ChangeRim();
-    EXPECT_FLOAT_EQ(menu->_ChangeWheelSlider->value(), 2);
-    EXPECT_FLOAT_EQ(menu->_WheelSizeSlider->value(), 0);
-    EXPECT_EQ(menu->_ChangewheelPercentage->text(), "03");
-    EXPECT_EQ(menu->_ChangeWheelSizePercentage->text(), "01");
-    menu->backBtn->onClick.Invoke();
+    EXPECT_FLOAT_EQ(menu->screens._ChangeWheelSlider->value(), 2);
+    EXPECT_FLOAT_EQ(menu->screens._WheelSizeSlider->value(), 0);
+    EXPECT_EQ(menu->screens._ChangewheelPercentage->text(), "03");
+    EXPECT_EQ(menu->screens._ChangeWheelSizePercentage->text(), "01");
+    menu->navigation.backBtn->onClick.Invoke();
     menu->ChangeSpoiler();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 2) << i;
     EXPECT_TRUE(writes.empty()) << writes.front();
     engine::PlayerPrefs::Store().SetWriteObserver(nullptr);
     // Camber and height, never stored, open on what the shown bus has.
-    menu->backBtn->onClick.Invoke();
+    menu->navigation.backBtn->onClick.Invoke();
     auto* bus = custom->GetComponent<vehicle::VehicleController>();
     bus->SetFrontCambers(0.6f);
     bus->SetRearCambers(0.6f);
     bus->SetAllSuspensionsTargetPos(0.2f);
-    menu->_CamberSlider->SetValueWithoutNotify(-1.5f);  // left there for another bus
-    menu->_HeightSlider->SetValueWithoutNotify(0.9f);
+    menu->screens._CamberSlider->SetValueWithoutNotify(-1.5f);  // left there for another bus
+    menu->screens._HeightSlider->SetValueWithoutNotify(0.9f);
     menu->ChangeSuspension();
-    EXPECT_FLOAT_EQ(menu->_CamberSlider->value(), 0.6f);
-    EXPECT_FLOAT_EQ(menu->_HeightSlider->value(), 0.2f);
-    EXPECT_EQ(menu->_camberPercentage->text(), "% 30");
-    EXPECT_EQ(menu->_SuspensionPercentage->text(), "% 20");
+    EXPECT_FLOAT_EQ(menu->screens._CamberSlider->value(), 0.6f);
+    EXPECT_FLOAT_EQ(menu->screens._HeightSlider->value(), 0.2f);
+    EXPECT_EQ(menu->screens._camberPercentage->text(), "% 30");
+    EXPECT_EQ(menu->screens._SuspensionPercentage->text(), "% 20");
     // A spoiler stored as no variant: the frame is on the first, which the bus shows.
     PrefManager::SaveCustomization(P::Spolier, kVid, 7);
-    menu->backBtn->onClick.Invoke();
+    menu->navigation.backBtn->onClick.Invoke();
     testing_support::LogCapture log;
     menu->ChangeSpoiler();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Border[static_cast<size_t>(i)]->activeSelf(), i == 0) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->screens.Border[static_cast<size_t>(i)]->activeSelf(), i == 0) << i;
     EXPECT_EQ(log.errors.size(), 1u);
 }
 
@@ -625,7 +628,7 @@ TEST_F(CustomizeTest, TheSmokePreviewShowsThePickedColourAndHidesOnEveryWayOutOf
     menu->ChangeSmoke();
     EXPECT_TRUE(preview->activeSelf());
     Frames(1);  // the picker starts
-    menu->colorPicker->SetColor({1, 0, 0, 1});
+    menu->screens.colorPicker->SetColor({1, 0, 0, 1});
     const Color shown =
         preview->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetColor("_TintColor");
     EXPECT_FLOAT_EQ(shown.r, 1);
@@ -660,8 +663,8 @@ TEST_F(CustomizeTest, VinylsOnlyClickAndCamberAndHeightChangeTheShownBusAlone) {
 
 TEST_F(CustomizeTest, SpoilerButtonsFrameTheirChoiceAndFitIt) {
     menu->SetSpoiler(2);
-    EXPECT_FALSE(menu->Border[0]->activeSelf());
-    EXPECT_TRUE(menu->Border[2]->activeSelf());
+    EXPECT_FALSE(menu->screens.Border[0]->activeSelf());
+    EXPECT_TRUE(menu->screens.Border[2]->activeSelf());
     EXPECT_TRUE(custom->Spoiler[2]->activeSelf());
     EXPECT_FALSE(custom->Spoiler[0]->activeSelf());
     EXPECT_EQ(PrefManager::GetSavedCustomization("Spolier", kVid), 2.f);
@@ -682,12 +685,12 @@ TEST_F(CustomizeTest, WithNoLiveBusNothingChangesOnAVehicleButLabelsAndFramesSti
     menu->ChangeWheelSize(2);
     menu->ChangeWheelsBySlider(1);
     menu->SetSpoiler(1);
-    menu->backBtn->onClick.Invoke();  // hides a preview that is gone
-    EXPECT_EQ(menu->_glossinessPercentage->text(), "% 30");
-    EXPECT_EQ(menu->_matlicPercentage->text(), "% 70");
-    EXPECT_EQ(menu->_ChangeWheelSizePercentage->text(), "03");
-    EXPECT_EQ(menu->_ChangewheelPercentage->text(), "02");
-    EXPECT_TRUE(menu->Border[1]->activeSelf());
-    EXPECT_FALSE(menu->Border[0]->activeSelf());
+    menu->navigation.backBtn->onClick.Invoke();  // hides a preview that is gone
+    EXPECT_EQ(menu->screens._glossinessPercentage->text(), "% 30");
+    EXPECT_EQ(menu->screens._matlicPercentage->text(), "% 70");
+    EXPECT_EQ(menu->screens._ChangeWheelSizePercentage->text(), "03");
+    EXPECT_EQ(menu->screens._ChangewheelPercentage->text(), "02");
+    EXPECT_TRUE(menu->screens.Border[1]->activeSelf());
+    EXPECT_FALSE(menu->screens.Border[0]->activeSelf());
     EXPECT_EQ(engine::PlayerPrefs::Store().size(), stored);
 }

@@ -8,6 +8,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/StorePages.h"
@@ -60,41 +62,41 @@ protected:
         orbit->target = &rig->transform();
         orbit->sceneCamera = camera;
 
+        // The menu's own screen file, its fields filled as the menu scene fills them.
+        screen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
         GameObject* mgr = GameObject::Create("MenuManager");
         auto* m = mgr->AddComponent<MenuManager>();
         m->cameraOrbit = orbit;
-        m->_MenuPanel = Panel("MenuPanel", true);
-        m->_GaragePanel = Panel("GaragePanel", false);
-        m->_LevelPanel = Panel("LevelPanel", false);
-        m->_SettingPanel = Panel("SettingPanel", false);
-        m->_StorePanel = Panel("StorePanel", false);
-        m->_ExitPanel = Panel("ExitPanel", false);
-        m->_RewardedSuccess = Panel("RewardedSuccess", false);
-        m->_Loading = Panel("Loading", false);
-        m->_BlackBG = Panel("BlackBG", false);
-        m->storeBackBtn = Panel("StoreBack", false);
-        m->_TopBar = Panel("TopBar", true);
-        m->_TopBar->AddComponent<engine::InputGroup>();
-        GameObject* back = GameObject::Create("BackBtn", &m->_TopBar->transform());
-        objects["BackBtn"] = back;
-        m->backBtn = back->AddComponent<engine::Button>();
-        m->_Setting_Back.image = back->AddComponent<engine::Image>();
-        m->_Undo.name = "undo";
-        m->_setting.name = "setting";
-        m->_MoreptionIn.name = "more-in";
-        m->_MoreptionOut.name = "more-out";
-        m->_MainCashText = GameObject::Create("Cash", &m->_TopBar->transform())->AddComponent<engine::Text>();
+        engine::UiFields fields("menu");
+        m->MenuFields(fields);
+        EXPECT_TRUE(screen.Fill(fields)) << screen.error();
+        const game::MenuNavigation& n = m->navigation;
+        objects = {{"MenuPanel", n._MenuPanel.Get()},
+                   {"GaragePanel", n._GaragePanel.Get()},
+                   {"SettingPanel", n._SettingPanel.Get()},
+                   {"StorePanel", n._StorePanel.Get()},
+                   {"LevelPanel", n._LevelPanel.Get()},
+                   {"RoomPanel", n._RoomPanel.Get()},
+                   {"ExitPanel", n._ExitPanel.Get()},
+                   {"BlackBG", n._BlackBG.Get()},
+                   {"StoreBack", n.storeBackBtn.Get()},
+                   {"MoreOption", n._MoreOptionPanel.Get()},
+                   {"RewardedSuccess", m->rewards._RewardedSuccess.Get()},
+                   {"Loading", m->_Loading.Get()},
+                   {"BackBtn", &n.backBtn->gameObject()}};
+        m->navigation._Undo.name = "undo";
+        m->navigation._setting.name = "setting";
+        m->navigation._MoreptionIn.name = "more-in";
+        m->navigation._MoreptionOut.name = "more-out";
         // The drawer slides out over 0.3 s and leaves itself inactive at the end.
-        m->_MoreOptionPanel = Panel("MoreOption", false);
-        auto* drawer = m->_MoreOptionPanel->AddComponent<engine::Animator>();
+        auto* drawer = m->navigation._MoreOptionPanel->AddComponent<engine::Animator>();
         drawer->AddState("MoreOptionIn").length = 0.3f;
-        drawer->AddState("MoreOptionOut").Active(m->_MoreOptionPanel, {{0, true}, {0.3f, false}});
-        m->_MoreOptionAniamtior = drawer;
-        m->_TopBarAnimator = m->_TopBar->AddComponent<engine::Animator>();
-        m->_TopBarAnimator->AddState("TopBarShow").length = 0.3f;
-        m->_TopBarAnimator->AddState("TopBarHide").length = 0.3f;
-        m->_MoreOptionBG.image =
-            GameObject::Create("MoreBtn", &root->transform())->AddComponent<engine::Image>();
+        drawer->AddState("MoreOptionOut")
+            .Active(m->navigation._MoreOptionPanel.Get(), {{0, true}, {0.3f, false}});
+        m->navigation._MoreOptionAniamtior = drawer;
+        m->navigation._TopBarAnimator = m->navigation._TopBar->AddComponent<engine::Animator>();
+        m->navigation._TopBarAnimator->AddState("TopBarShow").length = 0.3f;
+        m->navigation._TopBarAnimator->AddState("TopBarHide").length = 0.3f;
         game::StorePages::Configure({"https://store.example.com/", "Coach & Bus Works"});
     }
     bool Active(const char* name) {
@@ -104,7 +106,7 @@ protected:
     std::string ShowroomState() {
         return GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->currentState();
     }
-    void PressBack() { menu->backBtn->onClick.Invoke(); }
+    void PressBack() { menu->navigation.backBtn->onClick.Invoke(); }
     void Call(const std::string& handler) {
         const std::map<std::string, std::function<void()>> calls = {
             {"GotoLevel", [this] { menu->GotoLevel(); }},
@@ -122,6 +124,7 @@ protected:
     GameObject* root = nullptr;
     MenuManager* menu = nullptr;
     std::map<std::string, GameObject*> objects;
+    engine::UiScreen screen;
 };
 
 class MenuWithoutAudioTest : public MenuTest {
@@ -145,10 +148,10 @@ TEST_F(MenuTest, StartShowsTheWalletBannerAndSoundAndOpensSettingsFromTheSharedB
     EXPECT_TRUE(Player("Main Menu")->isPlaying());
     PressBack();
     EXPECT_TRUE(Active("SettingPanel"));
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
     PressBack();
     EXPECT_FALSE(Active("SettingPanel"));
-    EXPECT_EQ(menu->_Setting_Back.sprite().name, "setting");
+    EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "setting");
 }
 
 TEST_F(MenuTest, NavigationTable) {
@@ -234,7 +237,8 @@ TEST_F(MenuTest, NavigationTable) {
         // Start every row from the opposite of what it should leave.
         for (const char* n : r.shows) objects.at(n)->SetActive(false);
         for (const char* n : r.hides) objects.at(n)->SetActive(true);
-        menu->_Setting_Back.SetSprite(game::MenuSprite{"before", nullptr, "", engine::Color::White()});
+        menu->navigation._Setting_Back.SetSprite(
+            game::MenuSprite{"before", nullptr, "", engine::Color::White()});
         menu->cameraOrbit->canRotate = r.rotate != 1;
         menu->cameraOrbit->rotX = 30;
         GameObject::Find("OrbitTarget")->GetComponent<engine::Animator>()->Play("Start Back");
@@ -248,7 +252,7 @@ TEST_F(MenuTest, NavigationTable) {
         for (const char* n : r.hides) {
             EXPECT_FALSE(objects.at(n)->activeSelf()) << n;
         }
-        EXPECT_EQ(menu->_Setting_Back.sprite().name, *r.icon ? r.icon : "before");
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, *r.icon ? r.icon : "before");
         EXPECT_TRUE(menu->backAction() == r.back);
         if (r.rotate >= 0) {
             EXPECT_EQ(menu->cameraOrbit->canRotate, r.rotate == 1);
@@ -258,7 +262,7 @@ TEST_F(MenuTest, NavigationTable) {
         }
         EXPECT_EQ(Clicked(), r.clicks);
         // The button runs the new action alone.
-        EXPECT_EQ(menu->backBtn->onClick.listenerCount(), 1u);
+        EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
     }
     // Front view on the way back to the main panel and from route selection.
     menu->cameraOrbit->rotX = 30;
@@ -267,6 +271,222 @@ TEST_F(MenuTest, NavigationTable) {
     menu->cameraOrbit->rotX = 30;
     menu->GotoLevelBack();
     EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, 1);
+}
+
+// Each operation run on a menu just started, against its row of the navigation table: the
+// panels it shows and hides, the shared button's icon and only action, the camera and the
+// showroom state, and the click.
+TEST_F(MenuTest, EachOperationFromTheMainMenuDoesWhatItsRowSays) {
+    struct Row {
+        const char* what;
+        std::function<void(MenuManager&)> run;
+        std::vector<const char*> shows, hides;
+        const char* icon;  // "" unchanged
+        Handler back;      // null: unchanged
+        int rotate;        // -1 unchanged
+        bool frontView;
+        const char* showroom;  // "" unchanged
+        bool clicks;
+    };
+    using M = MenuManager;
+    const std::vector<Row> rows = {
+        {"GameMode(0)",
+         [](M& m) { m.GameMode(0); },
+         {"GaragePanel"},
+         {"MenuPanel"},
+         "undo",
+         &M::GameModeBack,
+         1,
+         false,
+         "Start Back",
+         true},
+        {"GameMode(4)",
+         [](M& m) { m.GameMode(4); },
+         {"GaragePanel"},
+         {"MenuPanel"},
+         "undo",
+         &M::GameModeBack,
+         1,
+         false,
+         "Start Back",
+         true},
+        // An unknown task shows no garage, yet leaves the main panel with its way back.
+        {"GameMode(3)",
+         [](M& m) { m.GameMode(3); },
+         {},
+         {"MenuPanel", "GaragePanel"},
+         "undo",
+         &M::GameModeBack,
+         1,
+         false,
+         "Start Back",
+         true},
+        {"GotoLevel",
+         [](M& m) { m.GotoLevel(); },
+         {"LevelPanel"},
+         {"GaragePanel"},
+         "",
+         &M::GotoLevelBack,
+         0,
+         false,
+         "",
+         true},
+        {"GotoLevelBack",
+         [](M& m) { m.GotoLevelBack(); },
+         {"GaragePanel"},
+         {"LevelPanel"},
+         "",
+         &M::GameModeBack,
+         1,
+         true,
+         "",
+         true},
+        {"GameModeBack",
+         [](M& m) { m.GameModeBack(); },
+         {"MenuPanel"},
+         {"GaragePanel"},
+         "setting",
+         &M::GameSetting,
+         0,
+         true,
+         "Start",
+         true},
+        {"GameSetting",
+         [](M& m) { m.GameSetting(); },
+         {"SettingPanel", "MenuPanel"},
+         {},
+         "undo",
+         &M::GameSettingBack,
+         -1,
+         false,
+         "",
+         true},
+        {"GameSettingBack",
+         [](M& m) { m.GameSettingBack(); },
+         {"MenuPanel"},
+         {"SettingPanel"},
+         "setting",
+         &M::GameSetting,
+         -1,
+         false,
+         "",
+         true},
+        {"GameStore",
+         [](M& m) { m.GameStore(); },
+         {"StorePanel", "StoreBack", "MenuPanel"},
+         {"BackBtn"},
+         "",
+         nullptr,
+         -1,
+         false,
+         "",
+         true},
+        {"GameStoreBack",
+         [](M& m) { m.GameStoreBack(); },
+         {"MenuPanel"},
+         {"StorePanel"},
+         "setting",
+         &M::GameSetting,
+         -1,
+         false,
+         "",
+         true},
+        // The online front opens in the main panel's place.
+        {"Multiplayer",
+         [](M& m) { m.Multiplayer(); },
+         {"RoomPanel"},
+         {"MenuPanel"},
+         "undo",
+         &M::GameRoomBack,
+         -1,
+         false,
+         "",
+         false},
+        {"GameRoomBack",
+         [](M& m) { m.GameRoomBack(); },
+         {"MenuPanel"},
+         {"RoomPanel"},
+         "setting",
+         &M::GameSetting,
+         1,
+         false,
+         "",
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Start();  // a new menu scene each time
+        ASSERT_TRUE(Active("MenuPanel"));
+        const std::string iconBefore = menu->navigation._Setting_Back.sprite().name;
+        const Handler backBefore = menu->backAction();
+        ASSERT_TRUE(backBefore == &M::GameSetting);
+        const bool rotateBefore = menu->cameraOrbit->canRotate;
+        menu->cameraOrbit->rotX = 30;
+        const std::string showroomBefore = ShowroomState();
+        ArmClick();
+        r.run(*menu);
+        for (const char* n : r.shows) {
+            EXPECT_TRUE(Active(n)) << n;
+        }
+        for (const char* n : r.hides) {
+            EXPECT_FALSE(Active(n)) << n;
+        }
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, *r.icon ? r.icon : iconBefore);
+        EXPECT_TRUE(menu->backAction() == (r.back ? r.back : backBefore));
+        EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
+        EXPECT_EQ(menu->cameraOrbit->canRotate, r.rotate < 0 ? rotateBefore : r.rotate == 1);
+        EXPECT_FLOAT_EQ(menu->cameraOrbit->rotX, r.frontView ? 1 : 30);
+        EXPECT_EQ(ShowroomState(), *r.showroom ? r.showroom : showroomBefore);
+        EXPECT_EQ(Clicked(), r.clicks);
+    }
+}
+
+// Settings and the store open over the screen shown and give the shared button back to it when
+// they close, wherever they were opened: over the garage or route selection the button still
+// goes back, never to settings, which would leave no way out of the garage.
+TEST_F(MenuTest, ClosingSettingsOrTheStoreGivesTheButtonBackToTheScreenUnderThem) {
+    using M = MenuManager;
+    struct Screen {
+        const char* where;
+        std::function<void(M&)> to;  // from the main panel
+        const char* shown;
+        const char* icon;
+        Handler back;
+    };
+    const Screen screens[] = {
+        {"main panel", [](M&) {}, "MenuPanel", "setting", &M::GameSetting},
+        {"garage", [](M& m) { m.GameMode(0); }, "GaragePanel", "undo", &M::GameModeBack},
+        {"route selection",
+         [](M& m) {
+             m.GameMode(0);
+             m.GotoLevel();
+         },
+         "LevelPanel", "undo", &M::GotoLevelBack},
+    };
+    struct Overlay {
+        const char* what;
+        std::function<void(M&)> open, close;
+        const char* panel;
+    };
+    const Overlay overlays[] = {
+        {"settings", [](M& m) { m.GameSetting(); }, [](M& m) { m.GameSettingBack(); }, "SettingPanel"},
+        {"store", [](M& m) { m.GameStore(); }, [](M& m) { m.GameStoreBack(); }, "StorePanel"},
+    };
+    for (const auto& s : screens)
+        for (const auto& o : overlays) {
+            SCOPED_TRACE(std::string(o.what) + " over the " + s.where);
+            Start();
+            s.to(*menu);
+            o.open(*menu);
+            EXPECT_TRUE(Active(o.panel));
+            EXPECT_TRUE(Active(s.shown));  // the screen stays under it
+            o.close(*menu);
+            EXPECT_FALSE(Active(o.panel));
+            EXPECT_TRUE(Active(s.shown));
+            EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, s.icon);
+            EXPECT_TRUE(menu->backAction() == s.back);
+            EXPECT_EQ(menu->navigation.backBtn->onClick.listenerCount(), 1u);
+        }
 }
 
 TEST_F(MenuTest, GameModeStoresTheModeAndTheSharedButtonGoesBackNeverToSettings) {
@@ -284,7 +504,7 @@ TEST_F(MenuTest, GameModeStoresTheModeAndTheSharedButtonGoesBackNeverToSettings)
         EXPECT_EQ(PrefManager::GameMode(), c.stored);
         EXPECT_EQ(Active("GaragePanel"), c.garage);
         EXPECT_FALSE(Active("MenuPanel"));
-        EXPECT_EQ(menu->_Setting_Back.sprite().name, "undo");
+        EXPECT_EQ(menu->navigation._Setting_Back.sprite().name, "undo");
         EXPECT_TRUE(menu->cameraOrbit->canRotate);
         EXPECT_EQ(ShowroomState(), "Start Back");
         EXPECT_TRUE(Clicked());
@@ -305,25 +525,25 @@ TEST_F(MenuTest, StoreHidesTheSharedButtonAndShowsItsOwnBack) {
 
 TEST_F(MenuTest, DrawerOpensAndClosesTwiceInARow) {
     Start();
-    auto* group = menu->_TopBar->GetComponent<engine::InputGroup>();
+    auto* group = menu->navigation._TopBar->GetComponent<engine::InputGroup>();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         menu->GameMoreOption();
         EXPECT_TRUE(Active("MoreOption"));
         EXPECT_TRUE(Active("BlackBG"));
-        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionIn");
-        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarHide");
+        EXPECT_EQ(menu->navigation._MoreOptionAniamtior->currentState(), "MoreOptionIn");
+        EXPECT_EQ(menu->navigation._TopBarAnimator->currentState(), "TopBarHide");
         EXPECT_FALSE(group->interactable);
         EXPECT_FALSE(group->blocksRaycasts);
-        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-out");
+        EXPECT_EQ(menu->navigation._MoreOptionBG.sprite().name, "more-out");
         Frames(30);
         menu->GameMoreOption();
         EXPECT_FALSE(Active("BlackBG"));
-        EXPECT_EQ(menu->_MoreOptionAniamtior->currentState(), "MoreOptionOut");
-        EXPECT_EQ(menu->_TopBarAnimator->currentState(), "TopBarShow");
+        EXPECT_EQ(menu->navigation._MoreOptionAniamtior->currentState(), "MoreOptionOut");
+        EXPECT_EQ(menu->navigation._TopBarAnimator->currentState(), "TopBarShow");
         EXPECT_TRUE(group->interactable);
         EXPECT_TRUE(group->blocksRaycasts);
-        EXPECT_EQ(menu->_MoreOptionBG.sprite().name, "more-in");
+        EXPECT_EQ(menu->navigation._MoreOptionBG.sprite().name, "more-in");
         Frames(30);  // the closing move leaves the drawer inactive, so the next press opens it
         EXPECT_FALSE(Active("MoreOption"));
     }

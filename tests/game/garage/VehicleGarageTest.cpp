@@ -1,4 +1,4 @@
-// The garage on a small widget tree built here: the first start, stepping through the
+// The garage on the menu's screen file: the first start, stepping through the
 // catalogue, buying, unlocking with rewarded videos, selecting, a stored selection that is
 // not a bus of the player's, and the three upgrade tracks.
 #include "game/garage/VehicleGarage.h"
@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
@@ -92,25 +94,12 @@ protected:
         return false;
     }
 
-    // The garage with its widgets, created as the menu scene would (fields first, then Init).
+    // The garage on the menu's own screen file, its fields and "garage.*" handlers from it as
+    // the menu scene fills and binds them (fields first, then Init).
     VehicleGarage* Open() {
         engine::Runtime::BuildScope batch;
+        screen = engine::UiLayout::Load(engine::Assets::Path("ui/menu.json"));
         GameObject* root = GameObject::Create("MenuManager");
-        auto text = [&](const char* name) {
-            return GameObject::Create(name, &root->transform())->AddComponent<engine::Text>();
-        };
-        auto image = [&](const char* name) {
-            auto* i = GameObject::Create(name, &root->transform())->AddComponent<engine::Image>();
-            i->type = engine::Image::Type::Filled;
-            return i;
-        };
-        auto object = [&](const char* name) { return GameObject::Create(name, &root->transform()); };
-        auto animator = [&](const char* name) {
-            auto* a = object(name)->AddComponent<engine::Animator>();
-            a->AddState("Idle");
-            a->AddState("Upgrade Animation");
-            return a;
-        };
         garage = root->AddComponent<VehicleGarage>();
         for (int i = 0; i < 4; ++i) {
             game::CarManagers c;
@@ -124,43 +113,16 @@ protected:
             c.CarObj = "ShowCar" + std::to_string(i);
             garage->vehicleManager.carManager.push_back(c);
         }
-        GameObject* stand = object("SpawnPoint");
+        GameObject* stand = GameObject::Create("SpawnPoint", &root->transform());
         stand->transform().SetPosition({3, 0, -4});
         garage->SpawnPoint = &stand->transform();
         garage->menuManager = &menu;
-        garage->SpeedText = text("SpeedText");
-        garage->HandlingText = text("HandlingText");
-        garage->BreakText = text("BreakText");
-        garage->SpeedFill = image("SpeedFill");
-        garage->HandlingFill = image("HandlingFill");
-        garage->BreakFill = image("BreakFill");
-        GameObject* buy = object("BuySelect");
-        buy->AddComponent<engine::Image>();
-        garage->buySelectAction = buy->AddComponent<engine::Button>();
-        garage->buySelectText = GameObject::Create("Label", &buy->transform())->AddComponent<engine::Text>();
-        garage->lockObj = object("Lock");
-        garage->localMoneyObj = object("PriceTag");
-        garage->localMoneyText = text("PriceText");
-        garage->UnlockWiithAdText = text("UnlockWithAdText");
-        garage->carPurchasePanel = object("PurchasePanel");
-        garage->carPurchasePanelLocalMoney = object("CashLine");
-        garage->carPurchasePanelLocalMoenyText = text("CashLineText");
-        garage->carPurchasePanelPremiumMoney = object("PremiumLine");
-        garage->moneyLackAlert = object("MoneyLack");
-        garage->carPurchasePanel->SetActive(false);
-        garage->moneyLackAlert->SetActive(false);
-        garage->EnginEffect = animator("EnginEffect");
-        garage->TyreEffect = animator("TyreEffect");
-        garage->SuspensionEffect = animator("SuspensionEffect");
-        garage->EnginFillCircle = image("EnginFill");
-        garage->TyreFillCircle = image("TyreFill");
-        garage->SuspensionFillCircle = image("SuspensionFill");
-        garage->EnginUpgradeLevelText = text("EnginLevel");
-        garage->TyreUpgradeLevelText = text("TyreLevel");
-        garage->SuspensionUpgradeLevelText = text("SuspensionLevel");
-        garage->EnginPriceText = text("EnginPrice");
-        garage->TyrePriceText = text("TyrePrice");
-        garage->SuspensionPriceText = text("SuspensionPrice");
+        engine::UiFields fields("garage");
+        garage->Fields(fields);
+        EXPECT_TRUE(screen.Fill(fields)) << screen.error();
+        engine::UiHandlers handlers;
+        VehicleGarage::Handlers(handlers, garage);
+        EXPECT_TRUE(screen.Bind(handlers, "garage.")) << screen.error();
         return garage;
     }
 
@@ -173,6 +135,7 @@ protected:
     void Frame() { runtime.Frame(1.f / 60.f); }
 
     engine::Runtime runtime;
+    engine::UiScreen screen;
     FakeMenu menu;
     testing_support::RecordingAds ads;
     VehicleGarage* garage = nullptr;
@@ -208,13 +171,14 @@ TEST_F(Garage, FirstStartWithAnEmptyStoreShowsBusZeroOwnedAndSelected) {
     EXPECT_FLOAT_EQ(garage->HandlingFill->fillAmount(), 0.7f);
     EXPECT_FLOAT_EQ(garage->BreakFill->fillAmount(), 0.6f);
     // A fresh bus's gauges.
-    for (engine::Image* gauge :
+    for (const engine::Ref<engine::Image>& gauge :
          {garage->EnginFillCircle, garage->TyreFillCircle, garage->SuspensionFillCircle})
         EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.f);
-    for (engine::Text* t :
+    for (const engine::Ref<engine::Text>& t :
          {garage->EnginUpgradeLevelText, garage->TyreUpgradeLevelText, garage->SuspensionUpgradeLevelText})
         EXPECT_EQ(t->text(), "0");
-    for (engine::Text* t : {garage->EnginPriceText, garage->TyrePriceText, garage->SuspensionPriceText})
+    for (const engine::Ref<engine::Text>& t :
+         {garage->EnginPriceText, garage->TyrePriceText, garage->SuspensionPriceText})
         EXPECT_EQ(t->text(), "500");
 }
 

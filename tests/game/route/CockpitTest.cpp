@@ -299,13 +299,15 @@ TEST(DistanceDisplay, FrozenUntilTheFirstDoorCloseThenCountsDownAndWraps) {
     auto* tracker = w.bus()->GetComponent<game::CarDistanceTracker>();
     ASSERT_EQ(tracker->waypoints, w.waypoints0);
     EXPECT_FLOAT_EQ(tracker->remainingDistance, 300.f);
-    // Passing path points before any door has closed changes nothing.
+    // Passing path points before any door has closed changes nothing: the label keeps what the
+    // screen file gives it.
+    const std::string authored = w.ui->distanceTrackerText->text();
     for (float z : {-60.f, 40.f, 140.f}) {
         w.MoveBus({0, 0, z});
         w.Frames(3);
     }
     EXPECT_EQ(tracker->currentWaypoint, 0);
-    EXPECT_TRUE(w.ui->distanceTrackerText->text().empty());
+    EXPECT_EQ(w.ui->distanceTrackerText->text(), authored);
 
     w.MoveBus({0, 0, -60});
     w.gm()->EnableCloseGateBtn();  // the first door close

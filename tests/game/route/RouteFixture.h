@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioManagerTemplate.h"
@@ -336,6 +338,7 @@ public:
     // The scene's objects, valid while it is loaded.
     GameObject* controllerObject = nullptr;
     game::UIManager* ui = nullptr;
+    engine::UiScreen hudScreen;
     engine::Canvas* controlsCanvas = nullptr;
     vehicle::PedalButton* brake = nullptr;
     vehicle::DrivingCamera* drivingCamera = nullptr;
@@ -398,57 +401,35 @@ private:
         stands.clear();
         mapTracks.clear();
         waypoints0.clear();
-        // The HUD.
-        GameObject* hud = GameObject::Create("HUD");
-        GameObject* controls = GameObject::Create("Controls", &hud->transform());
-        controlsCanvas = controls->AddComponent<engine::Canvas>();
-        brake =
-            GameObject::Create("BrakePedal", &controls->transform())->AddComponent<vehicle::PedalButton>();
+        // The HUD from the game's own screen file, the controller's record and the commercial
+        // break's fields filled as the scene builder fills them; the test plays the break's
+        // animation's part (ChnageTime, ShowAd).
+        hudScreen = engine::UiLayout::Load(engine::Assets::Path("ui/hud.json"));
         GameObject* cameraObject = GameObject::Create("VehicleCamera");
         drivingCamera = cameraObject->AddComponent<vehicle::DrivingCamera>();
         drivingCamera->ChangeCamera(vehicle::CameraMode::FirstPerson);
 
         controllerObject = GameObject::Create("GameManager");
         ui = controllerObject->AddComponent<game::UIManager>();
-        ui->ControlsCanvas = controlsCanvas;
+        engine::UiFields record("ui");
+        ui->Fields(record);
+        EXPECT_TRUE(hudScreen.Fill(record)) << hudScreen.error();
+        controlsCanvas = ui->ControlsCanvas;
+        brake = hudScreen.Find("BrakePedal")->AddComponent<vehicle::PedalButton>();
         ui->breakBtn = brake;
         ui->VehicleCamera = cameraObject;
-        ui->loadingPanel = Panel("LoadingPanel", hud);
-        ui->gameSettingCanvas = Panel("PausePanel", hud);
-        ui->settingWindow = Panel("SettingWindow", ui->gameSettingCanvas);
-        ui->TimeOverPanel = Panel("TimeOverPanel", hud);
-        ui->TaxiFadePanel = Panel("TaxiFadePanel", hud);
-        ui->CommercialBreak = Panel("CommercialBreak", hud);
-        ui->rightMirror = Panel("RightMirror", hud);
-        ui->GameCompletePanel = Panel("GameCompletePanel", hud);
-        ui->GameFinishPanel = Panel("GameFinishPanel", ui->GameCompletePanel);
-        ui->ResultPanel = Panel("ResultPanel", ui->GameCompletePanel);
-        ui->DoubleCashBtn = Panel("DoubleCashBtn", ui->ResultPanel, true);
-        ui->NoThanksBtn = Panel("NoThanksBtn", ui->ResultPanel, true);
-        ui->ContinueBtn = Panel("ContinueBtn", ui->ResultPanel);
-        ui->timeText = Label("TimeValue", ui->ResultPanel);
-        ui->routText = Label("RouteValue", ui->ResultPanel);
-        ui->earningText = Label("EarningValue", ui->ResultPanel);
-        ui->penalityText = Label("PenaltyValue", ui->ResultPanel);
-        ui->speedChange = Panel("SpeedChange", hud);
-        ui->speedText = Label("CruiseSpeedText", ui->speedChange);
-        ui->distanceTrackerText = Label("DistanceText", hud);
-        ui->wiper = GameObject::Create("WiperBtn", &hud->transform())->AddComponent<engine::Image>();
-        ui->gateOpenBtn = Panel("GateOpenBtn", hud, true);
-
-        // The commercial-break panel; the test plays its animation's part (ChnageTime, ShowAd).
         adBreak = ui->CommercialBreak->AddComponent<game::AdBreak>();
-        bgFill = Panel("BGFill", ui->CommercialBreak, true);
-        adBreak->BGFill = bgFill;
-        adBreak->commercialAdObj = ui->CommercialBreak;
-        countText = Label("CountText", ui->CommercialBreak);
-        adBreak->timeText = countText;
+        engine::UiFields breakFields("adBreak");
+        adBreak->Fields(breakFields);
+        EXPECT_TRUE(hudScreen.Fill(breakFields)) << hudScreen.error();
+        bgFill = adBreak->BGFill;
+        countText = adBreak->timeText;
 
         auto* gm = controllerObject->AddComponent<game::GameManager>();
         gm->Vehicle = {"TestBus", "TestBus2"};
         gm->setUp = game::ReadRouteSetUp(2, 2);  // as the game's scene builder does
         rainObj = Panel("Rain", nullptr, false);
-        rainDropObj = Panel("RainDrops", hud, false);
+        rainDropObj = hudScreen.Find("RainDrops");
         gm->rainObj = rainObj;
         gm->rainDropObj = rainDropObj;
         environment = Panel("Environment", nullptr, false);
