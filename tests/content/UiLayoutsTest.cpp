@@ -13,6 +13,7 @@
 #include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 #include "game/frontend/LoadSplash.h"
+#include "game/frontend/MenuNavigation.h"
 #include "game/settings/GenralManager.h"
 #include "services/ads/AdViewUi.h"
 #include "services/colorpicker/ColorPicker.h"
@@ -71,7 +72,7 @@ TEST(UiLayouts, TheHudsTwoRouteLabelsHaveTheirOwnNames) {
     EXPECT_EQ(engine::UiScreen::FindAllIn(hud.canvases()[2], "RouteLabel").size(), 0u);
 }
 
-// The components that fill their widgets from the HUD, splash and ads files check them there: the
+// The components that fill their widgets from the HUD, splash, ads and menu files check them there: the
 // real file fills every field, and a renamed or re-kinded node fails the screen with one line
 // naming the file, the node and the field.
 TEST(UiLayouts, ARenamedWidgetFailsTheScreenThatFillsIt) {
@@ -81,6 +82,7 @@ TEST(UiLayouts, ARenamedWidgetFailsTheScreenThatFillsIt) {
     auto* splash = host->AddComponent<game::LoadSplash>();
     services::LocalAdService adService({}, services::AdOutcome::Player);
     services::AdViewUi ads(adService);
+    game::MenuNavigation navigation{engine::Ref<game::MenuManager>()};
     struct Case {
         const char* file;
         const char* owner;
@@ -103,6 +105,10 @@ TEST(UiLayouts, ARenamedWidgetFailsTheScreenThatFillsIt) {
          "ads.json: node \"CloseBtn\", field ads.close: no such node"},
         {"ads.json", "ads", [&](engine::UiFields& f) { ads.Fields(f); }, "Progress", "kind", "text",
          "ads.json: node \"Progress\", field ads.progress: not a Image"},
+        {"menu.json", "menu", [&](engine::UiFields& f) { navigation.Fields(f); }, "NickName", "name", "Nick",
+         "menu.json: node \"NickName\", field menu.nickName: no such node"},
+        {"menu.json", "menu", [&](engine::UiFields& f) { navigation.Fields(f); }, "RoomName", "kind", "text",
+         "menu.json: node \"RoomName\", field menu.roomName: not a InputField"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.node);
