@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 
 namespace app {
@@ -19,12 +20,14 @@ const char* kLayout = R"({
 
 bool SaveNotice::Ensure() {
     if (root_) return true;
-    engine::GameObject* root = engine::UiLayout::Parse(kLayout, nullptr, {}, "save notice");
+    engine::UiFields fields("saveNotice");
+    fields.Add("text", "SaveNoticeText", text_);
+    engine::UiLayout::Options options;
+    options.fields = &fields;
+    engine::GameObject* root = engine::UiLayout::Parse(kLayout, nullptr, options, "save notice");
     if (!root) return false;
     engine::GameObject::DontDestroyOnLoad(root);
     root_ = root;
-    if (engine::Transform* t = root->transform().FindDeep("SaveNoticeText"))
-        text_ = t->gameObject().GetComponent<engine::Text>();
     return true;
 }
 

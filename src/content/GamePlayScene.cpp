@@ -12,38 +12,39 @@
 #include "content/ManualGearControl.h"
 #include "content/PassengerBuilder.h"
 #include "content/RouteBuilder.h"
+#include "content/RouteCatalog.h"
 #include "content/SceneKit.h"
 #include "content/SettingsScreen.h"
 #include "content/SkyLook.h"
 #include "content/TrafficBuilder.h"
-#include "content/RouteCatalog.h"
-#include "engine/core/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
 #include "game/audio/AudioClipBank.h"
 #include "game/audio/AudioManager.h"
 #include "game/route/Autopilot.h"
-#include "game/route/GameManager.h"
 #include "game/route/DrivingAssists.h"
-#include "game/settings/GenralManager.h"
+#include "game/route/GameManager.h"
 #include "game/route/HudTextSize.h"
-#include "game/route/RouteSettingsLink.h"
-#include "game/route/RouteHud.h"
-#include "vehicle/DrivingControls.h"
 #include "game/route/Minimap.h"
 #include "game/route/PlayerVehicle.h"
 #include "game/route/RainFall.h"
+#include "game/route/RouteHud.h"
 #include "game/route/RouteSetUp.h"
+#include "game/route/RouteSettingsLink.h"
 #include "game/route/UIManager.h"
 #include "game/route/WindscreenRain.h"
+#include "game/settings/GenralManager.h"
 #include "vehicle/DrivingCamera.h"
+#include "vehicle/DrivingControls.h"
 #include "vehicle/SteeringWheelControl.h"
 
 namespace content {
@@ -142,7 +143,9 @@ void MakeCameraAndRoute(Prepared& p) {
     gm->audioSource = controller->AddComponent<engine::AudioSource>();
     gm->countClip = game::AudioClipBank::Get("Button Click");
     gm->rainObj = BuildRain();
-    gm->rainDropObj = hud.Find("RainDrops");
+    engine::UiFields glass("gm");
+    glass.Add("rainDropObj", "RainDrops", gm->rainDropObj);
+    hud.screen.Fill(glass);
     if (GameObject* drops = gm->rainDropObj) {
         auto* glass = drops->AddComponent<game::WindscreenRain>();
         glass->image = drops->GetComponent<engine::Image>();
@@ -197,7 +200,15 @@ void FinishScene(Prepared& p) {
     const GuideStart guide{.show = !game::PrefManager::FirstDriveGuideDone(),
                            .touch = options.touchInput,
                            .steeringOption = p.setUp.steeringOption};
-    BindHud(hud, *gm, *ui, cameraObject, p.driving, !options.autopilot, guide);
+    vehicle::DrivingControls* controls =
+        BindHud(hud, *gm, *ui, cameraObject, p.driving, !options.autopilot, guide);
+    // The minimap's picture and the pause window's placeholder line, which the settings replace.
+    engine::Ref<engine::Image> mapImage;
+    engine::Ref<GameObject> settingHint;
+    engine::UiFields scene("gamePlay");
+    scene.Add("mapImage", "Minimap", mapImage);
+    scene.Add("settingHint", "SettingHint", settingHint);
+    hud.screen.Fill(scene);
     // A HUD that lacks a reference would turn its operation into a silent no-op: the run stops
     // instead of playing the route without it.
     std::vector<std::string> missing = ui->MissingReferences();
@@ -220,19 +231,19 @@ void FinishScene(Prepared& p) {
     mapCam->SetFarClipPlane(200);
     mapCam->SetDepth(-10);
     mapCamObject->AddComponent<game::Minimap>();
-    if (auto* mapImage = hud.Get<engine::Image>("Minimap")) mapImage->SetSprite(mapTexture.get());
+    if (mapImage) mapImage->SetSprite(mapTexture.get());
 
     GameObject* registry = GameObject::Create("GenralManager");
     auto* reg = registry->AddComponent<game::GenralManager>();
     reg->VehicleCamera = cameraObject;
     reg->camera = p.camera;
-    reg->NormalGasBtn = hud.Find("GasPedal");
-    reg->GradualGasBtn = hud.Find("GradualGasPedal");
-    reg->AutoGear = hud.Find("AutoGear");
-    reg->ManualGear = hud.Find("ManualGear");
-    reg->Steer = hud.Get<vehicle::SteeringWheelControl>("SteeringWheel");
-    if (GameObject* controls = GameObject::Find("DrivingControls"))
-        reg->Controls = controls->GetComponent<vehicle::DrivingControls>();
+    engine::UiFields registryFields("registry");
+    reg->Fields(registryFields);
+    hud.screen.Fill(registryFields);
+    if (controls) {
+        reg->Steer = controls->steeringWheel.Get();
+        reg->Controls = controls;
+    }
     // The settings screen reaches the route through this link alone.
     auto* link = p.gm->gameObject().AddComponent<game::RouteSettingsLink>();
     link->setUp = p.setUp;
@@ -247,8 +258,8 @@ void FinishScene(Prepared& p) {
         reg->ManualGear = lever;
 
     // The settings screen in the pause overlay's window; it applies the stored settings at the start.
-    if (GameObject* window = hud.Find("SettingWindow")) {
-        if (GameObject* hint = hud.Find("SettingHint")) hint->SetActive(false);
+    if (GameObject* window = ui->settingWindow) {
+        if (settingHint) settingHint->SetActive(false);
         BuildSettingsScreen(engine::Assets::Path("ui/settings.json"), &window->transform(),
                             GameObject::Create("SettingManager"), {.isGamePlay = true});
     }

@@ -42,10 +42,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 
-GameObject* Hud::Find(const std::string& name) const {
-    return screen.Require(name);
-}
-
 Hud LoadHud(const std::string& path) {
     Hud hud;
     hud.screen = engine::UiLayout::Load(path);
@@ -304,8 +300,9 @@ void AddReadoutAndMirror(const Hud& hud, GameObject* mirror) {
 }
 }  // namespace
 
-void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, GameObject* cameraObject,
-             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guideStart) {
+vehicle::DrivingControls* BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef,
+                                  GameObject* cameraObject, vehicle::DrivingCamera* driving,
+                                  bool playerControls, const GuideStart& guideStart) {
     game::GameManager* gm = &gmRef;
     game::UIManager* ui = &uiRef;
     // The HUD record.
@@ -322,14 +319,15 @@ void BindHud(const Hud& hud, game::GameManager& gmRef, game::UIManager& uiRef, G
     hud.screen.Fill(buttons);
     if (playerControls) BuildDrivingControls(hud, driving, gm, *targets);
     AddGuideAndComfort(hud, gmRef, uiRef, *targets, guideStart);
-    if (GameObject* brake = hud.Find("BrakePedal"))
-        ui->breakBtn = brake->GetComponent<vehicle::PedalButton>();
+    vehicle::DrivingControls* controls = targets->controls.Get();
+    if (controls) ui->breakBtn = controls->brakePedal.Get();
 
     // HUD controls to the controller's handlers, as hud.json names them.
-    if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return;
+    if (!hud.screen.Bind(HudHandlers(gm, ui, targets)) || !hud.screen.ok()) return controls;
     AddCommercialBreak(hud, ui->CommercialBreak);
     AddTowFade(ui->TaxiFadePanel);
     AddReadoutAndMirror(hud, ui->rightMirror);
+    return controls;
 }
 
 }  // namespace content

@@ -33,15 +33,6 @@ struct Hud {
     engine::GameObject* hudRoot = nullptr;
     engine::GameObject* controlsRoot = nullptr;
     engine::GameObject* overlayRoot = nullptr;
-
-    // A named object of any canvas, active or not; null (and the screen failed, with an error
-    // line) when the layout lacks it.
-    engine::GameObject* Find(const std::string& name) const;
-    template <typename T>
-    T* Get(const std::string& name) const {
-        engine::GameObject* o = Find(name);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
 };
 
 Hud LoadHud(const std::string& path);
@@ -60,8 +51,6 @@ struct HudTargets {
 // target may be absent (the handlers then do nothing).
 engine::UiHandlers HudHandlers(game::GameManager* gm, game::UIManager* ui,
                                std::shared_ptr<HudTargets> targets);
-// Fills the controller's HUD record and ties the HUD's controls to its operations; with
-// player controls, also the pedals, steering and gears.
 // What the guide and comfort canvas starts with: whether the first-drive guide is still to be
 // shown, and the input and steering option its first words are for.
 struct GuideStart {
@@ -69,7 +58,11 @@ struct GuideStart {
     bool touch = false;
     int steeringOption = 1;
 };
-void BindHud(const Hud& hud, game::GameManager& gm, game::UIManager& ui, engine::GameObject* cameraObject,
-             vehicle::DrivingCamera* driving, bool playerControls, const GuideStart& guide = {});
+// Fills the controller's HUD record and ties the HUD's controls to its operations; with
+// player controls, also the pedals, steering and gears, whose controls it returns (null
+// without player controls).
+vehicle::DrivingControls* BindHud(const Hud& hud, game::GameManager& gm, game::UIManager& ui,
+                                  engine::GameObject* cameraObject, vehicle::DrivingCamera* driving,
+                                  bool playerControls, const GuideStart& guide = {});
 
 }  // namespace content

@@ -412,18 +412,11 @@ void AddSceneBindings(engine::UiHandlers& h, MenuRef mr) {
         if (game::MenuManager* m = mr.Get(); m && m->rewards._RewardedSuccess)
             m->rewards._RewardedSuccess->SetActive(false);
     });
-    auto field = [mr](const char* name) -> engine::InputField* {
-        game::MenuManager* m = mr.Get();
-        GameObject* o = m && m->navigation._RoomPanel
-                            ? engine::UiScreen::FindIn(m->navigation._RoomPanel.Get(), name)
-                            : nullptr;
-        return o ? o->GetComponent<engine::InputField>() : nullptr;
-    };
-    h.Add("menu.PlayerNickName", [mr, field](const std::string&) {
-        if (game::MenuManager* m = mr.Get()) m->PlayerNickName(field("NickName"));
+    h.Add("menu.PlayerNickName", [mr](const std::string&) {
+        if (game::MenuManager* m = mr.Get()) m->PlayerNickName(m->navigation.nickName.Get());
     });
-    h.Add("menu.UpdateRoomCreatFeaild", [mr, field] {
-        if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(field("RoomName"));
+    h.Add("menu.UpdateRoomCreatFeaild", [mr] {
+        if (game::MenuManager* m = mr.Get()) m->UpdateRoomCreatFeaild(m->navigation.roomName.Get());
     });
 }
 

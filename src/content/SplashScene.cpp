@@ -4,8 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiLayout.h"
 #include "game/frontend/LoadSplash.h"
 
@@ -19,8 +18,9 @@ void BuildSplashScene() {
     // Without its layout (the error is logged) the splash still loads the menu.
     engine::GameObject* root = screen.root() ? screen.root() : engine::GameObject::Create("Splash");
     auto* loader = root->AddComponent<game::LoadSplash>();
-    loader->FillBar = screen.Get<engine::Image>("FillBar");
-    loader->progressText = screen.Get<engine::Text>("progressText");
+    engine::UiFields fields("splash");
+    loader->Fields(fields);
+    screen.Fill(fields);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "game/PrefManager.h"
 
 namespace game {
@@ -13,6 +14,11 @@ std::string LoadSplash::PercentText(float progress) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d%%", static_cast<int>(std::lround(progress * 100.f)));
     return buf;
+}
+
+void LoadSplash::Fields(engine::UiFields& f) {
+    f.Add("FillBar", "FillBar", FillBar);
+    f.Add("progressText", "progressText", progressText);
 }
 
 void LoadSplash::Start() {

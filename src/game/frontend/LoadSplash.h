@@ -12,6 +12,7 @@
 namespace engine {
 class Image;
 class Text;
+class UiFields;
 }  // namespace engine
 
 namespace game {
@@ -21,6 +22,8 @@ public:
     engine::Image* FillBar = nullptr;
     engine::Text* progressText = nullptr;
 
+    // The bar and the percentage of splash.json.
+    void Fields(engine::UiFields& f);
     void Start() override;
     // The splash load sequence, advanced once per frame.
     engine::Sequence LoadScene(std::string scene);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/InputGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFields.h"
@@ -32,6 +33,8 @@ void MenuNavigation::Fields(engine::UiFields& f) {
     f.Add("_SettingPanel", "SettingPanel", _SettingPanel);
     f.Add("_StorePanel", "StorePanel", _StorePanel);
     f.Add("_RoomPanel", "RoomPanel", _RoomPanel);
+    f.Add("nickName", "NickName", nickName);
+    f.Add("roomName", "RoomName", roomName);
     f.Add("_MoreOptionPanel", "MoreOptionPanel", _MoreOptionPanel);
     f.Add("_BlackBG", "BlackBG", _BlackBG);
     f.Add("_ExitPanel", "ExitPanel", _ExitPanel);

@@ -18,6 +18,7 @@ namespace engine {
 class Animator;
 class Button;
 class GameObject;
+class InputField;
 class UiFields;
 }  // namespace engine
 
@@ -41,6 +42,8 @@ public:
     // The online panel: Multiplayer opens it over the hidden main panel, GameRoomBack closes it
     // (the shared button has a single action, so the way back must close it itself).
     engine::Ref<engine::GameObject> _RoomPanel;
+    // Its entries, which the room's handlers read.
+    engine::Ref<engine::InputField> nickName, roomName;
     engine::Ref<engine::Button> backBtn;
     MenuSprite _Undo;
     MenuSprite _setting;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Camera;
+class UiFields;
 }
 namespace vehicle {
 class DrivingControls;
@@ -33,6 +34,8 @@ public:
     // The route's light, its assists and speed-unit follower (none outside route play).
     RoutePlayLink* Route = nullptr;
 
+    // The HUD's pedals and gear panels the settings show and hide (hud.json).
+    void Fields(engine::UiFields& f);
     void Awake() override { Instance = this; }
 };
 

@@ -18,18 +18,24 @@ engine::UiHandlers AdViewUi::Handlers(LocalAdService* service) {
     return h;
 }
 
+void AdViewUi::Fields(engine::UiFields& f) {
+    f.Add("banner", "Banner", banner_);
+    f.Add("interstitial", "Interstitial", interstitial_);
+    f.Add("close", "CloseBtn", close_);
+    f.Add("rewarded", "Rewarded", rewarded_);
+    f.Add("progress", "Progress", progress_);
+}
+
 bool AdViewUi::Ensure() {
     if (root_) return true;
     if (failed_) return false;  // said once; the game runs on without the ads' canvas
     const engine::UiHandlers handlers = Handlers(&service_);
+    engine::UiFields fields("ads");
+    Fields(fields);
     engine::UiLayout::Options options;
     options.handlers = &handlers;
+    options.fields = &fields;
     engine::UiScreen screen = engine::UiLayout::Load(engine::Assets::Path("ui/ads.json"), options);
-    banner_ = screen.Require("Banner");
-    interstitial_ = screen.Require("Interstitial");
-    close_ = screen.Require("CloseBtn");
-    rewarded_ = screen.Require("Rewarded");
-    progress_ = screen.Get<engine::Image>("Progress");
     if (!screen.ok()) {
         for (engine::GameObject* c : screen.canvases()) engine::GameObject::Destroy(c);
         failed_ = true;

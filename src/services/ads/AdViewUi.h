@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/UiHandlers.h"
 #include "services/ads/LocalAdService.h"
 
@@ -30,6 +31,8 @@ public:
 
     // The handlers assets/ui/ads.json binds ("ads.CloseInterstitial", "ads.SkipRewarded").
     static engine::UiHandlers Handlers(LocalAdService* service);
+    // The widgets of ads.json it shows and hides.
+    void Fields(engine::UiFields& f);
 
 private:
     // Builds the canvas from its layout on first use (a scene must exist by then).
