@@ -87,96 +87,121 @@ void SortUnique(std::vector<float>& v, float lo, float hi) {
     v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::abs(a - b) < 1e-3f; }), v.end());
 }
 
+// Where the side's panels are cut: along at the doors, windows, stairs and round the arches,
+// up at the skirt, stripe, floor and window bands.
+struct SideGrid {
+    std::vector<std::vector<Span>> panes;  // each window band's openings
+    std::vector<Span> doors;
+    std::vector<float> zs, ys;
+};
+
+SideGrid GridOf(const BusShape& s, bool right) {
+    const float zLo = s.rear + s.corner, zHi = s.front - s.corner;
+    const float shoulder = s.roofShoulder();
+    SideGrid g;
+    for (size_t b = 0; b < s.windowBands.size(); ++b) g.panes.push_back(s.SideWindows(right, b));
+    g.doors = right ? s.DoorSpans() : std::vector<Span>{};
+    g.zs = {zLo, zHi};
+    for (const Span& d : g.doors) g.zs.insert(g.zs.end(), {d.from, d.to});
+    for (const auto& band : g.panes)
+        for (const Span& p : band) g.zs.insert(g.zs.end(), {p.from, p.to});
+    if (!right && s.stairs.length() > 0) g.zs.insert(g.zs.end(), {s.stairs.from, s.stairs.to});
+    for (const float axle : {s.frontAxle, s.rearAxle})
+        for (int i = 0; i <= 10; ++i) g.zs.push_back(axle - s.archRadius + 2 * s.archRadius * static_cast<float>(i) / 10);
+    SortUnique(g.zs, zLo, zHi);
+    g.ys = {s.skirt, s.stripe.bottom, s.stripe.top, s.doorTop, s.floor, shoulder};
+    for (const Band& b : s.windowBands) g.ys.insert(g.ys.end(), {b.bottom, b.top});
+    SortUnique(g.ys, s.skirt, shoulder);
+    return g;
+}
+
+// The top of the wheel arch at `z`, or -1 outside both arches.
+float ArchBottom(const BusShape& s, float z) {
+    float y = -1;
+    for (const float axle : {s.frontAxle, s.rearAxle}) {
+        const float d = z - axle;
+        if (std::abs(d) <= s.archRadius + 1e-4f)
+            y = std::max(y, s.archCentre + std::sqrt(std::max(0.f, s.archRadius * s.archRadius - d * d)));
+    }
+    return y;
+}
+
+// Each cell of the grid that is no opening: a panel outside (paint, stripe or trim) and its
+// lining inside above the floor.
+void BuildSidePanels(std::vector<Mesh>& slots, const BusShape& s, float side, const SideGrid& g) {
+    const bool right = side > 0;
+    const float zHi = s.front - s.corner;
+    const float rakePerMetre = s.rake / std::max(0.01f, s.roofShoulder() - s.screenBottom);
+    const std::vector<float>& zs = g.zs;
+    const std::vector<float>& ys = g.ys;
+    for (size_t c = 0; c + 1 < zs.size(); ++c) {
+        const float za = zs[c], zb = zs[c + 1], zm = (za + zb) / 2;
+        const bool inArch = ArchBottom(s, zm) > 0;
+        for (size_t r = 0; r + 1 < ys.size(); ++r) {
+            const float y0 = ys[r], y1 = ys[r + 1], ym = (y0 + y1) / 2;
+            if (right && InAny(g.doors, zm) && ym < s.doorTop) continue;
+            bool hole = false, glazing = false;
+            for (size_t b = 0; b < s.windowBands.size(); ++b)
+                if (Inside(s.windowBands[b], ym)) {
+                    glazing = true;
+                    hole = hole || InAny(g.panes[b], zm);
+                }
+            if (!right && s.stairs.length() > 0 && zm > s.stairs.from && zm < s.stairs.to &&
+                ym > s.windowBands.front().bottom && ym < s.windowBands.back().top)
+                hole = true;
+            if (hole) continue;
+            float ya = y0, yb = y0;
+            if (inArch) {
+                ya = std::max(y0, ArchBottom(s, za));
+                yb = std::max(y0, ArchBottom(s, zb));
+                if (ya >= y1 && yb >= y1) continue;
+                ya = std::min(ya, y1);
+                yb = std::min(yb, y1);
+            }
+            std::vector<Vector2> poly{{za, ya}, {zb, yb}, {zb, y1}, {za, y1}};
+            // The nose leans back up the windscreen: the side stops where its corner begins.
+            poly = Clip(poly, 1, rakePerMetre, -(zHi + rakePerMetre * s.screenBottom));
+            if (poly.size() < 3) continue;
+            const int slot = glazing ? kTrim : Inside(s.stripe, ym) ? kStripe : kPaint;
+            SidePolygon(slots[static_cast<size_t>(slot)], poly, side * s.width / 2, side);
+            if (y1 <= s.floor + 1e-3f) continue;
+            const std::vector<Vector2> inner = Clip(poly, 0, -1, s.floor);
+            if (inner.size() >= 3)
+                SidePolygon(slots[glazing ? kTrim : kLining], inner, side * (s.width / 2 - kWall), -side);
+        }
+    }
+}
+
+// The wheel wells: a dark lining round each arch and a wall inside it.
+void BuildWheelWells(Mesh& dark, const BusShape& s, float side) {
+    for (const float axle : {s.frontAxle, s.rearAxle}) {
+        const float xo = side * s.width / 2, xi = side * (s.width / 2 - 0.5f);
+        std::vector<Vector2> rim{{axle - s.archRadius, s.skirt}};
+        for (int i = 0; i <= 10; ++i) {
+            const float a = kPi * static_cast<float>(i) / 10;
+            rim.push_back({axle - s.archRadius * std::cos(a), s.archCentre + s.archRadius * std::sin(a)});
+        }
+        rim.push_back({axle + s.archRadius, s.skirt});
+        for (size_t i = 0; i + 1 < rim.size(); ++i) {
+            const Vector2 p = rim[i], q = rim[i + 1];
+            const Vector2 mid = (p + q) * 0.5f;
+            Vector2 toward{axle - mid.x, s.archCentre - mid.y};
+            if (mid.y <= s.archCentre + 1e-3f) toward = {axle - mid.x, 0};
+            const Vector3 n = glm::normalize(Vector3{0, toward.y, toward.x});
+            FlatQuad(dark, {xo, p.y, p.x}, {xo, q.y, q.x}, {xi, q.y, q.x}, {xi, p.y, p.x}, n);
+        }
+        const float top = s.archCentre + s.archRadius;
+        FlatQuad(dark, {xi, s.skirt, axle - s.archRadius}, {xi, s.skirt, axle + s.archRadius},
+                 {xi, top, axle + s.archRadius}, {xi, top, axle - s.archRadius}, {side, 0, 0});
+    }
+}
+
 // The two flat sides below the roof's rounding: panels with the arches, doors and window
 // openings left out, and their lining facing the saloon.
 void BuildSides(std::vector<Mesh>& slots, const BusShape& s) {
-    const float zLo = s.rear + s.corner, zHi = s.front - s.corner;
-    const float shoulder = s.roofShoulder();
-    const float rakePerMetre = s.rake / std::max(0.01f, shoulder - s.screenBottom);
     for (const float side : {-1.f, 1.f}) {
-        const bool right = side > 0;
-        std::vector<std::vector<Span>> panes;
-        for (size_t b = 0; b < s.windowBands.size(); ++b) panes.push_back(s.SideWindows(right, b));
-        const std::vector<Span> doors = right ? s.DoorSpans() : std::vector<Span>{};
-        std::vector<float> zs{zLo, zHi};
-        for (const Span& d : doors) zs.insert(zs.end(), {d.from, d.to});
-        for (const auto& band : panes)
-            for (const Span& p : band) zs.insert(zs.end(), {p.from, p.to});
-        if (!right && s.stairs.length() > 0) zs.insert(zs.end(), {s.stairs.from, s.stairs.to});
-        for (const float axle : {s.frontAxle, s.rearAxle})
-            for (int i = 0; i <= 10; ++i) zs.push_back(axle - s.archRadius + 2 * s.archRadius * static_cast<float>(i) / 10);
-        SortUnique(zs, zLo, zHi);
-        std::vector<float> ys{s.skirt, s.stripe.bottom, s.stripe.top, s.doorTop, s.floor, shoulder};
-        for (const Band& b : s.windowBands) ys.insert(ys.end(), {b.bottom, b.top});
-        SortUnique(ys, s.skirt, shoulder);
-
-        const auto archBottom = [&](float z) {
-            float y = -1;
-            for (const float axle : {s.frontAxle, s.rearAxle}) {
-                const float d = z - axle;
-                if (std::abs(d) <= s.archRadius + 1e-4f)
-                    y = std::max(y, s.archCentre + std::sqrt(std::max(0.f, s.archRadius * s.archRadius - d * d)));
-            }
-            return y;
-        };
-        for (size_t c = 0; c + 1 < zs.size(); ++c) {
-            const float za = zs[c], zb = zs[c + 1], zm = (za + zb) / 2;
-            const bool inArch = archBottom(zm) > 0;
-            for (size_t r = 0; r + 1 < ys.size(); ++r) {
-                const float y0 = ys[r], y1 = ys[r + 1], ym = (y0 + y1) / 2;
-                if (right && InAny(doors, zm) && ym < s.doorTop) continue;
-                bool hole = false, glazing = false;
-                for (size_t b = 0; b < s.windowBands.size(); ++b)
-                    if (Inside(s.windowBands[b], ym)) {
-                        glazing = true;
-                        hole = hole || InAny(panes[b], zm);
-                    }
-                if (!right && s.stairs.length() > 0 && zm > s.stairs.from && zm < s.stairs.to &&
-                    ym > s.windowBands.front().bottom && ym < s.windowBands.back().top)
-                    hole = true;
-                if (hole) continue;
-                float ya = y0, yb = y0;
-                if (inArch) {
-                    ya = std::max(y0, archBottom(za));
-                    yb = std::max(y0, archBottom(zb));
-                    if (ya >= y1 && yb >= y1) continue;
-                    ya = std::min(ya, y1);
-                    yb = std::min(yb, y1);
-                }
-                std::vector<Vector2> poly{{za, ya}, {zb, yb}, {zb, y1}, {za, y1}};
-                // The nose leans back up the windscreen: the side stops where its corner begins.
-                poly = Clip(poly, 1, rakePerMetre, -(zHi + rakePerMetre * s.screenBottom));
-                if (poly.size() < 3) continue;
-                const int slot = glazing ? kTrim : Inside(s.stripe, ym) ? kStripe : kPaint;
-                SidePolygon(slots[static_cast<size_t>(slot)], poly, side * s.width / 2, side);
-                if (y1 <= s.floor + 1e-3f) continue;
-                const std::vector<Vector2> inner = Clip(poly, 0, -1, s.floor);
-                if (inner.size() >= 3)
-                    SidePolygon(slots[glazing ? kTrim : kLining], inner, side * (s.width / 2 - kWall), -side);
-            }
-        }
-        // The wheel wells: a dark lining round each arch and a wall inside it.
-        Mesh& dark = slots[kTrim];
-        for (const float axle : {s.frontAxle, s.rearAxle}) {
-            const float xo = side * s.width / 2, xi = side * (s.width / 2 - 0.5f);
-            std::vector<Vector2> rim{{axle - s.archRadius, s.skirt}};
-            for (int i = 0; i <= 10; ++i) {
-                const float a = kPi * static_cast<float>(i) / 10;
-                rim.push_back({axle - s.archRadius * std::cos(a), s.archCentre + s.archRadius * std::sin(a)});
-            }
-            rim.push_back({axle + s.archRadius, s.skirt});
-            for (size_t i = 0; i + 1 < rim.size(); ++i) {
-                const Vector2 p = rim[i], q = rim[i + 1];
-                const Vector2 mid = (p + q) * 0.5f;
-                Vector2 toward{axle - mid.x, s.archCentre - mid.y};
-                if (mid.y <= s.archCentre + 1e-3f) toward = {axle - mid.x, 0};
-                const Vector3 n = glm::normalize(Vector3{0, toward.y, toward.x});
-                FlatQuad(dark, {xo, p.y, p.x}, {xo, q.y, q.x}, {xi, q.y, q.x}, {xi, p.y, p.x}, n);
-            }
-            const float top = s.archCentre + s.archRadius;
-            FlatQuad(dark, {xi, s.skirt, axle - s.archRadius}, {xi, s.skirt, axle + s.archRadius},
-                     {xi, top, axle + s.archRadius}, {xi, top, axle - s.archRadius}, {side, 0, 0});
-        }
+        BuildSidePanels(slots, s, side, GridOf(s, side > 0));
+        BuildWheelWells(slots[kTrim], s, side);
     }
 }
 

@@ -295,17 +295,8 @@ void BuildCab(Transform* t, const BusEntry& entry) {
     brakes->AddComponent<game::AirBrakeSound>()->clip = game::AudioClipBank::Get("Air Brake");
 }
 
-}  // namespace
-
-GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& destination) {
-    GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
-    bus->SetTag("Player");
-    Transform* t = &bus->transform();
-    const BusShape shape = ShapeOf(entry);
-    BuildBody(t, entry, shape, !showroom, destination);
-    AddCustomization(bus, entry, showroom);
-
-    // Physics: the body box, and one small trigger at each wheel for the parking zones.
+// The body box, and one small trigger at each wheel for the parking zones.
+void AddPhysics(GameObject* bus, Transform* t, const BusEntry& entry, const BusShape& shape) {
     auto* body = bus->AddComponent<engine::RigidBody>();
     body->SetMass(entry.mass);
     auto* hull = bus->AddComponent<engine::BoxCollider>();
@@ -320,19 +311,9 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& de
                    {"BR", kWheelTrack, entry.rearAxle}};
     for (const auto& c : corners)
         AddBox(t, c.name, {0.3f, 0.3f, 0.3f}, nullptr, {c.x, 0.35f, c.z}, Solid::Trigger);
+}
 
-    auto* controller = bus->AddComponent<vehicle::VehicleController>();
-    controller->tuning.mass = entry.mass;
-    controller->tuning.maxEngineTorque = entry.torque;
-    controller->tuning.maxSpeedKmh = entry.maxSpeedKmh;
-    controller->tuning.gripPeak = entry.grip;
-    controller->tuning.gripSlide = entry.grip * 0.7f;
-    controller->tuning.brakeCapacity = entry.brakes;
-    controller->tuning.centerOfMass = {0, entry.comHeight, 0};
-    controller->autoStartEngine = !showroom;
-    controller->driverEye = entry.driverEye;
-    // The side view looks past the front wheel from a couple of metres behind it.
-    controller->sideCameraPosition = {-kBusWidth / 2 - 0.35f, 0.7f, entry.frontAxle - 2.2f};
+void AddWheels(Transform* t, const BusEntry& entry, vehicle::VehicleController* controller) {
     auto tyre = engine::Mesh::Cylinder(kWheelRadius, 0.35f, 16);
     auto rubber = SharedMaterial("Tyre", {0.08f, 0.08f, 0.08f});
     const struct {
@@ -358,17 +339,26 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& de
         setup.model = model;
         controller->wheels.push_back(setup);
     }
+}
 
-    engine::Animator* gate = BuildDoors(t, shape);
-    engine::Animator* wipe = BuildWipers(t, shape);
-    std::vector<Seat> places;
-    std::vector<game::TotalSeats> seats = BuildSeats(t, entry, shape, &places);
-    if (showroom) return bus;
+// The driving model, tuned from the catalogue, on its four wheels.
+void AddController(GameObject* bus, Transform* t, const BusEntry& entry, bool showroom) {
+    auto* controller = bus->AddComponent<vehicle::VehicleController>();
+    controller->tuning.mass = entry.mass;
+    controller->tuning.maxEngineTorque = entry.torque;
+    controller->tuning.maxSpeedKmh = entry.maxSpeedKmh;
+    controller->tuning.gripPeak = entry.grip;
+    controller->tuning.gripSlide = entry.grip * 0.7f;
+    controller->tuning.brakeCapacity = entry.brakes;
+    controller->tuning.centerOfMass = {0, entry.comHeight, 0};
+    controller->autoStartEngine = !showroom;
+    controller->driverEye = entry.driverEye;
+    // The side view looks past the front wheel from a couple of metres behind it.
+    controller->sideCameraPosition = {-kBusWidth / 2 - 0.35f, 0.7f, entry.frontAxle - 2.2f};
+    AddWheels(t, entry, controller);
+}
 
-    auto* way = bus->AddComponent<game::BusWayPoint>();
-    way->GateAnimator = gate;
-    way->WipeAnimator = wipe;
-    way->totalSeat = std::move(seats);
+void AddBoardingPaths(Transform* t, game::BusWayPoint* way, const BusShape& shape) {
     auto path = [&](const char* name, std::vector<Vector3> pts) {
         std::vector<Transform*> out;
         for (const Vector3& p : pts) out.push_back(AddPoint(t, name, p));
@@ -382,7 +372,9 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& de
         "BoardB", {{2.6f, 1.0f, d - 0.3f}, {1.6f, 1.2f, d - 0.1f}, {0.5f, 1.75f, d}, {0.f, 1.75f, d - 0.9f}});
     way->DropWayPointDoor_1 =
         path("Alight", {{0.3f, 1.75f, d - 0.1f}, {1.6f, 1.2f, d}, {2.8f, 1.0f, d + 0.1f}});
+}
 
+void AddMirrorCamera(Transform* t, game::BusWayPoint* way, const BusShape& shape) {
     GameObject* mirror = GameObject::Create("RightMirrorCamera", t);
     // Beside the right mirror's head, looking back along the flank.
     mirror->transform().SetLocalPosition({kBusWidth / 2 + 0.3f, shape.coach ? 2.45f : 2.15f, shape.front + 0.2f});
@@ -393,6 +385,32 @@ GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& de
     cam->SetDepth(-5);
     mirror->SetActive(false);
     way->rightCamera = mirror;
+}
+
+}  // namespace
+
+GameObject* BuildBus(const BusEntry& entry, bool showroom, const std::string& destination) {
+    GameObject* bus = GameObject::Create(showroom ? ShowroomTemplateName(entry) : entry.templateName);
+    bus->SetTag("Player");
+    Transform* t = &bus->transform();
+    const BusShape shape = ShapeOf(entry);
+    BuildBody(t, entry, shape, !showroom, destination);
+    AddCustomization(bus, entry, showroom);
+
+    AddPhysics(bus, t, entry, shape);
+    AddController(bus, t, entry, showroom);
+    engine::Animator* gate = BuildDoors(t, shape);
+    engine::Animator* wipe = BuildWipers(t, shape);
+    std::vector<Seat> places;
+    std::vector<game::TotalSeats> seats = BuildSeats(t, entry, shape, &places);
+    if (showroom) return bus;
+
+    auto* way = bus->AddComponent<game::BusWayPoint>();
+    way->GateAnimator = gate;
+    way->WipeAnimator = wipe;
+    way->totalSeat = std::move(seats);
+    AddBoardingPaths(t, way, shape);
+    AddMirrorCamera(t, way, shape);
 
     // Riders seen through the windows once the bus has left its first stand.
     GameObject* riders = GameObject::Create("Passenger", t);

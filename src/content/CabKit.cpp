@@ -197,26 +197,23 @@ std::shared_ptr<engine::Material> CabPanels(const BusEntry& e) {
                           {grey.r + (paint.r - grey.r) * k, grey.g + (paint.g - grey.g) * k,
                            grey.b + (paint.b - grey.b) * k});
 }
-}  // namespace
-
-GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* hands) {
-    GameObject* bus = &t->gameObject();
-    const Vector3 eye = entry.driverEye;
-    const float front = entry.length / 2;
-    const float glassZ = front - 0.1f;
-    // The dashboard's top a little under the eye's line to the foot of the glass, which it hides.
-    const float dashTop = eye.y - 0.42f;
-    if (auto* controller = bus->GetComponent<vehicle::VehicleController>()) controller->cabPitch = kCabPitch;
-
-    const bool coach = entry.style == "coach";
-    GameObject* cab = GameObject::Create("Cab", t);
+// The hood and dashboard, in the bus's paint and trim.
+void AddDashboard(GameObject* cab, const BusEntry& entry, Vector3 eye, float dashTop, float glassZ, bool coach) {
     GameObject* shell = AddMesh(&cab->transform(), "Dashboard", CabShell(entry, eye, dashTop, glassZ), nullptr, {});
     if (auto* r = shell->GetComponent<engine::MeshRenderer>())
         r->SetSharedMaterials({coach ? SharedMaterial("CabDashCoach", {0.3f, 0.24f, 0.2f})
                                      : SharedMaterial("CabDash", {0.3f, 0.29f, 0.28f}),
                                SharedMaterial("CabDashTop", {0.13f, 0.13f, 0.14f}), CabPanels(entry)});
+}
 
-    // The instruments on the hood's face, leaning back to the driver.
+struct Dials {
+    GameObject* dial;
+    GameObject* gear;
+    GameObject* needle;
+};
+
+// The instruments on the hood's face, leaning back to the driver.
+Dials AddDials(GameObject* cab, Vector3 eye, float dashTop) {
     const Faces& faces = SharedFaces();
     GameObject* panel = GameObject::Create("Instruments", &cab->transform());
     panel->transform().SetLocalPosition({eye.x, dashTop + 0.085f, eye.z + 0.825f});
@@ -229,8 +226,11 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     needlePivot->transform().SetLocalPosition({0, 0, -0.004f});
     AddBox(&needlePivot->transform(), "NeedleBlade", {0.006f, 0.062f, 0.003f},
            SharedMaterial("CabNeedle", {1.f, 0.35f, 0.1f}, engine::Shading::Unlit), {0, 0.026f, 0});
+    return {dial, gear, needlePivot};
+}
 
-    // The wheel, leaning back on its column; the hands ride on its rim at ten to two.
+// The wheel, leaning back on its column; the hands ride on its rim at ten to two.
+GameObject* AddSteeringWheel(GameObject* cab, Vector3 eye, GameObject* hands) {
     GameObject* column = GameObject::Create("SteeringColumn", &cab->transform());
     column->transform().SetLocalPosition({eye.x, eye.y - 0.47f, eye.z + 0.55f});
     column->transform().SetLocalEulerAngles({45, 0, 0});
@@ -240,20 +240,28 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     rim->GetComponent<engine::MeshRenderer>()->SetSharedMaterials(
         {SharedMaterial("CabWheel", {0.06f, 0.06f, 0.07f}), SharedMaterial("CabHub", {0.16f, 0.16f, 0.18f})});
     if (hands) hands->transform().SetLocalScale({0.8f, 0.8f, 0.45f});
+    return wheel;
+}
 
+void LinkInstruments(GameObject* cab, GameObject* bus, const Dials& dials, GameObject* wheel, GameObject* hands) {
+    const Faces& faces = SharedFaces();
     auto* instruments = cab->AddComponent<game::CabInstruments>();
     instruments->bus = bus->GetComponent<vehicle::VehicleController>();
-    instruments->needle = needlePivot;
+    instruments->needle = dials.needle;
     instruments->wheel = wheel;
     instruments->hands = hands;
     instruments->handsOnWheel = {0, 0.1f, -0.025f};
-    instruments->dial = dial->GetComponent<engine::MeshRenderer>();
+    instruments->dial = dials.dial->GetComponent<engine::MeshRenderer>();
     instruments->kmhDial = faces.kmh;
     instruments->mphDial = faces.mph;
-    instruments->gearWindow = gear->GetComponent<engine::MeshRenderer>();
+    instruments->gearWindow = dials.gear->GetComponent<engine::MeshRenderer>();
     instruments->gearFaces = faces.gears;
+}
 
-    // Two blades on the glass, pivoting under the dashboard's line.
+// Two blades on the glass, pivoting under the dashboard's line, moving with the outside ones.
+void AddCabWipers(GameObject* cab, GameObject* bus, const BusEntry& entry, Vector3 eye, float dashTop,
+                  float glassZ, bool coach) {
+    const float front = entry.length / 2;
     const float glassTop = entry.decks >= 2 ? 3.f : coach ? 3.45f : 3.f;
     GameObject* glass = GameObject::Create("CabWipers", &cab->transform());
     glass->transform().SetLocalPosition({0, 1.72f, front - 0.03f});
@@ -274,9 +282,11 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
         wipers->wipe = way->WipeAnimator;
         if (way->WipeAnimator) wipers->outsideWipers = &way->WipeAnimator->gameObject();
     }
+}
 
-    // The right mirror's screen on the dashboard's right, turned to the driver: the mirror
-    // camera's picture, reversed as a mirror shows it.
+// The right mirror's screen on the dashboard's right, turned to the driver: the mirror
+// camera's picture, reversed as a mirror shows it.
+void AddCabMirror(GameObject* cab, GameObject* bus, Vector3 eye, float dashTop, float glassZ) {
     GameObject* mirrorUnit = GameObject::Create("CabRightMirror", &cab->transform());
     mirrorUnit->transform().SetLocalPosition({std::min(eye.x + 0.55f, kBusWidth / 2 - 0.35f), dashTop + 0.09f,
                                               glassZ - 0.12f});
@@ -292,6 +302,26 @@ GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* ha
     mirror->glass = mirrorGlass->GetComponent<engine::MeshRenderer>();
     mirror->dull = dull;
     if (auto* way = bus->GetComponent<game::BusWayPoint>()) mirror->rightCamera = way->rightCamera;
+}
+}  // namespace
+
+GameObject* BuildCabInterior(Transform* t, const BusEntry& entry, GameObject* hands) {
+    GameObject* bus = &t->gameObject();
+    const Vector3 eye = entry.driverEye;
+    const float front = entry.length / 2;
+    const float glassZ = front - 0.1f;
+    // The dashboard's top a little under the eye's line to the foot of the glass, which it hides.
+    const float dashTop = eye.y - 0.42f;
+    if (auto* controller = bus->GetComponent<vehicle::VehicleController>()) controller->cabPitch = kCabPitch;
+
+    const bool coach = entry.style == "coach";
+    GameObject* cab = GameObject::Create("Cab", t);
+    AddDashboard(cab, entry, eye, dashTop, glassZ, coach);
+    const Dials dials = AddDials(cab, eye, dashTop);
+    GameObject* wheel = AddSteeringWheel(cab, eye, hands);
+    LinkInstruments(cab, bus, dials, wheel, hands);
+    AddCabWipers(cab, bus, entry, eye, dashTop, glassZ, coach);
+    AddCabMirror(cab, bus, eye, dashTop, glassZ);
     // Inside the body, the cab's shadows would fall where the bus's own already lie. Drawn
     // first, the dashboard hides the road below it before that is shaded.
     for (auto* r : cab->GetComponentsInChildren<engine::MeshRenderer>(true)) {

@@ -124,20 +124,24 @@ GameObject* Quiet(GameObject* o) {
     r->SetCastShadows(false);
     return o;
 }
-}  // namespace
+// The country of one route from its own seed: each step draws from the same generator in
+// the order the land is laid out, so a seed always gives the same country.
+struct Countryside {
+    Transform* root;
+    const RoadPath& road;
+    const Stretches& towns;
+    const RoadGaps& gaps;
+    std::vector<ShadowCaster>& casters;
+    std::mt19937& rng;
+    float edge;  // the road's edge from its centre line
+    std::shared_ptr<engine::Material> fence;
 
-std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, float roadWidth,
-                                       const Stretches& towns, unsigned seed, const TimeOfDay&,
-                                       const RoadGaps& gaps) {
-    std::vector<ShadowCaster> casters;
-    std::mt19937 rng(seed);
-    auto range = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const float edge = roadWidth / 2;
+    float range(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
-    // A side road reaches this far from the road's edge; beyond it trees may stand anywhere.
-    constexpr float kMouthReach = 50.f;
-    auto tree = [&](TreeKind kind, float d, float right) {
+    void Tree(TreeKind kind, float d, float right) {
+        // A side road reaches this far from the road's edge; beyond it trees may stand anywhere.
+        constexpr float kMouthReach = 50.f;
         if (std::abs(right) < edge + kMouthReach && InGap(gaps, d - 4.f, d + 4.f, right)) return;
         const TreeModel& m = TreeFor(kind);
         GameObject* t = GameObject::Create(TreeName(kind), root);
@@ -147,64 +151,95 @@ std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, fl
         auto mats = TreeMaterials(kind);
         t->AddComponent<engine::MeshRenderer>(m.mesh, mats[0])->SetSharedMaterials(std::move(mats));
         casters.push_back({t->transform().position(), m.height * s, m.width * s * 0.6f});
-    };
+    }
 
-    // The country in stretches of 60 to 120 m on each side: a field behind its fence, a copse,
+    // Behind a town's buildings: a few tall trees against the sky.
+    void TreesBehindTown(float d, float len, float side) {
+        for (float t = d; t < d + len; t += range(14.f, 26.f))
+            Tree(pick(2) ? TreeKind::Oak : TreeKind::Poplar, t, side * (edge + range(36.f, 55.f)));
+    }
+
+    // A field: its crop laid on the ground, a fence on the road side.
+    void Field(float d, float len, float side) {
+        static const std::vector<Color> crops = {{0.86f, 0.74f, 0.36f}, {0.5f, 0.36f, 0.24f}, {0.52f, 0.66f, 0.28f}};
+        const float mid = d + len / 2;
+        const float depth = range(30.f, 55.f);
+        const float near = edge + 9.f;
+        const size_t c = static_cast<size_t>(pick(3));
+        GameObject* f =
+            Quiet(AddMesh(root, "Field", UnitBox(), SharedMaterial("Crop" + std::to_string(c), crops[c]), {}));
+        PlaceBeside(f->transform(), road, mid, side * (near + depth / 2), 0, 0.02f);
+        f->transform().SetLocalScale({depth, 0.04f, len - 6.f});
+        for (float z = d + 8.f; z < d + len - 8.f; z += 10.f) {
+            GameObject* rail = Quiet(AddMesh(root, "Fence", FenceMesh(), fence, {}));
+            PlaceBeside(rail->transform(), road, z, side * (near - 0.5f), side > 0 ? 0.f : 180.f);
+        }
+    }
+
+    // A copse of mixed trees.
+    void Copse(float d, float len, float side) {
+        for (int n = 4 + pick(5); n > 0; --n)
+            Tree(static_cast<TreeKind>(pick(kTreeKinds)), d + range(0.f, len), side * (edge + range(9.f, 40.f)));
+    }
+
+    // A meadow with a tree or two, and perhaps a bush.
+    void Meadow(float d, float len, float side) {
+        for (int n = 1 + pick(2); n > 0; --n)
+            Tree(static_cast<TreeKind>(pick(kTreeKinds)), d + range(0.f, len), side * (edge + range(10.f, 30.f)));
+        if (pick(2)) Tree(TreeKind::Bush, d + range(0.f, len), side * (edge + range(7.f, 14.f)));
+    }
+
+    // The country in stretches of 60 to 120 m on one side: a field behind its fence, a copse,
     // or a meadow with a tree or two.
-    const std::vector<Color> crops = {{0.86f, 0.74f, 0.36f}, {0.5f, 0.36f, 0.24f}, {0.52f, 0.66f, 0.28f}};
-    auto fence = SharedMaterial("Fence", {0.55f, 0.42f, 0.3f});
-    for (float side : {-1.f, 1.f}) {
+    void Side(float side) {
         for (float d = 40.f + range(0.f, 30.f); d < road.length() - 40.f;) {
             const float len = range(60.f, 120.f);
             const float mid = d + len / 2;
             if (InTown(towns, mid, len / 2)) {
-                // Behind the town's buildings: a few tall trees against the sky.
-                for (float t = d; t < d + len; t += range(14.f, 26.f))
-                    tree(pick(2) ? TreeKind::Oak : TreeKind::Poplar, t, side * (edge + range(36.f, 55.f)));
+                TreesBehindTown(d, len, side);
                 d += len + 5.f;
                 continue;
             }
             int kind = pick(3);
             if (kind == 0 && InGap(gaps, d, d + len, side)) kind = 1;  // no field across a side road
-            if (kind == 0) {
-                // A field: its crop laid on the ground, a fence on the road side.
-                const float depth = range(30.f, 55.f);
-                const float near = edge + 9.f;
-                const size_t c = static_cast<size_t>(pick(3));
-                GameObject* f = Quiet(
-                    AddMesh(root, "Field", UnitBox(), SharedMaterial("Crop" + std::to_string(c), crops[c]), {}));
-                PlaceBeside(f->transform(), road, mid, side * (near + depth / 2), 0, 0.02f);
-                f->transform().SetLocalScale({depth, 0.04f, len - 6.f});
-                for (float z = d + 8.f; z < d + len - 8.f; z += 10.f) {
-                    GameObject* rail = Quiet(AddMesh(root, "Fence", FenceMesh(), fence, {}));
-                    PlaceBeside(rail->transform(), road, z, side * (near - 0.5f), side > 0 ? 0.f : 180.f);
-                }
-            } else if (kind == 1) {
-                // A copse of mixed trees.
-                for (int n = 4 + pick(5); n > 0; --n)
-                    tree(static_cast<TreeKind>(pick(kTreeKinds)), d + range(0.f, len), side * (edge + range(9.f, 40.f)));
-            } else {
-                for (int n = 1 + pick(2); n > 0; --n)
-                    tree(static_cast<TreeKind>(pick(kTreeKinds)), d + range(0.f, len), side * (edge + range(10.f, 30.f)));
-                if (pick(2)) tree(TreeKind::Bush, d + range(0.f, len), side * (edge + range(7.f, 14.f)));
-            }
+            if (kind == 0)
+                Field(d, len, side);
+            else if (kind == 1)
+                Copse(d, len, side);
+            else
+                Meadow(d, len, side);
             d += len + range(0.f, 15.f);
         }
     }
 
     // Low hills on the skyline on both sides, well clear of the road.
-    const std::vector<Color> hillGreens = {{0.34f, 0.5f, 0.26f}, {0.4f, 0.55f, 0.3f}};
-    for (float d = 0; d < road.length(); d += range(110.f, 170.f)) {
-        const float side = pick(2) ? 1.f : -1.f;
-        const float radius = range(60.f, 110.f);
-        const size_t g = static_cast<size_t>(pick(2));
-        GameObject* hill = Quiet(AddMesh(root, "Hill", HillMesh(), SharedMaterial("Hill" + std::to_string(g), hillGreens[g]), {}));
-        PlaceBeside(hill->transform(), road, d, side * (edge + radius + range(70.f, 160.f)), range(0.f, 360.f));
-        const float rise = range(0.22f, 0.38f);
-        hill->transform().SetLocalScale({radius, radius * rise, radius * range(0.7f, 1.1f)});
-        hill->transform().SetPosition(hill->transform().position() - Vector3{0, radius * rise * 0.25f, 0});
-        hill->GetComponent<engine::MeshRenderer>()->SetReceiveShadows(false);
+    void Hills() {
+        const std::vector<Color> hillGreens = {{0.34f, 0.5f, 0.26f}, {0.4f, 0.55f, 0.3f}};
+        for (float d = 0; d < road.length(); d += range(110.f, 170.f)) {
+            const float side = pick(2) ? 1.f : -1.f;
+            const float radius = range(60.f, 110.f);
+            const size_t g = static_cast<size_t>(pick(2));
+            GameObject* hill =
+                Quiet(AddMesh(root, "Hill", HillMesh(), SharedMaterial("Hill" + std::to_string(g), hillGreens[g]), {}));
+            PlaceBeside(hill->transform(), road, d, side * (edge + radius + range(70.f, 160.f)), range(0.f, 360.f));
+            const float rise = range(0.22f, 0.38f);
+            hill->transform().SetLocalScale({radius, radius * rise, radius * range(0.7f, 1.1f)});
+            hill->transform().SetPosition(hill->transform().position() - Vector3{0, radius * rise * 0.25f, 0});
+            hill->GetComponent<engine::MeshRenderer>()->SetReceiveShadows(false);
+        }
     }
+};
+}  // namespace
+
+std::vector<ShadowCaster> BuildCountry(Transform* root, const RoadPath& road, float roadWidth,
+                                       const Stretches& towns, unsigned seed, const TimeOfDay&,
+                                       const RoadGaps& gaps) {
+    std::vector<ShadowCaster> casters;
+    std::mt19937 rng(seed);
+    Countryside country{root, road, towns, gaps, casters, rng, roadWidth / 2,
+                        SharedMaterial("Fence", {0.55f, 0.42f, 0.3f})};
+    for (float side : {-1.f, 1.f}) country.Side(side);
+    country.Hills();
     return casters;
 }
 

@@ -211,20 +211,12 @@ float LaneOffset(const RouteData& route) {
     return route.roadWidth / 4;
 }
 
-BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::string>& passengerTemplates,
-                      const TimeOfDay& tod) {
-    BuiltRoute built;
-    RoadPath road(route.controlPoints);
-    Rng rng(1000u + static_cast<unsigned>(index));
-    GameObject* root = GameObject::Create("Route" + std::to_string(index));
-    root->SetActive(false);
-    built.root = root;
-    Transform* t = &root->transform();
-    const float lane = LaneOffset(route);
+namespace {
 
-    // The towns, any village between them and the country round them; lamps all along; a low
-    // sun lays their shadows. Nothing is built in the mouth of a road leaving the route, nor
-    // behind a stand's shelter.
+// The towns, any village between them and the country round them; lamps all along; a low
+// sun lays their shadows. Nothing is built in the mouth of a road leaving the route, nor
+// behind a stand's shelter.
+void BuildScenery(Transform* t, const RoadPath& road, const RouteData& route, int index, const TimeOfDay& tod) {
     const std::vector<PlaceData> places = PlacesOf(route, road.length());
     const RoadGaps mouths = RoadMouths(route);
     RoadGaps shelters;
@@ -251,12 +243,11 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
     for (const ShadowCaster& c : casters) AddGroundShadow(t, tod, c.foot, c.height, c.width);
     // The ground after everything that stands on it: drawn last, it is not shaded where they hide it.
     BuildGround(t, road, route.roadWidth, tod);
+}
 
-    auto* manager = root->AddComponent<game::LevelManager>();
-    manager->SpawnPoint = AddPoint(t, "SpawnPoint", {});
-    PlaceOnRoad(*manager->SpawnPoint, road, kSpawnDistance, lane, 0.3f);
-
-    float previous = kSpawnDistance;
+// The stands in driving order, all but the first hidden until reached.
+void BuildStands(Transform* t, const RoadPath& road, const RouteData& route, game::LevelManager* manager,
+                 const std::vector<std::string>& passengerTemplates, Rng& rng, const TimeOfDay& tod, float lane) {
     for (size_t i = 0; i < route.stands.size(); ++i) {
         GameObject* stand = BuildStand(t, road, route, i, passengerTemplates, rng, tod);
         manager->busStands.push_back(stand);
@@ -267,18 +258,20 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
             BuildTrack(t, road, route.stands[i].distance, route.stands[i + 1].distance, lane,
                        spawner->mapTrack);
         }
-        previous = route.stands[i].distance;
     }
-    (void)previous;
+}
 
+void BuildSavePoints(Transform* t, const RoadPath& road, const RouteData& route, float lane) {
     for (float d = route.savePointEvery; d < road.length() - 50; d += route.savePointEvery) {
         GameObject* save = AddBox(t, "SavePoint", {route.roadWidth, 5.f, 3.f}, nullptr, {}, Solid::Trigger);
         PlaceOnRoad(save->transform(), road, d, lane, 0.3f);
         save->GetComponent<engine::BoxCollider>()->SetCenter({-lane, 2.2f, 0});
         save->AddComponent<game::SavePoint>();
     }
+}
 
-    // Guidance gates along the road, each lighting the next as the bus passes.
+// Guidance gates along the road, each lighting the next as the bus passes.
+void BuildGates(Transform* t, const RoadPath& road, const RouteData& route) {
     auto gatePaint = SharedMaterial("GatePaint", {0.2f, 0.9f, 1.f, 0.55f}, engine::Shading::Unlit, true);
     game::ParkingCheckPoint* previousGate = nullptr;
     for (float d = 120.f; d < road.length() - 80; d += 250.f) {
@@ -295,10 +288,12 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
         }
         previousGate = checkpoint;
     }
+}
 
-    // The distance display's path: along the lane from the first stand, where the door first
-    // closes and the display starts counting, to the final stand, a point every 100 m. The bus
-    // passes within a few metres of each, so each one is met as the bus drives the route.
+// The distance display's path: along the lane from the first stand, where the door first
+// closes and the display starts counting, to the final stand, a point every 100 m. The bus
+// passes within a few metres of each, so each one is met as the bus drives the route.
+void BuildDistancePath(Transform* t, const RoadPath& road, const RouteData& route, float lane, BuiltRoute& built) {
     if (!route.stands.empty()) {
         const float first = route.stands.front().distance, last = route.stands.back().distance;
         for (float d = first;; d += 100.f) {
@@ -307,6 +302,31 @@ BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::
             if (at >= last) break;
         }
     }
+}
+
+}  // namespace
+
+BuiltRoute BuildRoute(const RouteData& route, int index, const std::vector<std::string>& passengerTemplates,
+                      const TimeOfDay& tod) {
+    BuiltRoute built;
+    RoadPath road(route.controlPoints);
+    Rng rng(1000u + static_cast<unsigned>(index));
+    GameObject* root = GameObject::Create("Route" + std::to_string(index));
+    root->SetActive(false);
+    built.root = root;
+    Transform* t = &root->transform();
+    const float lane = LaneOffset(route);
+
+    BuildScenery(t, road, route, index, tod);
+
+    auto* manager = root->AddComponent<game::LevelManager>();
+    manager->SpawnPoint = AddPoint(t, "SpawnPoint", {});
+    PlaceOnRoad(*manager->SpawnPoint, road, kSpawnDistance, lane, 0.3f);
+
+    BuildStands(t, road, route, manager, passengerTemplates, rng, tod, lane);
+    BuildSavePoints(t, road, route, lane);
+    BuildGates(t, road, route);
+    BuildDistancePath(t, road, route, lane, built);
     for (float d = 0; d <= road.length(); d += 3.f)
         built.drivingLine.push_back(road.PointAt(d) + road.RightAt(d) * lane);
     return built;

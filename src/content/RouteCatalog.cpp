@@ -53,9 +53,68 @@ T NumberOr(const nlohmann::json& j, const char* key, T fallback) {
     return j.contains(key) ? Number<T>(j[key]) : fallback;
 }
 
-bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string* error) {
-    const std::string where = "route " + std::to_string(index) + ": ";
-    if (!j.is_object()) return Fail(error, where + "not an object");
+bool ReadStands(const nlohmann::json& j, const std::string& where, RouteData& r, std::string* error) {
+    for (const auto& s : j.at("stands")) {
+        if (!s.is_object()) return Fail(error, where + "a stand is not an object");
+        StandData st;
+        st.distance = Number<float>(s.at("distance"));
+        st.passengers = NumberOr<int>(s, "passengers", 0);
+        if (s.contains("final") && !s["final"].is_boolean())
+            return Fail(error, where + "a stand's final is not true or false");
+        st.final = s.value("final", false);
+        r.stands.push_back(st);
+    }
+    return true;
+}
+
+bool ReadJunctions(const nlohmann::json& j, const std::string& where, RouteData& r, std::string* error) {
+    if (!j.contains("junctions")) return true;
+    for (const auto& s : j.at("junctions")) {
+        JunctionData jd;
+        jd.distance = Number<float>(s.at("distance"));
+        jd.green = NumberOr<float>(s, "green", jd.green);
+        jd.amber = NumberOr<float>(s, "amber", jd.amber);
+        jd.allRed = NumberOr<float>(s, "allRed", jd.allRed);
+        jd.offset = NumberOr<float>(s, "offset", jd.offset);
+        const std::string side = s.value("side", std::string("both"));
+        if (side != "left" && side != "right" && side != "both")
+            return Fail(error, where + "a junction's side is left, right or both");
+        jd.left = side != "right";
+        jd.right = side != "left";
+        r.junctions.push_back(jd);
+    }
+    return true;
+}
+
+bool ReadSideRoads(const nlohmann::json& j, const std::string& where, RouteData& r, std::string* error) {
+    if (!j.contains("sideRoads")) return true;
+    for (const auto& s : j.at("sideRoads")) {
+        SideRoadData sd;
+        sd.distance = Number<float>(s.at("distance"));
+        const std::string side = s.value("side", std::string("right"));
+        if (side != "left" && side != "right") return Fail(error, where + "a side road's side is left or right");
+        sd.right = side == "right";
+        r.sideRoads.push_back(sd);
+    }
+    return true;
+}
+
+bool ReadPlaces(const nlohmann::json& j, const std::string& where, RouteData& r, std::string* error) {
+    if (!j.contains("places")) return true;
+    for (const auto& s : j.at("places")) {
+        PlaceData pd;
+        const std::string kind = s.value("kind", std::string("town"));
+        if (kind != "town" && kind != "village") return Fail(error, where + "a place is a town or a village");
+        pd.kind = kind == "town" ? PlaceKind::Town : PlaceKind::Village;
+        pd.from = Number<float>(s.at("from"));
+        pd.to = Number<float>(s.at("to"));
+        r.places.push_back(pd);
+    }
+    return true;
+}
+
+// The route's fields as the file has them; a missing or mistyped one fails with why.
+bool ReadFields(const nlohmann::json& j, const std::string& where, RouteData& r, std::string* error) {
     try {
         r.levelNo = j.at("levelNo").get<std::string>();
         r.from = j.at("from").get<std::string>();
@@ -71,60 +130,20 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             if (!p.is_array() || p.size() != 2) return Fail(error, where + "a control point is not [x, z]");
             r.controlPoints.push_back({Number<float>(p[0]), 0.f, Number<float>(p[1])});
         }
-        for (const auto& s : j.at("stands")) {
-            if (!s.is_object()) return Fail(error, where + "a stand is not an object");
-            StandData st;
-            st.distance = Number<float>(s.at("distance"));
-            st.passengers = NumberOr<int>(s, "passengers", 0);
-            if (s.contains("final") && !s["final"].is_boolean())
-                return Fail(error, where + "a stand's final is not true or false");
-            st.final = s.value("final", false);
-            r.stands.push_back(st);
-        }
-        if (j.contains("junctions")) {
-            for (const auto& s : j.at("junctions")) {
-                JunctionData jd;
-                jd.distance = Number<float>(s.at("distance"));
-                jd.green = NumberOr<float>(s, "green", jd.green);
-                jd.amber = NumberOr<float>(s, "amber", jd.amber);
-                jd.allRed = NumberOr<float>(s, "allRed", jd.allRed);
-                jd.offset = NumberOr<float>(s, "offset", jd.offset);
-                const std::string side = s.value("side", std::string("both"));
-                if (side != "left" && side != "right" && side != "both")
-                    return Fail(error, where + "a junction's side is left, right or both");
-                jd.left = side != "right";
-                jd.right = side != "left";
-                r.junctions.push_back(jd);
-            }
-        }
-        if (j.contains("sideRoads")) {
-            for (const auto& s : j.at("sideRoads")) {
-                SideRoadData sd;
-                sd.distance = Number<float>(s.at("distance"));
-                const std::string side = s.value("side", std::string("right"));
-                if (side != "left" && side != "right")
-                    return Fail(error, where + "a side road's side is left or right");
-                sd.right = side == "right";
-                r.sideRoads.push_back(sd);
-            }
-        }
-        if (j.contains("places")) {
-            for (const auto& s : j.at("places")) {
-                PlaceData pd;
-                const std::string kind = s.value("kind", std::string("town"));
-                if (kind != "town" && kind != "village") return Fail(error, where + "a place is a town or a village");
-                pd.kind = kind == "town" ? PlaceKind::Town : PlaceKind::Village;
-                pd.from = Number<float>(s.at("from"));
-                pd.to = Number<float>(s.at("to"));
-                r.places.push_back(pd);
-            }
-        }
+        if (!ReadStands(j, where, r, error) || !ReadJunctions(j, where, r, error) ||
+            !ReadSideRoads(j, where, r, error) || !ReadPlaces(j, where, r, error))
+            return false;
         if (j.contains("crossings")) {
             for (const auto& s : j.at("crossings")) r.crossings.push_back({Number<float>(s.at("distance"))});
         }
     } catch (const nlohmann::json::exception& e) {
         return Fail(error, where + e.what());
     }
+    return true;
+}
+
+// The road's own figures: finite, in range, enough points and stands to drive.
+bool CheckRoad(const RouteData& r, const std::string& where, std::string* error) {
     // A number too large for a float reads as infinity, which no road can be built from.
     for (const auto& p : r.controlPoints)
         if (!std::isfinite(p.x) || !std::isfinite(p.z))
@@ -139,6 +158,10 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
         return Fail(error, where + "speedLimit must be 20 to 120 km/h");
     if (r.controlPoints.size() < 2) return Fail(error, where + "a road needs at least two control points");
     if (r.stands.size() < 2) return Fail(error, where + "a route needs at least two stands");
+    return true;
+}
+
+bool CheckStands(const RouteData& r, const std::string& where, std::string* error) {
     for (size_t i = 0; i < r.stands.size(); ++i) {
         const StandData& s = r.stands[i];
         const bool last = i + 1 == r.stands.size();
@@ -149,6 +172,10 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             return Fail(error, where + "stands must be in driving order, 50 m apart at least");
     }
     if (r.stands.front().distance < 60) return Fail(error, where + "the first stand is too near the start");
+    return true;
+}
+
+bool CheckSideRoads(const RouteData& r, const std::string& where, std::string* error) {
     for (size_t i = 0; i < r.sideRoads.size(); ++i) {
         const float d = r.sideRoads[i].distance;
         if (!std::isfinite(d) || d < 100 || (i > 0 && d < r.sideRoads[i - 1].distance + 100))
@@ -160,6 +187,10 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             if (std::abs(d - jd.distance) < 60)
                 return Fail(error, where + "a side road must lie 60 m from every junction");
     }
+    return true;
+}
+
+bool CheckJunctions(const RouteData& r, const std::string& where, std::string* error) {
     for (size_t i = 0; i < r.junctions.size(); ++i) {
         const JunctionData& jd = r.junctions[i];
         for (float v : {jd.distance, jd.green, jd.amber, jd.allRed, jd.offset})
@@ -173,12 +204,20 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
             if (jd.distance > st.distance - 40 && jd.distance < st.distance + 100)
                 return Fail(error, where + "a junction must lie 40 m before or 100 m after every stand");
     }
+    return true;
+}
+
+bool CheckPlaces(const RouteData& r, const std::string& where, std::string* error) {
     for (size_t i = 0; i < r.places.size(); ++i) {
         const PlaceData& p = r.places[i];
         if (!std::isfinite(p.from) || !std::isfinite(p.to) || p.from < 0 || p.to < p.from + 50 ||
             (i > 0 && p.from < r.places[i - 1].to))
             return Fail(error, where + "places must be in driving order, 50 m long at least, apart");
     }
+    return true;
+}
+
+bool CheckCrossings(const RouteData& r, const std::string& where, std::string* error) {
     for (size_t i = 0; i < r.crossings.size(); ++i) {
         const float d = r.crossings[i].distance;
         if (!std::isfinite(d) || d < 60 || (i > 0 && d < r.crossings[i - 1].distance + 40))
@@ -194,6 +233,15 @@ bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string*
                 return Fail(error, where + "a crossing must lie 30 m from every side road");
     }
     return true;
+}
+
+// Read, then checked in this order; the first fault found is the one reported.
+bool ReadRoute(const nlohmann::json& j, size_t index, RouteData& r, std::string* error) {
+    const std::string where = "route " + std::to_string(index) + ": ";
+    if (!j.is_object()) return Fail(error, where + "not an object");
+    return ReadFields(j, where, r, error) && CheckRoad(r, where, error) && CheckStands(r, where, error) &&
+           CheckSideRoads(r, where, error) && CheckJunctions(r, where, error) && CheckPlaces(r, where, error) &&
+           CheckCrossings(r, where, error);
 }
 
 // A fraction of the map area: a finite number in [0, 1].

@@ -218,90 +218,117 @@ struct Placer {
         return o;
     }
 };
+// One town's buildings along one side of the road at a time, from its own seed: each step
+// places a building (or a row of them) at `d` and returns where the next one starts.
+struct TownStreet {
+    const TownPlan& plan;
+    Placer& put;
+    const Palette& palette;
+    std::mt19937& rng;
+    float spacing;  // gardens between a village's houses
+
+    bool chance(float p) { return std::uniform_real_distribution<float>(0, 1)(rng) < p; }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // The destination town's petrol station greets the bus on its way in.
+    float PetrolStation(float d, float side) {
+        const Model& m = ModelFor("Petrol");
+        // Past a stand or a road's mouth at the town's edge, if one is there.
+        while (d < plan.to - m.size.x &&
+               !put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
+                        {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}),
+                         SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
+                         SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()}))
+            d += 5.f;
+        return d + (m.size.x + 6.f);
+    }
+
+    float Landmark(float d, float side, bool& done) {
+        const bool church = plan.index % 2 == 0 || plan.village;
+        const Model& m = ModelFor(church ? "Church" : "ClockTower");
+        const bool stood =
+            put.Put(church ? BuildingKind::Church : BuildingKind::ClockTower, m, d + m.size.x / 2, side, 2.f,
+                    {SharedMaterial(church ? "ChurchStone" : "HallBrick",
+                                    church ? Color{0.74f, 0.7f, 0.62f} : Color{0.62f, 0.34f, 0.26f}),
+                     SharedMaterial("Slate", {0.26f, 0.28f, 0.33f}), palette.Window(true),
+                     SharedMaterial("ClockFace", {0.95f, 0.93f, 0.86f})}) != nullptr;
+        // In a road's mouth it moves on a little and tries again.
+        done = stood;
+        return d + (stood ? m.size.x + 5.f : 5.f);
+    }
+
+    // A parade of two to four shops (one in a village).
+    float Parade(float d, float side) {
+        for (int n = plan.village ? 1 : 2 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
+            const Model& m = ModelFor("Shop");
+            const float stretch = 0.85f + 0.1f * static_cast<float>(pick(4));
+            put.Put(BuildingKind::Shop, m, d + m.size.x * stretch / 2, side, 0.5f,
+                    {Paint("ShopWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
+                     palette.Window(chance(0.6f)), palette.ShopWindow(), Paint("Awning", pick(3), kAwning),
+                     SharedMaterial("ShopSign", {0.18f, 0.2f, 0.26f})},
+                    stretch);
+            d += m.size.x * stretch;
+        }
+        return d + (4.f + static_cast<float>(pick(4)) + spacing);
+    }
+
+    float Flats(float d, float side) {
+        const Model& m = ModelFor("Flats");
+        const float stretch = chance(0.5f) ? 0.9f : 1.2f, rise = chance(0.5f) ? 1.f : 1.2f;
+        put.Put(BuildingKind::Flats, m, d + m.size.x * stretch / 2, side, 5.f,
+                {Paint("FlatsWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
+                 palette.Window(chance(0.7f)), SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
+                stretch, rise);
+        return d + (m.size.x * stretch + 6.f);
+    }
+
+    // A terrace: houses wall to wall under one roof colour, each its own brick.
+    float Terrace(float d, float side) {
+        const MaterialPtr roof = Paint("Roof", pick(2), kRoof);
+        const float stretch = chance(0.5f) ? 0.92f : 1.15f;  // one width along a terrace
+        for (int n = plan.village ? 1 + pick(2) : 3 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
+            const Model& m = ModelFor("Terrace");
+            put.Put(BuildingKind::Terrace, m, d + m.size.x * stretch / 2, side, plan.village ? 6.f : 3.f,
+                    {Paint("Brick", pick(3), kBrick), roof, palette.Window(chance(0.65f)),
+                     SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
+                    stretch);
+            d += m.size.x * stretch;
+        }
+        return d + (5.f + static_cast<float>(pick(4)) + spacing * (1.f + static_cast<float>(pick(3))));
+    }
+
+    // Shops in the middle, flats and terraces further out; the landmark on the left, mid-town.
+    void Line(float side) {
+        const float span = plan.to - plan.from;
+        const float middle = plan.from + span / 2;
+        float d = plan.from + 6.f;
+        if (plan.index == 1 && !plan.village && side > 0) d = PetrolStation(d, side);
+        bool landmarkDone = side > 0;
+        while (d < plan.to - 6.f) {
+            const bool central = std::abs(d - middle) < span * 0.28f;
+            if (!landmarkDone && d > middle - 12.f)
+                d = Landmark(d, side, landmarkDone);
+            else if (central && chance(plan.village ? 0.25f : 0.75f))
+                d = Parade(d, side);
+            else if (!central && !plan.village && chance(0.3f))
+                d = Flats(d, side);
+            else
+                d = Terrace(d, side);
+        }
+    }
+};
 }  // namespace
 
 std::vector<ShadowCaster> BuildTown(Transform* root, const RoadPath& road, float roadWidth, const TownPlan& plan,
                                     const TimeOfDay& tod) {
     std::vector<ShadowCaster> casters;
     std::mt19937 rng(plan.seed);
-    auto chance = [&](float p) { return std::uniform_real_distribution<float>(0, 1)(rng) < p; };
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const Palette palette{tod.lampsLit()};
     Placer put{root, road, roadWidth, tod, casters, plan.mouths, plan.keepClear};
     BuildPavements(root, road, roadWidth, plan.from, plan.to, tod.wet, plan.mouths);
-
-    const float span = plan.to - plan.from;
-    const float middle = plan.from + span / 2;
     // A village: its houses in ones and twos with gardens between, a shop or two.
-    const float spacing = plan.village ? 12.f : 0.f;
-    for (float side : {-1.f, 1.f}) {
-        float d = plan.from + 6.f;
-        // The destination town's petrol station greets the bus on its way in.
-        if (plan.index == 1 && !plan.village && side > 0) {
-            const Model& m = ModelFor("Petrol");
-            // Past a stand or a road's mouth at the town's edge, if one is there.
-            while (d < plan.to - m.size.x &&
-                   !put.Put(BuildingKind::PetrolStation, m, d + m.size.x / 2, side, 1.f,
-                            {SharedMaterial("PetrolWhite", {0.92f, 0.92f, 0.9f}),
-                             SharedMaterial("PetrolGrey", {0.45f, 0.47f, 0.5f}),
-                             SharedMaterial("PetrolAccent", {0.1f, 0.55f, 0.3f}), palette.Light()}))
-                d += 5.f;
-            d += m.size.x + 6.f;
-        }
-        bool landmarkDone = side > 0;  // the landmark stands on the left, mid-town
-        while (d < plan.to - 6.f) {
-            const bool central = std::abs(d - middle) < span * 0.28f;
-            if (!landmarkDone && d > middle - 12.f) {
-                const bool church = plan.index % 2 == 0 || plan.village;
-                const Model& m = ModelFor(church ? "Church" : "ClockTower");
-                const bool stood =
-                    put.Put(church ? BuildingKind::Church : BuildingKind::ClockTower, m, d + m.size.x / 2, side, 2.f,
-                            {SharedMaterial(church ? "ChurchStone" : "HallBrick",
-                                            church ? Color{0.74f, 0.7f, 0.62f} : Color{0.62f, 0.34f, 0.26f}),
-                             SharedMaterial("Slate", {0.26f, 0.28f, 0.33f}), palette.Window(true),
-                             SharedMaterial("ClockFace", {0.95f, 0.93f, 0.86f})}) != nullptr;
-                // In a road's mouth it moves on a little and tries again.
-                d += stood ? m.size.x + 5.f : 5.f;
-                landmarkDone = stood;
-                continue;
-            }
-            if (central && chance(plan.village ? 0.25f : 0.75f)) {
-                // A parade of two to four shops (one in a village).
-                for (int n = plan.village ? 1 : 2 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
-                    const Model& m = ModelFor("Shop");
-                    const float stretch = 0.85f + 0.1f * static_cast<float>(pick(4));
-                    put.Put(BuildingKind::Shop, m, d + m.size.x * stretch / 2, side, 0.5f,
-                            {Paint("ShopWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
-                             palette.Window(chance(0.6f)), palette.ShopWindow(), Paint("Awning", pick(3), kAwning),
-                             SharedMaterial("ShopSign", {0.18f, 0.2f, 0.26f})},
-                            stretch);
-                    d += m.size.x * stretch;
-                }
-                d += 4.f + static_cast<float>(pick(4)) + spacing;
-            } else if (!central && !plan.village && chance(0.3f)) {
-                const Model& m = ModelFor("Flats");
-                const float stretch = chance(0.5f) ? 0.9f : 1.2f, rise = chance(0.5f) ? 1.f : 1.2f;
-                put.Put(BuildingKind::Flats, m, d + m.size.x * stretch / 2, side, 5.f,
-                        {Paint("FlatsWall", pick(2), kRender), SharedMaterial("Trim", {0.9f, 0.9f, 0.88f}),
-                         palette.Window(chance(0.7f)), SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
-                        stretch, rise);
-                d += m.size.x * stretch + 6.f;
-            } else {
-                // A terrace: houses wall to wall under one roof colour, each its own brick.
-                const MaterialPtr roof = Paint("Roof", pick(2), kRoof);
-                const float stretch = chance(0.5f) ? 0.92f : 1.15f;  // one width along a terrace
-                for (int n = plan.village ? 1 + pick(2) : 3 + pick(3); n > 0 && d < plan.to - 6.f; --n) {
-                    const Model& m = ModelFor("Terrace");
-                    put.Put(BuildingKind::Terrace, m, d + m.size.x * stretch / 2, side, plan.village ? 6.f : 3.f,
-                            {Paint("Brick", pick(3), kBrick), roof, palette.Window(chance(0.65f)),
-                             SharedMaterial("Door", {0.25f, 0.2f, 0.18f})},
-                            stretch);
-                    d += m.size.x * stretch;
-                }
-                d += 5.f + static_cast<float>(pick(4)) + spacing * (1.f + static_cast<float>(pick(3)));
-            }
-        }
-    }
+    TownStreet street{plan, put, palette, rng, plan.village ? 12.f : 0.f};
+    for (float side : {-1.f, 1.f}) street.Line(side);
     return casters;
 }
 

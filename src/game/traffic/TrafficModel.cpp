@@ -147,52 +147,51 @@ bool TrafficModel::AtArmEnd(const TrafficVehicle& v) const {
            std::abs(v.lateral) > 2.f * settings_.laneOffset + kArmLength - v.length / 2 - 1.f;
 }
 
-void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
+void TrafficModel::DriveAcross(TrafficVehicle& v, int self, float dt) {
+    // Over the main road (state 1) or away down an arm (state 2), its length across the
+    // road: it stops for anything ahead on its way, and at the arm's end stands until
+    // nobody looks.
     const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
     const float kerb = 2.f * settings_.laneOffset;
-    v.excused = false;
-    if (v.sideState != 0) {
-        // Over the main road (state 1) or away down an arm (state 2), its length across the
-        // road: it stops for anything ahead on its way, and at the arm's end stands until
-        // nobody looks.
-        const float out = v.sideState == 1 ? -static_cast<float>(r.side) : (v.lateral > 0 ? 1.f : -1.f);
-        const float front = v.lateral + out * v.length / 2;
-        float gap = Idm::kFreeRoad;
-        for (const Body& b : bodies_) {
-            if (b.vehicle == self || b.to <= v.sideAt - v.width / 2 - kBandMargin ||
-                b.from >= v.sideAt + v.width / 2 + kBandMargin)
-                continue;
-            const float ahead = out > 0 ? b.left - front : front - b.right;
-            if (ahead > -0.5f) gap = std::min(gap, std::max(ahead, 0.f));
-        }
-        for (size_t i = 0; i < vehicles_.size(); ++i) {  // one driving away ahead on the same arm
-            const TrafficVehicle& o = vehicles_[i];
-            if (static_cast<int>(i) == self || !o.active || o.sideRoad < 0 || o.sideState != 2 ||
-                std::abs(o.sideAt - v.sideAt) > 1.f)
-                continue;
-            const float ahead = (o.lateral - v.lateral) * out - (o.length + v.length) / 2;
-            if ((o.lateral - v.lateral) * out > 0) gap = std::min(gap, std::max(ahead, 0.f));
-        }
-        IdmParams idm = v.idm;
-        idm.desiredSpeed = std::min(idm.desiredSpeed, kLeaveSpeed);
-        const bool end = AtArmEnd(v);
-        float speed = end ? 0.f : std::max(0.f, v.speed + Idm::Acceleration(idm, v.speed, gap, 0) * dt);
-        float ds = std::min(speed * dt, std::max(gap - kBumper, 0.f));
-        speed = std::min(speed, ds / dt);
-        v.lateral += out * ds;
-        v.speed = speed;
-        v.indicator = 0;
-        // At the arm's end it has left the traffic: parked, in nobody's way, until it can go
-        // unseen (nobody else drives down an arm it parks in). So is one waiting behind it,
-        // off the main road.
-        v.excused = end || (v.sideState == 2 && std::abs(v.lateral) - v.length / 2 > kerb);
-        v.standstill = v.speed < kStanding && !v.excused ? v.standstill + dt : 0.f;
-        if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
-            v.sideState = 2;  // over the road and on to the far arm
-            v.sideRoad = r.opposite;
-        }
-        return;
+    const float out = v.sideState == 1 ? -static_cast<float>(r.side) : (v.lateral > 0 ? 1.f : -1.f);
+    const float front = v.lateral + out * v.length / 2;
+    float gap = Idm::kFreeRoad;
+    for (const Body& b : bodies_) {
+        if (b.vehicle == self || b.to <= v.sideAt - v.width / 2 - kBandMargin ||
+            b.from >= v.sideAt + v.width / 2 + kBandMargin)
+            continue;
+        const float ahead = out > 0 ? b.left - front : front - b.right;
+        if (ahead > -0.5f) gap = std::min(gap, std::max(ahead, 0.f));
     }
+    for (size_t i = 0; i < vehicles_.size(); ++i) {  // one driving away ahead on the same arm
+        const TrafficVehicle& o = vehicles_[i];
+        if (static_cast<int>(i) == self || !o.active || o.sideRoad < 0 || o.sideState != 2 ||
+            std::abs(o.sideAt - v.sideAt) > 1.f)
+            continue;
+        const float ahead = (o.lateral - v.lateral) * out - (o.length + v.length) / 2;
+        if ((o.lateral - v.lateral) * out > 0) gap = std::min(gap, std::max(ahead, 0.f));
+    }
+    IdmParams idm = v.idm;
+    idm.desiredSpeed = std::min(idm.desiredSpeed, kLeaveSpeed);
+    const bool end = AtArmEnd(v);
+    float speed = end ? 0.f : std::max(0.f, v.speed + Idm::Acceleration(idm, v.speed, gap, 0) * dt);
+    float ds = std::min(speed * dt, std::max(gap - kBumper, 0.f));
+    speed = std::min(speed, ds / dt);
+    v.lateral += out * ds;
+    v.speed = speed;
+    v.indicator = 0;
+    // At the arm's end it has left the traffic: parked, in nobody's way, until it can go
+    // unseen (nobody else drives down an arm it parks in). So is one waiting behind it,
+    // off the main road.
+    v.excused = end || (v.sideState == 2 && std::abs(v.lateral) - v.length / 2 > kerb);
+    v.standstill = v.speed < kStanding && !v.excused ? v.standstill + dt : 0.f;
+    if (v.sideState == 1 && std::abs(v.lateral) > kerb + v.length / 2 + 0.5f && v.lateral * out > 0) {
+        v.sideState = 2;  // over the road and on to the far arm
+        v.sideRoad = r.opposite;
+    }
+}
+
+bool TrafficModel::ReadyAtLine(TrafficVehicle& v, const TrafficSideRoad& r, int self, float dt) {
     v.indicator = v.turn == 0 ? 0 : v.turn;
     // Up to the line, then wait there for its green or a gap in the stream it joins.
     const float gap = v.sideLeft + v.idm.minGap - 0.5f;
@@ -201,31 +200,33 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
     v.sideLeft = std::max(0.f, v.sideLeft - v.speed * dt);
     const bool standing = v.speed < kStanding;
     v.standstill = standing ? v.standstill + dt : 0.f;
-    if (v.sideLeft > 1.f) return;
+    if (v.sideLeft > 1.f) return false;
     if (r.signal >= 0) {
         if (signals_[static_cast<size_t>(r.signal)].StateAt(time_, r.phase) != SignalState::Green) {
             v.excused = true;  // waiting at its red: the light's wait, not a jam
             v.standstill = 0;
-            return;
+            return false;
         }
-        if (!BoxClear(r, self)) return;
+        if (!BoxClear(r, self)) return false;
     }
+    return true;
+}
+
+void TrafficModel::StartAcross(TrafficVehicle& v, const TrafficSideRoad& r) {
+    // Straight over to the far arm, from where it stands at the line.
     const float side = static_cast<float>(r.side);
-    if (v.turn == 0 && r.opposite >= 0 && ArmTaken(r.opposite, self)) v.turn = 1;  // its way over is taken
-    if (v.turn == 0 && r.opposite >= 0) {
-        // Straight over to the far arm, from where it stands at the line.
-        v.sideState = 1;
-        ++counters_.crossTraffic;
-        v.sideAt = r.at + side * 1.75f;
-        v.lateral = side * (kerb + 0.5f + v.sideLeft + v.length / 2);
-        v.speed = std::max(v.speed, 2.f);
-        v.standstill = 0;
-        return;
-    }
-    // Right into the near lane, or left into the far one across it.
-    const int nearLane = r.side > 0 ? 0 : 1;
-    const int lane = v.turn < 0 ? 1 - nearLane : nearLane;
-    const float joinAt = r.at + side * 1.75f;
+    const float kerb = 2.f * settings_.laneOffset;
+    v.sideState = 1;
+    ++counters_.crossTraffic;
+    v.sideAt = r.at + side * 1.75f;
+    v.lateral = side * (kerb + 0.5f + v.sideLeft + v.length / 2);
+    v.speed = std::max(v.speed, 2.f);
+    v.standstill = 0;
+}
+
+bool TrafficModel::StreamsLetIn(const TrafficVehicle& v, const TrafficSideRoad& r, int self, int nearLane,
+                                int lane) const {
+    const float joinAt = r.at + static_cast<float>(r.side) * 1.75f;
     for (int l : {nearLane, lane}) {
         const float dir = Direction(l), centre = LaneCentre(l);
         const float left = centre - v.width / 2 - kBandMargin, right = centre + v.width / 2 + kBandMargin;
@@ -235,15 +236,36 @@ void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
             // Nothing beside the mouth, nor just beyond it.
             if (b.to > std::min(joinAt - dir * 8.f, joinAt + dir * 14.f) &&
                 b.from < std::max(joinAt - dir * 8.f, joinAt + dir * 14.f))
-                return;
+                return false;
             const float front = dir > 0 ? b.to : b.from;
             const float distance = (joinAt - front) * dir;
             if (distance > 0) stream.push_back({distance, b.speed * dir, b.to - b.from});
         }
-        if (!GapAcceptance::Accept(stream, kGiveWayGap)) return;
+        if (!GapAcceptance::Accept(stream, kGiveWayGap)) return false;
     }
+    return true;
+}
+
+void TrafficModel::DriveSideRoad(TrafficVehicle& v, int self, float dt) {
+    const TrafficSideRoad& r = sideRoads_[static_cast<size_t>(v.sideRoad)];
+    v.excused = false;
+    if (v.sideState != 0) {
+        DriveAcross(v, self, dt);
+        return;
+    }
+    if (!ReadyAtLine(v, r, self, dt)) return;
+    if (v.turn == 0 && r.opposite >= 0 && ArmTaken(r.opposite, self)) v.turn = 1;  // its way over is taken
+    if (v.turn == 0 && r.opposite >= 0) {
+        StartAcross(v, r);
+        return;
+    }
+    // Right into the near lane, or left into the far one across it.
+    const int nearLane = r.side > 0 ? 0 : 1;
+    const int lane = v.turn < 0 ? 1 - nearLane : nearLane;
+    if (!StreamsLetIn(v, r, self, nearLane, lane)) return;
     // Turning left it comes out already across the near lane: half in it, it would hold up
     // that lane's queue while itself waiting behind whatever stands in it.
+    const float side = static_cast<float>(r.side);
     if (r.signal >= 0) ++counters_.crossTraffic;
     JoinFromSideRoad(v, r, lane, lane == nearLane ? LaneCentre(lane) + side * 1.2f : LaneCentre(lane) + side * 0.3f);
 }
@@ -380,17 +402,17 @@ void TrafficModel::DecideTurnOff(TrafficVehicle& v) {
     }
 }
 
-void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
-    if (v.hazard > 0) {
-        v.hazard = std::max(0.f, v.hazard - dt);
-        v.speed = 0;
-        v.indicator = v.hazard > 0 ? 2 : 0;
-        v.standstill += dt;
-        v.excused = false;
-        return;
-    }
+void TrafficModel::StandWithHazards(TrafficVehicle& v, float dt) const {
+    v.hazard = std::max(0.f, v.hazard - dt);
+    v.speed = 0;
+    v.indicator = v.hazard > 0 ? 2 : 0;
+    v.standstill += dt;
+    v.excused = false;
+}
+
+TrafficModel::Leader TrafficModel::LeaderInBand(TrafficVehicle& v, int self, float& target) const {
     const float home = LaneCentre(v.lane);
-    float target = v.passing ? -home : home;
+    target = v.passing ? -home : home;
     float left, right;
     if (v.passing) {
         // Out round an obstacle: watch the lane being used, not the one being left.
@@ -410,10 +432,11 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         right = std::max(v.lateral, home) + v.width / 2 + kBandMargin;
         leader = FindLeader(v, left, right, self);
     }
-    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
+    return leader;
+}
 
+bool TrafficModel::StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const {
     // The next stop line of this lane: stop on red, and on amber when there is room to.
-    const float front = Front(v);
     int line = -1;
     float lineGap = Idm::kFreeRoad;
     for (size_t i = 0; i < stopLines_.size(); ++i) {
@@ -422,35 +445,33 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         line = static_cast<int>(i);
         lineGap = l.at - front;
     }
-    if (line >= 0 && line != v.committedLine) {
-        const TrafficStopLine& l = stopLines_[static_cast<size_t>(line)];
-        const SignalState state = SignalFor(l);
-        const float canStopIn = v.speed * v.speed / (4.f * v.idm.comfortDecel);
-        bool stop = state == SignalState::Red;
-        if (state == SignalState::Amber) {
-            stop = lineGap > canStopIn;
-            if (!stop) v.committedLine = line;  // too close to stop: go through, amber still shows
-        }
-        // Green, but the queue beyond leaves no room to get out of the box: wait at the line
-        // (unless it turns off inside the box).
-        if (!stop && l.clearBeyond > 0 && v.turnOff < 0 && leader.body >= 0 && leader.speed < 2.f &&
-            leader.gap < lineGap + l.clearBeyond + v.length + v.idm.minGap && lineGap > canStopIn * 0.5f)
-            stop = true;
-        if (stop && lineGap < leader.gap) {
-            leader = {lineGap, 0, -1, line};
-            passableLeader = false;
-        }
+    if (line < 0 || line == v.committedLine) return false;
+    const TrafficStopLine& l = stopLines_[static_cast<size_t>(line)];
+    const SignalState state = SignalFor(l);
+    const float canStopIn = v.speed * v.speed / (4.f * v.idm.comfortDecel);
+    bool stop = state == SignalState::Red;
+    if (state == SignalState::Amber) {
+        stop = lineGap > canStopIn;
+        if (!stop) v.committedLine = line;  // too close to stop: go through, amber still shows
     }
+    // Green, but the queue beyond leaves no room to get out of the box: wait at the line
+    // (unless it turns off inside the box).
+    if (!stop && l.clearBeyond > 0 && v.turnOff < 0 && leader.body >= 0 && leader.speed < 2.f &&
+        leader.gap < lineGap + l.clearBeyond + v.length + v.idm.minGap && lineGap > canStopIn * 0.5f)
+        stop = true;
+    if (!(stop && lineGap < leader.gap)) return false;
+    leader = {lineGap, 0, -1, line};
+    return true;
+}
 
-    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
-        return;  // pulls out from the next step, watching the other lane
-    }
+float TrafficModel::PlanAcceleration(TrafficVehicle& v, const Leader& leader, bool passableLeader,
+                                     float& turnGap) {
     // A standing obstacle is stopped for further back, leaving room to pull round it.
     float gap = leader.gap;
     if (passableLeader) gap -= settings_.obstacleGap - v.idm.minGap;
     float acc = Idm::Acceleration(v.idm, v.speed, gap, leader.speed);
     DecideTurnOff(v);
-    float turnGap = Idm::kFreeRoad;  // to the corner it turns off at
+    turnGap = Idm::kFreeRoad;  // to the corner it turns off at
     if (v.turnOff >= 0) {
         const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
         const float corner = arm.at - static_cast<float>(arm.side) * 1.75f;  // the arm's lane away
@@ -458,6 +479,11 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         // Slows to take the corner, as if behind one going round it.
         acc = std::min(acc, Idm::Acceleration(v.idm, v.speed, std::max(turnGap, 0.f) + v.idm.minGap, kTurnSpeed));
     }
+    return acc;
+}
+
+float TrafficModel::StepForward(TrafficVehicle& v, const Leader& leader, float acc, float front, float target,
+                                float dt) {
     float speed = std::max(0.f, v.speed + acc * dt);
     float ds = speed * dt;
     if (std::isfinite(leader.gap)) {
@@ -480,33 +506,34 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
     v.lateral += std::clamp(target - v.lateral, -sideways, sideways);
     v.indicator =
         std::abs(target - v.lateral) > 0.2f ? ((target - v.lateral) * Direction(v.lane) < 0 ? -1 : 1) : 0;
-    if (v.turnOff >= 0) {
-        v.indicator = 1;
-        if (turnGap <= ds) {
-            // At the corner: round it into the arm, and away down it.
-            const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
-            v.sideRoad = v.turnOff;
-            v.sideState = 2;
-            ++counters_.turnedOff;
-            v.sideAt = arm.at - static_cast<float>(arm.side) * 1.75f;
-            v.lateral = LaneCentre(v.lane);
-            v.speed = std::min(v.speed, kTurnSpeed);
-            v.turnOff = -1;
-            v.passing = false;
-            v.standstill = 0;
-            return;
-        }
-    }
+    return ds;
+}
 
-    if (v.passing && v.s - v.length / 2 > v.passUntil) {
-        // Back into its own lane once that is free beside and a little ahead.
-        const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
-        const float a = d - dir * (v.length / 2 + 2.f), b = d + dir * (v.length / 2 + 8.f);
-        if (LaneClear(v, std::min(a, b), std::max(a, b), home - v.width / 2 - kBandMargin,
-                      home + v.width / 2 + kBandMargin, self))
-            v.passing = false;
-    }
+void TrafficModel::TurnIntoArm(TrafficVehicle& v) {
+    // At the corner: round it into the arm, and away down it.
+    const TrafficSideRoad& arm = sideRoads_[static_cast<size_t>(v.turnOff)];
+    v.sideRoad = v.turnOff;
+    v.sideState = 2;
+    ++counters_.turnedOff;
+    v.sideAt = arm.at - static_cast<float>(arm.side) * 1.75f;
+    v.lateral = LaneCentre(v.lane);
+    v.speed = std::min(v.speed, kTurnSpeed);
+    v.turnOff = -1;
+    v.passing = false;
+    v.standstill = 0;
+}
 
+void TrafficModel::EndPass(TrafficVehicle& v, int self) const {
+    // Back into its own lane once that is free beside and a little ahead.
+    const float home = LaneCentre(v.lane);
+    const float d = RoadDistance(v.lane, v.s), dir = Direction(v.lane);
+    const float a = d - dir * (v.length / 2 + 2.f), b = d + dir * (v.length / 2 + 8.f);
+    if (LaneClear(v, std::min(a, b), std::max(a, b), home - v.width / 2 - kBandMargin,
+                  home + v.width / 2 + kBandMargin, self))
+        v.passing = false;
+}
+
+void TrafficModel::TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const {
     // The watchdog's clock runs for anyone standing without a red light (or its queue) ahead.
     // In a queue, at a light or pulling away from one (the start wave takes a while to reach
     // the back), the wait is the light's, not a jam: excused whatever its own speed.
@@ -522,6 +549,33 @@ void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
         }
     }
     v.standstill = standing && !v.excused ? v.standstill + dt : 0.f;
+}
+
+void TrafficModel::Drive(TrafficVehicle& v, int self, float dt) {
+    if (v.hazard > 0) {
+        StandWithHazards(v, dt);
+        return;
+    }
+    float target;
+    Leader leader = LeaderInBand(v, self, target);
+    bool passableLeader = leader.body >= 0 && bodies_[static_cast<size_t>(leader.body)].passable;
+    const float front = Front(v);
+    if (StopsForSignal(v, front, leader)) passableLeader = false;  // the line, not the obstacle, is ahead
+    if (!v.passing && passableLeader && leader.gap < 25.f && TryStartPass(v, leader)) {
+        return;  // pulls out from the next step, watching the other lane
+    }
+    float turnGap;
+    const float acc = PlanAcceleration(v, leader, passableLeader, turnGap);
+    const float ds = StepForward(v, leader, acc, front, target, dt);
+    if (v.turnOff >= 0) {
+        v.indicator = 1;
+        if (turnGap <= ds) {
+            TurnIntoArm(v);
+            return;
+        }
+    }
+    if (v.passing && v.s - v.length / 2 > v.passUntil) EndPass(v, self);
+    TimeStandstill(v, leader, dt);
 }
 
 bool TrafficModel::TryPlace(TrafficVehicle& v, const Visibility* visible) {

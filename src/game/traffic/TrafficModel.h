@@ -139,11 +139,31 @@ private:
     float Front(const TrafficVehicle& v) const { return v.s + v.length / 2; }
     Leader FindLeader(const TrafficVehicle& v, float left, float right, int self) const;
     void Drive(TrafficVehicle& v, int self, float dt);
+    // Drive's steps, in the order it takes them.
+    void StandWithHazards(TrafficVehicle& v, float dt) const;
+    // The one followed in the band the vehicle drives in (and `target`, the lateral it steers
+    // for); calls off a pass that would end nose to nose.
+    Leader LeaderInBand(TrafficVehicle& v, int self, float& target) const;
+    // Whether the lane's next stop line holds it; if so the line becomes its leader.
+    bool StopsForSignal(TrafficVehicle& v, float front, Leader& leader) const;
+    // Acceleration behind the leader and for the corner it turns off at (`turnGap` to it).
+    float PlanAcceleration(TrafficVehicle& v, const Leader& leader, bool passableLeader, float& turnGap);
+    // Forward (never into the leader) and sideways toward `target`; the distance moved.
+    float StepForward(TrafficVehicle& v, const Leader& leader, float acc, float front, float target, float dt);
+    void TurnIntoArm(TrafficVehicle& v);
+    void EndPass(TrafficVehicle& v, int self) const;
+    void TimeStandstill(TrafficVehicle& v, const Leader& leader, float dt) const;
     bool TryStartPass(TrafficVehicle& v, const Leader& leader) const;
     bool LaneClear(const TrafficVehicle& v, float from, float to, float left, float right, int self) const;
     bool TryPlace(TrafficVehicle& v, const Visibility* visible);
     bool TryPlaceOnSideRoad(TrafficVehicle& v, const Visibility& visible);
     void DriveSideRoad(TrafficVehicle& v, int self, float dt);
+    // DriveSideRoad's steps: across the road or down an arm; up to the line and waiting there
+    // (true once it may go); straight over; whether both lanes it enters have the gap.
+    void DriveAcross(TrafficVehicle& v, int self, float dt);
+    bool ReadyAtLine(TrafficVehicle& v, const TrafficSideRoad& r, int self, float dt);
+    void StartAcross(TrafficVehicle& v, const TrafficSideRoad& r);
+    bool StreamsLetIn(const TrafficVehicle& v, const TrafficSideRoad& r, int self, int nearLane, int lane) const;
     void JoinFromSideRoad(TrafficVehicle& v, const TrafficSideRoad& r, int lane, float lateral);
     bool BoxClear(const TrafficSideRoad& r, int self) const;
     bool AtArmEnd(const TrafficVehicle& v) const;
