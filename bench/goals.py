@@ -114,7 +114,7 @@ def main():
     if a.only in (None, "windowed") and a.small:
         for level in a.levels:
             for weather, name in ((0, "day"), (1, "rain")):
-                for display, size, goal in ((a.small, "1280x720", 60), (a.large, "2400x1080", 30)):
+                for display, size, goal in ((a.small, "1280x720", 60), (a.large, "2400x1080", 50)):
                     if not display:
                         continue
                     fps = median_of(a.repeat, lambda: windowed(a.build, display, size, level, weather,
