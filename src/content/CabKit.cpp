@@ -6,12 +6,12 @@
 #include <string>
 
 #include "content/SceneKit.h"
+#include "content/SignLetters.h"
 #include "content/ShapeKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 #include "game/route/BusWayPoint.h"
 #include "game/route/CabInstruments.h"
 #include "game/route/CabMirror.h"
@@ -41,31 +41,7 @@ void Dot(engine::Texture& t, float cx, float cy, float r, const uint8_t rgb[3]) 
 
 // Letters of the bold UI font, centred on (cx, cy), blended onto the texture in `rgb`.
 void Print(engine::Texture& t, const std::string& text, float cx, float cy, int size, const uint8_t rgb[3]) {
-    engine::Font& font = engine::Font::Bold();
-    if (!font.ok()) return;
-    float width = 0;
-    for (char c : text) width += font.GetGlyph(static_cast<unsigned char>(c), size).advance;
-    float pen = cx - width / 2;
-    const float baseline = cy + (font.Ascent(size) + font.Descent(size)) / 2;
-    auto& px = t.pixels();
-    for (char c : text) {
-        const engine::Font::Glyph& g = font.GetGlyph(static_cast<unsigned char>(c), size);
-        const engine::Texture& atlas = font.atlas();
-        const int ax = static_cast<int>(g.uv.x * static_cast<float>(atlas.width()) + 0.5f);
-        const int ay = static_cast<int>(g.uv.y * static_cast<float>(atlas.height()) + 0.5f);
-        const int gx = static_cast<int>(pen + g.offset.x), gy = static_cast<int>(baseline + g.offset.y);
-        for (int y = 0; y < static_cast<int>(g.size.y); ++y)
-            for (int x = 0; x < static_cast<int>(g.size.x); ++x) {
-                const int tx = gx + x, ty = gy + y;
-                if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height()) continue;
-                const float a = atlas.pixels()[static_cast<size_t>(ay + y) * static_cast<size_t>(atlas.width()) +
-                                               static_cast<size_t>(ax + x)] /
-                                255.f;
-                uint8_t* p = &px[(static_cast<size_t>(ty) * static_cast<size_t>(t.width()) + static_cast<size_t>(tx)) * 4];
-                for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + (rgb[k] - p[k]) * a);
-            }
-        pen += g.advance;
-    }
+    BlendText(t, text, cx - TextWidth(text, size) / 2, CentredBaseline(cy, size), size, rgb);
 }
 
 // A speedometer's face: a dark dial, a tick every `step` with a figure every second tick from

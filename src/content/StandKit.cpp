@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/ShapeKit.h"
+#include "content/SignLetters.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Font.h"
 
@@ -20,9 +21,7 @@ std::shared_ptr<engine::Texture> SignTexture(const std::string& text, int height
     const int size = std::max(8, height * 11 / 20);
     std::string caps = text;
     for (char& c : caps) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    float width = 0;
-    if (font.ok())
-        for (char c : caps) width += font.GetGlyph(static_cast<unsigned char>(c), size).advance;
+    const float width = TextWidth(caps, size);
     // A power-of-two width: the rasteriser keeps one shader for every such texture.
     int w = height * 2;
     while (w < static_cast<int>(width) + height && w < 1024) w *= 2;
@@ -34,27 +33,10 @@ std::shared_ptr<engine::Texture> SignTexture(const std::string& text, int height
     for (int y = 0; y < height / 10; ++y)
         for (int x = 0; x < w; ++x) std::fill_n(px.begin() + (static_cast<long>(y) * w + x) * 4, 3, uint8_t{240});
     if (!font.ok()) return tex;
-    float pen = (static_cast<float>(w) - width) / 2;
-    const float baseline = static_cast<float>(height) / 2 + (font.Ascent(size) + font.Descent(size)) / 2 +
-                           static_cast<float>(height) / 20;
-    for (char c : caps) {
-        const engine::Font::Glyph& g = font.GetGlyph(static_cast<unsigned char>(c), size);
-        // Copied at once: a later glyph may move the atlas.
-        const engine::Texture& atlas = font.atlas();
-        const int ax = static_cast<int>(g.uv.x * static_cast<float>(atlas.width()) + 0.5f);
-        const int ay = static_cast<int>(g.uv.y * static_cast<float>(atlas.height()) + 0.5f);
-        const int gx = static_cast<int>(pen + g.offset.x), gy = static_cast<int>(baseline + g.offset.y);
-        for (int y = 0; y < static_cast<int>(g.size.y); ++y)
-            for (int x = 0; x < static_cast<int>(g.size.x); ++x) {
-                const int tx = gx + x, ty = gy + y;
-                if (tx < 0 || ty < 0 || tx >= w || ty >= height) continue;
-                const float a = atlas.pixels()[static_cast<size_t>(ay + y) * static_cast<size_t>(atlas.width()) +
-                                               static_cast<size_t>(ax + x)] / 255.f;
-                uint8_t* p = &px[(static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4];
-                for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + (250 - p[k]) * a);
-            }
-        pen += g.advance;
-    }
+    const float pen = (static_cast<float>(w) - width) / 2;
+    const uint8_t white[3] = {250, 250, 250};
+    BlendText(*tex, caps, pen, CentredBaseline(static_cast<float>(height) / 2, size) + static_cast<float>(height) / 20,
+              size, white);
     tex->MarkChanged();
     return tex;
 }
