@@ -459,10 +459,11 @@ PrefFile::Attempt PrefFile::TryOpen(const RowSink& sink, std::string* why) {
 
 PrefFile::Attempt PrefFile::CheckSchema(bool* empty, std::string* why) {
     // The first read of the file: garbage, a truncated header or another process's lock show
-    // here. Our own SQL is fixed, so a plain error here ("unsupported file format") is the file's.
+    // here. Our own SQL is fixed, so a plain error here ("unsupported file format") is the file's,
+    // and so is a value too big to read (the store writes none: a damaged record claims one).
     auto Fail = [this, why](int rc) {
         const Attempt a = PrefFile::Fail(rc, why);
-        return (rc & 0xff) == SQLITE_ERROR ? Attempt::Unreadable : a;
+        return (rc & 0xff) == SQLITE_ERROR || (rc & 0xff) == SQLITE_TOOBIG ? Attempt::Unreadable : a;
     };
     // Exactly the store's objects and nothing else. Triggers run on our own writes, a
     // collation or another key changes which row a key finds, and any other object is
@@ -541,7 +542,11 @@ PrefFile::Attempt PrefFile::Load(const RowSink& sink, std::string* why) {
             }
             sink(ColumnText(rows.st, 0), std::move(value));
         }
-    if (rc != SQLITE_DONE) return Fail(rc, why);
+    if (rc != SQLITE_DONE) {
+        // A row too big to read is a damaged record, as in the schema check.
+        const Attempt a = Fail(rc, why);
+        return (rc & 0xff) == SQLITE_TOOBIG ? Attempt::Unreadable : a;
+    }
     if (skipped)
         Log::Info("prefs: ignored " + std::to_string(skipped) + " row(s) of " + path_ +
                   " that are not a valid value");

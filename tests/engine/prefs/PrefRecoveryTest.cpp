@@ -112,6 +112,12 @@ TEST(PrefRecovery, UnreadableFilesAreMovedAsideAndTheStoreStartsWithDefaults) {
              return prefs_test::ReadBytes(std::string(COACHWAY_ASSET_DIR) +
                                           "/../fuzz/corpus/pref_file/index_missing_rows");
          }},
+        // Found by fuzzing: a damaged record claims a value larger than SQLite will read, so
+        // the file opens but cannot be loaded or written.
+        {"a store whose row claims a value too big to read",
+         [](const TempDir&) {
+             return prefs_test::ReadBytes(std::string(COACHWAY_ASSET_DIR) + "/../fuzz/corpus/pref_file/row_too_big");
+         }},
         // Objects the store does not have: triggers run on the store's own writes, a collation
         // makes a key find another key's row, anything else is somebody else's.
         {"a store with a trigger that zeroes the wallet",
