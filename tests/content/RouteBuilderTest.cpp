@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ShippedRoutes.h"
 #include "content/RoadPath.h"
 #include "content/RouteBuilder.h"
 #include "content/RouteCatalog.h"
@@ -14,15 +15,7 @@ using content::RoadPath;
 using engine::Vector3;
 
 namespace {
-const content::RouteCatalog& Catalog() {
-    static const content::RouteCatalog catalog = [] {
-        std::string error;
-        auto c = content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
-        EXPECT_TRUE(c) << error;
-        return c.value_or(content::RouteCatalog{});
-    }();
-    return catalog;
-}
+const content::RouteCatalog& Catalog() { return ShippedRoutes(); }
 
 class RouteBuilder : public ::testing::TestWithParam<int> {
 protected:

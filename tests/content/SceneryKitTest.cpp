@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "ShippedRoutes.h"
 #include "content/CountryKit.h"
 #include "content/JunctionBuilder.h"
 #include "content/RoadsideKit.h"
@@ -42,15 +43,7 @@ std::vector<GameObject*> Named(Transform& root, const std::string& name) {
     return out;
 }
 
-const content::RouteCatalog& Catalogue() {
-    static const auto catalogue = [] {
-        std::string error;
-        auto c = content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
-        EXPECT_TRUE(c) << error;
-        return *c;
-    }();
-    return catalogue;
-}
+const content::RouteCatalog& Catalogue() { return ShippedRoutes(); }
 
 class SceneryKit : public ::testing::Test {
 protected:

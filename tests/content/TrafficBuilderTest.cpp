@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ShippedRoutes.h"
 #include "content/RouteBuilder.h"
 #include "content/RouteCatalog.h"
 #include "content/TrafficBuilder.h"
@@ -17,15 +18,7 @@
 #include "game/traffic/SignalHead.h"
 
 namespace {
-const content::RouteCatalog& Catalog() {
-    static const content::RouteCatalog catalog = [] {
-        std::string error;
-        auto c = content::RouteCatalog::Load(std::string(COACHWAY_ASSET_DIR) + "/routes.json", &error);
-        EXPECT_TRUE(c) << error;
-        return c.value_or(content::RouteCatalog{});
-    }();
-    return catalog;
-}
+const content::RouteCatalog& Catalog() { return ShippedRoutes(); }
 
 struct Built {
     engine::Runtime runtime;
